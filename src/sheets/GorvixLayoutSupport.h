@@ -28,28 +28,6 @@ inline constexpr double kEditRowHeight = 26;
 inline constexpr double kNameWidthSPA = 34;
 inline constexpr double kNameWidthSPB = 32;
 
-// Whether a document state is a formed one (every formed state of the recognition).
-inline bool isFormedState(int state)
-{
-    switch (state) {
-    case 2:
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-    case 17:
-    case 19:
-    case 21:
-    case 23:
-    case 25:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The five signature rows of a first page's title block: the role caption (or, where it is
 // nullptr, the attribute that holds the caption), then the attributes of the surname and date.
 struct SignatureRow {

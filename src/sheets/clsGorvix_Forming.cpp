@@ -69,11 +69,11 @@ void clsGorvix::FormingYield()
     formingPacer().pass();
 }
 
-clsGorvix::FormingPlan clsGorvix::FormingPlanOf(int state, bool bPedaWithNewPage)
+clsGorvix::FormingPlan clsGorvix::FormingPlanOf(DocumentState state, bool bPedaWithNewPage)
 {
     FormingPlan p;
     switch (state) {
-    case 1: // specification, variant A
+    case DocumentState::SpaEdit:
         p = {FormingKind::A4,
              true,
              QStringLiteral("D"),
@@ -84,23 +84,23 @@ clsGorvix::FormingPlan clsGorvix::FormingPlanOf(int state, bool bPedaWithNewPage
              kUsta,
              QStringLiteral("G")};
         break;
-    case 3: // specification, variant B: its variable data are not moved here
+    case DocumentState::SpbEdit: // its variable data are not moved here
         p = {FormingKind::SPB,   true, QStringLiteral("D"), QString(), 14, 17, 4, kUsta,
              QStringLiteral("P")};
         break;
-    case 5:
-    case 10:
-    case 12:
-    case 14: // the A3 lists
+    case DocumentState::VsaEdit:
+    case DocumentState::VpaEdit:
+    case DocumentState::ViEdit:
+    case DocumentState::VdeaEdit: // the A3 lists
         p = {FormingKind::A3, bPedaWithNewPage, QString(), kPeda, 25, 28, 2, QString(), QString()};
         break;
-    case 7:
-    case 8:
-    case 16:
-    case 18:
-    case 20:
-    case 22:
-    case 24: // the A4 lists
+    case DocumentState::PeZonesEdit:
+    case DocumentState::PeEdit:
+    case DocumentState::VnEdit:
+    case DocumentState::TbEdit:
+    case DocumentState::VeEdit:
+    case DocumentState::VfEdit:
+    case DocumentState::UdEdit: // the A4 lists
         p = {FormingKind::A4, bPedaWithNewPage, QString(), kPeda, 24, 29, 1, QString(), QString()};
         break;
     default: // no document, or a formed one
@@ -128,7 +128,7 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
         mFontName = sFontName;
         mFontItalic = bFontItalic;
         int rowHead = 0, colFrmt = 0, colPrim = 0;
-        const int state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
+        const DocumentState state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
         wb::Worksheet& ws = need(oWorksheet);
         flags.emplace(appOf(ws));
         if (wb::Application* app = appOf(ws)) app->Calculation = xl::CalculationAutomatic;

@@ -20,8 +20,6 @@ namespace xl = wb::xl;
 
 namespace {
 
-constexpr int kVpaState = 10;
-
 // A merge that keeps the first value of the block in reading order, moved into its first
 // cell: the VI note stands one column into its run.
 void mergeKeepingValue(wb::Range block)
@@ -70,9 +68,9 @@ private:
 
 } // namespace
 
-void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirstPageNumber,
-                          bool bCustFields, bool bAccoFields, bool bForPrint, bool bAddLR,
-                          bool bLinedLR, const QString& sLinesIntWeight,
+void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
+                          long nFirstPageNumber, bool bCustFields, bool bAccoFields, bool bForPrint,
+                          bool bAddLR, bool bLinedLR, const QString& sLinesIntWeight,
                           const QString& sLinesExtWeight, const QString& sFontName,
                           const QString& sLogoPath, int iLRSheets, long& nPagesCount)
 {
@@ -94,7 +92,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     ScreenRefresh();
     FormingYield();
 
-    if (sod == kVpaState) {
+    if (sod == DocumentState::VpaEdit) {
         VP_Summing();
         SheetRefsUpdate(nFirstPageNumber + (title ? 1 : 0));
         FormingYield();

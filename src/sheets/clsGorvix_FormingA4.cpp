@@ -23,7 +23,7 @@ namespace {
 // of grid columns its edit columns end up in, and the first block row merged on following
 // pages (the header row keeps the merges it was copied with where it is 3).
 struct KindLayout {
-    int state;
+    DocumentState state;
     const char16_t* title; // nullptr: the document kind of the record
     std::vector<const char*> inserted;
     std::vector<const char*> runs;
@@ -34,44 +34,49 @@ struct KindLayout {
 const std::vector<KindLayout>& kindLayouts()
 {
     static const std::vector<KindLayout> t{
-        {1,
+        {DocumentState::SpaEdit,
          nullptr,
          {"F:F", "H:O", "Q:U", "W:W", "Y:Z"},
          {"C", "D", "E:F", "G:O", "P:U", "V:W", "X:Z"},
          2,
          false},
-        {7,
+        {DocumentState::PeZonesEdit,
          u"Перечень элементов",
          {"E:G", "I:T", "V:V", "X:Z"},
          {"C", "D:G", "H:T", "U:V", "W:Z"},
          3,
          false},
-        {8,
+        {DocumentState::PeEdit,
          u"Перечень элементов",
          {"D:F", "H:T", "V:V", "X:Z"},
          {"C:F", "G:T", "U:V", "W:Z"},
          3,
          false},
-        {18,
+        {DocumentState::TbEdit,
          u"Таблица соединений",
          {"D:F", "H:H", "J:O", "Q:R", "T:V", "X:Z"},
          {"C:F", "G:H", "I:O", "P:R", "S:V", "W:Z"},
          3,
          false},
-        {16,
+        {DocumentState::VnEdit,
          u"Ведомость документов на носителях данных",
          {"E:O", "Q:V", "X:Z"},
          {"C", "D:O", "P:V", "W:Z"},
          3,
          true},
-        {22, u"Ведомость файлов", {"E:O", "Q:V", "X:Z"}, {"C", "D:O", "P:V", "W:Z"}, 3, true},
-        {20,
+        {DocumentState::VfEdit,
+         u"Ведомость файлов",
+         {"E:O", "Q:V", "X:Z"},
+         {"C", "D:O", "P:V", "W:Z"},
+         3,
+         true},
+        {DocumentState::VeEdit,
          u"Ведомость эксплуатационных документов",
          {"D:L", "N:R", "T:T", "V:V", "X:Z"},
          {"C:L", "M:R", "S:T", "U:V", "W:Z"},
          2,
          false},
-        {24,
+        {DocumentState::UdEdit,
          u"Данные о топологии. Удостоверяющий лист",
          {"D:K", "M:O", "Q:Q", "S:U", "W:Z"},
          {"C:K", "L:O", "P:Q", "R:U", "V:Z"},
@@ -81,14 +86,12 @@ const std::vector<KindLayout>& kindLayouts()
     return t;
 }
 
-const KindLayout* layoutOf(int state)
+const KindLayout* layoutOf(DocumentState state)
 {
     for (const KindLayout& k : kindLayouts())
         if (k.state == state) return &k;
     return nullptr;
 }
-
-constexpr int kUdState = 24;
 
 // The runs of more than one column of a kind, merged in every table row, read once a forming.
 std::vector<ColumnRun> mergedRunsOf(const KindLayout& k)
@@ -138,11 +141,12 @@ bool clsGorvix::TitlePageFirst(const clsAttDoc* oAttDoc)
     return oAttDoc && !oAttDoc->TextByName(QStringLiteral("TitYes")).isEmpty();
 }
 
-void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long nFirstPageNumber,
-                          bool bCustomFields, bool bAccountFields, bool bForPrint, bool bAddLR,
-                          bool bLinedLR, const QString& sLinesIntWeight,
-                          const QString& sLinesExtWeight, const QString& sFontName,
-                          const QString& sLogoFile, int iLRSheets, long& nPagesCount)
+void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState state,
+                          long nFirstPageNumber, bool bCustomFields, bool bAccountFields,
+                          bool bForPrint, bool bAddLR, bool bLinedLR,
+                          const QString& sLinesIntWeight, const QString& sLinesExtWeight,
+                          const QString& sFontName, const QString& sLogoFile, int iLRSheets,
+                          long& nPagesCount)
 {
     const KindLayout* kind = layoutOf(state);
     if (!kind) throw rt::Error(QStringLiteral("Документ не оформляется на листах А4"), 5);
@@ -210,7 +214,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         ws.range(QStringLiteral("M25:Z28")).Font().setColor(16777215);
     }
     ws.range(QStringLiteral("M32:R36")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
-    if (state == kUdState) {
+    if (state == DocumentState::UdEdit) {
         udBlocks(ws, 2, 20);
         // a merge keeps only its first entry: rows with entries stay table rows
         wb::Range last = ws.range(QStringLiteral("C23:Z25"));
@@ -240,7 +244,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         at(block, "C3:Z31").Borders(xl::InsideHorizontal).setWeight(intWeight);
         at(block, "C32:L33").Borders(xl::InsideHorizontal).setWeight(intWeight);
         ws.range(QStringLiteral("A37:Z37")).Copy(at(block, "A36:Z36"));
-        if (state == kUdState) {
+        if (state == DocumentState::UdEdit) {
             udBlocks(ws, top + 2, top + 26);
             wb::Range last = at(block, "C30:Z31");
             if (last.Text().isEmpty()) last.Merge();

@@ -75,8 +75,7 @@ std::shared_ptr<wb::Worksheet> earlierOutputSheet(const SpecWorkbookPlan& plan, 
     if (wb::Worksheet* ws = book->sheet(name)) {
         clsGorvix::Sheet s = ws->shared_from_this();
         int rowHead = 0, colFrmt = 0, colPrim = 0;
-        const int state = plan.gorvix->StateOfDocument(s, rowHead, colFrmt, colPrim);
-        if (state >= clsGorvix::SPA_EDIT() && state <= clsGorvix::SPB_FORM()) sheet = s;
+        if (IsSpecification(plan.gorvix->StateOfDocument(s, rowHead, colFrmt, colPrim))) sheet = s;
     }
     if (sheet) {
         StatusText(sbOccu, QStringLiteral("Спецификация найдена"));
@@ -201,8 +200,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
 
     if (!madeNow) {
         int rowHead = 0, colFrmt = 0, colPrim = 0;
-        const int state = g.StateOfDocument(sheet, rowHead, colFrmt, colPrim);
-        if (state >= clsGorvix::SPA_EDIT() && state <= clsGorvix::SPB_FORM()) {
+        if (IsSpecification(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim))) {
             StatusText(sbOccu, QStringLiteral("Спецификация найдена"));
             if (!ReplaceAnswered(rec)) return {};
         } else {

@@ -72,7 +72,7 @@ struct Fixture : GorvixWorld {
     {
         int rowHead = 0, colFrmt = 0, colPrim = 0;
         Sheet s = sheet;
-        return g.StateOfDocument(s, rowHead, colFrmt, colPrim);
+        return int(g.StateOfDocument(s, rowHead, colFrmt, colPrim));
     }
     QString text(const QString& a) { return sheet->range(a).Text(); }
     bool merged(const QString& a)
@@ -442,8 +442,8 @@ TEST(FormingA3, AFailureAfterTheRepaintLeavesScreenUpdatingOn)
     f.sheet->Cells(5, wb::MaxCols).setConstant(QStringLiteral("край"));
     f.app.ScreenUpdating = true;
     long pages = 0;
-    EXPECT_THROW(f.g.FormingA3(&f.rec, f.sheet, 5, 1, true, true, true, false, true, "1", "2",
-                               QStringLiteral("Arial"), QString(), 2, pages),
+    EXPECT_THROW(f.g.FormingA3(&f.rec, f.sheet, DocumentState::VsaEdit, 1, true, true, true, false,
+                               true, "1", "2", QStringLiteral("Arial"), QString(), 2, pages),
                  std::exception);
     EXPECT_TRUE(f.app.ScreenUpdating);
     EXPECT_EQ(pages, 0);

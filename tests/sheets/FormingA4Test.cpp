@@ -112,7 +112,7 @@ TEST(FormingA4, EveryKindIsFormedOnceThenNothingToForm)
         const auto r = f.form(QStringLiteral("9"), QString());
         ASSERT_EQ(r.status, Status::Formed) << formed << r.description.toStdString();
         int rowHead = 0, colFrmt = 0, colPrim = 0;
-        EXPECT_EQ(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim), formed);
+        EXPECT_EQ(int(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim)), formed);
         // unknown codes: thin inner and medium outer lines
         EXPECT_EQ(f.border(3, 10, wb::BorderTop).weight, xl::Thin) << formed;
         EXPECT_EQ(f.border(1, 3, wb::BorderLeft).weight, xl::Medium) << formed;

@@ -596,7 +596,7 @@ TEST(FormingSPB, FormingEntryFormsTheSheetOnce)
     ASSERT_EQ(r.status, clsGorvix::FormingStatus::Formed) << r.description.toStdString();
     EXPECT_EQ(pages, 2);
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    EXPECT_EQ(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim), 4);
+    EXPECT_EQ(int(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim)), 4);
     const std::pair<const char*, const char*> texts[] = {
         {"A1", "Инв. № подл."}, {"W1", "Перв. примен."}, {"N13", "Лит."}, {"N16", "Код"}};
     for (const auto& [cell, want] : texts)

@@ -100,7 +100,7 @@ TEST(Forming, NothingToFormLeavesTheSheetAndStoresTheFont)
     Fixture formed;
     formed.header("C1 D1 E1 G1 P1 V1 X1", kSpa); // a formed specification, state 2
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    ASSERT_EQ(formed.g.StateOfDocument(formed.sheet, rowHead, colFrmt, colPrim), 2);
+    ASSERT_EQ(int(formed.g.StateOfDocument(formed.sheet, rowHead, colFrmt, colPrim)), 2);
     Fixture empty;
     for (Fixture* f : {&formed, &empty}) {
         const QStringList before = picture(*f->sheet);

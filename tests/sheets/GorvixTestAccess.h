@@ -71,7 +71,10 @@ struct GorvixTestAccess {
     static QString izm(const QString& l, const QString& v) { return clsGorvix::IzmFormula(l, v); }
     using Kind = clsGorvix::FormingKind;
     static int weight(const QString& code) { return clsGorvix::BorderWeightByCode(code); }
-    static auto plan(int state, bool peda) { return clsGorvix::FormingPlanOf(state, peda); }
+    static auto plan(int state, bool peda)
+    {
+        return clsGorvix::FormingPlanOf(DocumentState(state), peda);
+    }
     static const QString& fontName(const clsGorvix& g) { return g.mFontName; }
 
     // sheet references

@@ -38,7 +38,7 @@ struct Fixture : GorvixWorld {
     {
         int rowHead = 0, colFrmt = 0, colPrim = 0;
         Sheet s = sheet;
-        return g.StateOfDocument(s, rowHead, colFrmt, colPrim);
+        return int(g.StateOfDocument(s, rowHead, colFrmt, colPrim));
     }
 };
 

@@ -435,7 +435,7 @@ TEST_F(SpecRoad, TheSheetInEditFormGoesToTheDatabaseIsRenumberedAndReadBack)
     ASSERT_TRUE(sheet);
     clsGorvix g(*ctx().settings);
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    ASSERT_EQ(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim), clsGorvix::SPA_EDIT());
+    ASSERT_EQ(int(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim)), clsGorvix::SPA_EDIT());
 
     // Every assembly unit and part of the sheet is stored with its name.
     clsSpecification spec;

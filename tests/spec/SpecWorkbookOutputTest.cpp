@@ -133,7 +133,7 @@ TEST(SpecWorkbookOutput, ColumnBoundChoosesTheBlankAndTheSplitRow)
         clsGorvix g(*ctx().settings);
         clsGorvix::Sheet s = ws->shared_from_this();
         int rowHead = 0, colFrmt = 0, colPrim = 0;
-        EXPECT_EQ(g.StateOfDocument(s, rowHead, colFrmt, colPrim), c.state) << c.columns;
+        EXPECT_EQ(int(g.StateOfDocument(s, rowHead, colFrmt, colPrim)), c.state) << c.columns;
         EXPECT_EQ(ws->view().splitRow, c.splitRow) << c.columns;
         EXPECT_TRUE(ws->view().freezePanes);
         EXPECT_EQ(ws->view().zoom, 100);

@@ -451,7 +451,7 @@ TEST(SpecWorkbookRead, FormedSheetGivesTheDocumentsOfItsEditForm)
                                   false, false, false, QString(), false, 0, pages);
     ASSERT_EQ(formed.status, clsGorvix::FormingStatus::Formed) << formed.description.toStdString();
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    ASSERT_EQ(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim), clsGorvix::SPA_FORM());
+    ASSERT_EQ(int(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim)), clsGorvix::SPA_FORM());
     // the forming takes the record whole to the first table rows of page 2
     ASSERT_EQ(sheet->textAt(24, 16), QString());
     ASSERT_EQ(sheet->textAt(39, 16), QStringLiteral("Сборочный"));

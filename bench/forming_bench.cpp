@@ -217,9 +217,18 @@ A4Run formAndSave(ListedDocument& d)
     d.listSheet();
     QElapsedTimer t;
     t.start();
-    const auto result =
-        d.g.Forming(&d.rec, d.doc, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                    QStringLiteral("Arial"), false, false, false, {}, true, 2, run.pages);
+    const auto result = d.g.Forming(&d.rec, d.doc,
+                                    {.projIndexName = QStringLiteral("Код"),
+                                     .customFields = true,
+                                     .accountFields = true,
+                                     .forPrint = true,
+                                     .addLR = true,
+                                     .linesIntWeight = QStringLiteral("1"),
+                                     .linesExtWeight = QStringLiteral("2"),
+                                     .font = QStringLiteral("Arial"),
+                                     .linedLR = true,
+                                     .lrSheets = 2},
+                                    nullptr, run.pages);
     run.formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (result.status != clsGorvix::FormingStatus::Formed)
         std::printf("forming failed: %s\n", qPrintable(result.description));
@@ -287,9 +296,17 @@ void a3Benchmark()
     long pages = 0;
     QElapsedTimer t;
     t.start();
-    const auto result =
-        g.Forming(&d.rec, doc, QStringLiteral("Код"), 1, true, true, true, false, "1", "2",
-                  QStringLiteral("Arial"), false, false, false, {}, true, 2, pages);
+    const auto result = g.Forming(&d.rec, doc,
+                                  {.projIndexName = QStringLiteral("Код"),
+                                   .customFields = true,
+                                   .accountFields = true,
+                                   .forPrint = true,
+                                   .linesIntWeight = QStringLiteral("1"),
+                                   .linesExtWeight = QStringLiteral("2"),
+                                   .font = QStringLiteral("Arial"),
+                                   .linedLR = true,
+                                   .lrSheets = 2},
+                                  nullptr, pages);
     const double formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (result.status != clsGorvix::FormingStatus::Formed)
         std::printf("A3 forming failed: %s\n", qPrintable(result.description));

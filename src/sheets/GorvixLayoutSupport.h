@@ -4,7 +4,6 @@
 // title of the object's own boxes, the failure report and the guards that put the spreadsheet
 // application's flags back on every path.
 
-#include "core/Context.h"
 #include "core/Failure.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"

@@ -2,6 +2,7 @@
 
 #include "platform/workbook/Workbook.h"
 #include "sheets/DocumentState.h"
+#include "sheets/FormingSettings.h"
 
 #include <QString>
 #include <array>
@@ -121,18 +122,16 @@ public:
     // formed pages. What came of it: the sheet formed; nothing to form (no document, or one
     // already formed); a failure, after which the sheet is put back as it was before the call.
     // Stopped: the user's stop ended it; the sheet is as it was before, as after a failure.
+    // The stop flag is the user's: the forming clears it as it begins and looks at it at each
+    // page end; none, and the forming cannot be stopped. The number of the document's last
+    // sheet goes to nPagesCount.
     enum class FormingStatus { Formed, NothingToForm, Failed, Stopped };
     struct FormingResult {
         FormingStatus status = FormingStatus::NothingToForm;
         QString description; // of the failure
     };
-    FormingResult Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
-                          long nFirstPageNumber, bool bCustomFields, bool bAccountFields,
-                          bool bForPrint, bool bAddLR, const QString& sLinesIntWeight,
-                          const QString& sLinesExtWeight, const QString& sFontName,
-                          bool bFontItalic, bool bPageSpliterUpdate, bool bPedaWithNewPage,
-                          const QString& sLogoFile, bool bLinedLR, int iLRSheets,
-                          long& nPagesCount);
+    FormingResult Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingSettings& settings,
+                          bool* stopFlag, long& nPagesCount);
 
     // clsGorvix_CarryOver.cpp: section headings and notes blocks moved to the start of a page
     // of the edit-form sheet, with the page references of the notes' documents. A reference
@@ -256,10 +255,7 @@ private:
     // record asks for one.
     static bool TitlePageFirst(const clsAttDoc* oAttDoc);
     void FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState state,
-                   long nFirstPageNumber, bool bCustomFields, bool bAccountFields, bool bForPrint,
-                   bool bAddLR, bool bLinedLR, const QString& sLinesIntWeight,
-                   const QString& sLinesExtWeight, const QString& sFontName,
-                   const QString& sLogoFile, int iLRSheets, long& nPagesCount);
+                   const FormingSettings& settings, long& nPagesCount);
     void PageA4NextInsert(long nSheet, wb::Range& oPage, clsAttDoc* oAttDoc,
                           const QString& sFontName);
     void PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc, const QString& sFontName,
@@ -276,11 +272,7 @@ private:
     // ==== end of A4 forming
 
     // ==== variant-B specification forming: clsGorvix_FormingSPB.cpp
-    void FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
-                    long nFirstPageNumber, bool bCustomFields, bool bAccountFields, bool bForPrint,
-                    bool bAddLR, bool bLinedLR, const QString& sLinesIntWeight,
-                    const QString& sLinesExtWeight, const QString& sFontName,
-                    const QString& sLogoFile, bool bPageSpliterUpdate, int iLRSheets,
+    void FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingSettings& settings,
                     long& nPagesCount);
     // The edit sheet made ready for the frames: execution blocks, grid, margin stamp, the
     // executions rows on rows 13 to 16 and the title-block rows 17 to 27.
@@ -345,11 +337,8 @@ private:
 public:
     // Forms the edit sheet of an A3 list (VSA, VPA, VI, VDEA) on the 46-column grid; the
     // number of the document's last page goes to nPagesCount. Needs the attribute record.
-    void FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod, long nFirstPageNumber,
-                   bool bCustFields, bool bAccoFields, bool bForPrint, bool bAddLR, bool bLinedLR,
-                   const QString& sLinesIntWeight, const QString& sLinesExtWeight,
-                   const QString& sFontName, const QString& sLogoPath, int iLRSheets,
-                   long& nPagesCount);
+    void FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
+                   const FormingSettings& settings, long& nPagesCount);
     // Turns a formed document sheet back into its edit form. False, with the sheet untouched,
     // when the sheet holds no formed document.
     bool Rollback(Sheet& oWorksheet, const QString& sFontName);

@@ -142,16 +142,12 @@ bool clsGorvix::TitlePageFirst(const clsAttDoc* oAttDoc)
 }
 
 void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState state,
-                          long nFirstPageNumber, bool bCustomFields, bool bAccountFields,
-                          bool bForPrint, bool bAddLR, bool bLinedLR,
-                          const QString& sLinesIntWeight, const QString& sLinesExtWeight,
-                          const QString& sFontName, const QString& sLogoFile, int iLRSheets,
-                          long& nPagesCount)
+                          const FormingSettings& settings, long& nPagesCount)
 {
     const KindLayout* kind = layoutOf(state);
     if (!kind) throw rt::Error(QStringLiteral("Документ не оформляется на листах А4"), 5);
-    const int intWeight = BorderWeightByCode(sLinesIntWeight);
-    const int extWeight = BorderWeightByCode(sLinesExtWeight);
+    const int intWeight = BorderWeightByCode(settings.linesIntWeight);
+    const int extWeight = BorderWeightByCode(settings.linesExtWeight);
     const bool title = TitlePageFirst(oAttDoc);
     wb::Worksheet& ws = need(oWorksheet);
     wb::Application* app = appOf(ws);
@@ -168,9 +164,9 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
     // the margin columns of the left stamp
     ws.range(QStringLiteral("A:B")).Insert();
     wb::Range margin = ws.range(QStringLiteral("A:B"));
-    margin.Font().setColor(bAccountFields ? 0 : 16777215);
-    margin.Font().setSize(FontSizeByFontName(sFontName, 11, 10, 10));
-    margin.Font().setName(sFontName);
+    margin.Font().setColor(settings.accountFields ? 0 : 16777215);
+    margin.Font().setSize(FontSizeByFontName(settings.font, 11, 10, 10));
+    margin.Font().setName(settings.font);
     margin.setNumberFormat(QStringLiteral("General"));
     margin.setOrientation(90);
     margin.setHorizontalAlignment(xl::Center);
@@ -181,7 +177,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
     FormingYield();
     GridWidthsA4();
     FormingYield();
-    PageA4First(oAttDoc, bAccountFields, sFontName, sLogoFile);
+    PageA4First(oAttDoc, settings.accountFields, settings.font, settings.logoFile);
 
     const std::vector<ColumnRun> merged = mergedRunsOf(*kind);
     for (int r = 1; r <= 24; ++r) {
@@ -198,7 +194,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
     else
         titleCell.setConstant(QString());
 
-    if (bAccountFields) {
+    if (settings.accountFields) {
         allLines(ws.range(QStringLiteral("A1:B13")), extWeight);
         allLines(ws.range(QStringLiteral("A16:B36")), extWeight);
     }
@@ -206,7 +202,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
     ws.range(QStringLiteral("C2:Z24")).Borders(xl::InsideHorizontal).setWeight(intWeight);
     ws.range(QStringLiteral("C29:L30")).Borders(xl::InsideHorizontal).setWeight(intWeight);
     ws.range(QStringLiteral("C32:L36")).Borders(xl::InsideHorizontal).setWeight(intWeight);
-    if (bCustomFields) {
+    if (settings.customFields) {
         ws.range(QStringLiteral("C26:L28")).Borders(xl::EdgeTop).setLineStyle(xl::None);
     } else {
         ws.range(QStringLiteral("C25:Z28")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
@@ -226,20 +222,20 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
     ws.Cells(37, 1).Select();
     int pages = 1;
     ScreenRefresh();
-    auto sheetNumber = [&] { return pages + nFirstPageNumber - 1 + (title ? 1 : 0); };
+    auto sheetNumber = [&] { return pages + settings.firstPageNumber - 1 + (title ? 1 : 0); };
     while (textBelow(ws, pageBlockAtSelection(oWorksheet, app).Row(), 59)) {
         activeWindow(ws).scrollRow = (pages - 1) * 36 + (pages == 1 ? 39 : 38);
         ++pages;
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
         const int top = block.Row();
-        PageA4NextInsert(sheetNumber(), block, oAttDoc, sFontName);
+        PageA4NextInsert(sheetNumber(), block, oAttDoc, settings.font);
         gorvix_page::rows(block, 3, 31).setRowHeight(kTableRowA4Next);
         for (int r = kind->firstMergedRow; r <= 31; ++r) {
             if (kind->numbered) ws.Cells(top + r - 1, 3).setValue(r - 2);
             mergeRuns(ws, merged, top + r - 1);
             FormingYield();
         }
-        if (bAccountFields) allLines(at(block, "A18:B35"), extWeight);
+        if (settings.accountFields) allLines(at(block, "A18:B35"), extWeight);
         allLines(at(block, "C2:Z35"), extWeight);
         at(block, "C3:Z31").Borders(xl::InsideHorizontal).setWeight(intWeight);
         at(block, "C32:L33").Borders(xl::InsideHorizontal).setWeight(intWeight);
@@ -254,13 +250,13 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
         formingStopPoint();
     }
 
-    if (bAddLR && pages > iLRSheets) {
+    if (settings.addLR && pages > settings.lrSheets) {
         activeWindow(ws).scrollRow = (pages - 1) * 36 + 36;
         ++pages;
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
         if (app) app->ScreenUpdating = true;
-        ChangeSheetAdd(block, oAttDoc, sheetNumber(), 36, extWeight, intWeight, bAccountFields,
-                       sFontName, bLinedLR);
+        ChangeSheetAdd(block, oAttDoc, sheetNumber(), 36, extWeight, intWeight,
+                       settings.accountFields, settings.font, settings.linedLR);
         FormingYield();
         selectNextPageAnchor(block);
     }
@@ -268,21 +264,21 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
         activeWindow(ws).scrollRow = (pages - 1) * 36 + 36;
         ++pages;
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
-        TitlePageAdd(block, oAttDoc, nFirstPageNumber, 36, extWeight, bAccountFields, true,
-                     sFontName);
+        TitlePageAdd(block, oAttDoc, settings.firstPageNumber, 36, extWeight,
+                     settings.accountFields, true, settings.font);
     }
 
     if (pages > 1)
         ws.range(QStringLiteral("V33"))
-            .setConstant(QString::number(nFirstPageNumber + (title ? 1 : 0)));
-    nPagesCount = nFirstPageNumber + pages - 1;
+            .setConstant(QString::number(settings.firstPageNumber + (title ? 1 : 0)));
+    nPagesCount = settings.firstPageNumber + pages - 1;
     ws.range(QStringLiteral("Y33")).setConstant(QString::number(nPagesCount));
     ws.Rows(2).Show();
     FormingRolledMetal(mWorksheet);
     FormingYield();
     ScreenRefresh();
 
-    if (bForPrint) {
+    if (settings.forPrint) {
         pagedPrintSetup(ws, QStringLiteral("$A:$Z"), xl::Portrait, xl::PaperA4, pages);
     }
     SplitRowAndFreezPanes(oWorksheet, 100, 1);

@@ -242,7 +242,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
                              rt::StatusReporter* sbOccu)
 {
     SpecOutputResult out;
-    const SpecFormingSettings& s = plan.forming;
+    const FormingSettings& s = plan.forming;
     const bool formA = OutputFormOf(spec) == SpecForm::A;
     const bool templateCase = plan.target == SpecWorkbookTarget::NewWorkbook;
     SpecOutputRefs refs;
@@ -317,10 +317,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
         if (plan.withForming) {
             StatusText(sbOccu, QStringLiteral("Оформление спецификации..."));
             const clsGorvix::FormingResult r =
-                g.Forming(&rec, refs.ExcelSheet, s.projIndexName, plan.firstPageNumber,
-                          s.customFields, s.accountFields, plan.forPrinting, s.addLR,
-                          s.linesIntWeight, s.linesExtWeight, s.font, s.italic, s.carryOfRecords,
-                          s.pedaWithNewPage, s.logoFile, s.linedLR, s.lrSheets, pages);
+                g.Forming(&rec, refs.ExcelSheet, s, plan.stopFlag, pages);
             if (r.status == clsGorvix::FormingStatus::Failed) throw rt::Error(r.description);
             if (plan.target == SpecWorkbookTarget::ProjectWorkbook)
                 g.AttribsFromSPIS(rec, refs.ExcelSheet);
@@ -337,7 +334,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
         out.file = NativePath(QDir::cleanPath(refs.ExcelBook->FullName()));
         if (!OpenWorkbookFile(*refs.ExcelBook, reason))
             WarningBox(SpecFileNotShownText(out.file, reason));
-        if (plan.forPrinting) {
+        if (s.forPrint) {
             StatusText(sbOccu, QStringLiteral("Печать спецификации..."));
             reason.clear();
             if (!PrintWorkbook(*refs.ExcelBook, reason))

@@ -64,9 +64,19 @@ struct Fixture : GorvixWorld {
     }
     clsGorvix::FormingResult form()
     {
-        return g.Forming(&rec, sheet, QStringLiteral("Код"), first, cust, acco, forPrint, addLR,
-                         "1", "2", QStringLiteral("Arial"), false, false, false, QString(), true,
-                         lrSheets, pages);
+        return g.Forming(&rec, sheet,
+                         {.projIndexName = QStringLiteral("Код"),
+                          .firstPageNumber = first,
+                          .customFields = cust,
+                          .accountFields = acco,
+                          .forPrint = forPrint,
+                          .addLR = addLR,
+                          .linesIntWeight = QStringLiteral("1"),
+                          .linesExtWeight = QStringLiteral("2"),
+                          .font = QStringLiteral("Arial"),
+                          .linedLR = true,
+                          .lrSheets = lrSheets},
+                         nullptr, pages);
     }
     int state()
     {
@@ -421,8 +431,16 @@ TEST(FormingA3, ScreenUpdatingIsOnAgainOnEveryPath)
         f.list(5, 5, 7);
         const Contents before = contentsOf(*f.sheet);
         f.app.ScreenUpdating = true;
-        const auto r = fail ? f.g.Forming(nullptr, f.sheet, {}, 1, true, true, true, false, "1",
-                                          "2", "Arial", false, false, false, {}, true, 2, f.pages)
+        const auto r = fail ? f.g.Forming(nullptr, f.sheet,
+                                          {.customFields = true,
+                                           .accountFields = true,
+                                           .forPrint = true,
+                                           .linesIntWeight = QStringLiteral("1"),
+                                           .linesExtWeight = QStringLiteral("2"),
+                                           .font = QStringLiteral("Arial"),
+                                           .linedLR = true,
+                                           .lrSheets = 2},
+                                          nullptr, f.pages)
                             : f.form();
         EXPECT_EQ(r.status, fail ? Status::Failed : Status::Formed);
         EXPECT_TRUE(f.app.ScreenUpdating) << fail;
@@ -442,8 +460,16 @@ TEST(FormingA3, AFailureAfterTheRepaintLeavesScreenUpdatingOn)
     f.sheet->Cells(5, wb::MaxCols).setConstant(QStringLiteral("край"));
     f.app.ScreenUpdating = true;
     long pages = 0;
-    EXPECT_THROW(f.g.FormingA3(&f.rec, f.sheet, DocumentState::VsaEdit, 1, true, true, true, false,
-                               true, "1", "2", QStringLiteral("Arial"), QString(), 2, pages),
+    EXPECT_THROW(f.g.FormingA3(&f.rec, f.sheet, DocumentState::VsaEdit,
+                               {.customFields = true,
+                                .accountFields = true,
+                                .forPrint = true,
+                                .linesIntWeight = QStringLiteral("1"),
+                                .linesExtWeight = QStringLiteral("2"),
+                                .font = QStringLiteral("Arial"),
+                                .linedLR = true,
+                                .lrSheets = 2},
+                               pages),
                  std::exception);
     EXPECT_TRUE(f.app.ScreenUpdating);
     EXPECT_EQ(pages, 0);

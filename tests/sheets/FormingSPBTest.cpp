@@ -590,9 +590,17 @@ TEST(FormingSPB, FormingEntryFormsTheSheetOnce)
     Fixture f;
     f.spb(4, 12);
     long pages = 0;
-    const auto r =
-        f.g.Forming(nullptr, f.sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                    QStringLiteral("Arial"), false, false, false, QString(), false, 2, pages);
+    const auto r = f.g.Forming(nullptr, f.sheet,
+                               {.projIndexName = QStringLiteral("Код"),
+                                .customFields = true,
+                                .accountFields = true,
+                                .forPrint = true,
+                                .addLR = true,
+                                .linesIntWeight = QStringLiteral("1"),
+                                .linesExtWeight = QStringLiteral("2"),
+                                .font = QStringLiteral("Arial"),
+                                .lrSheets = 2},
+                               nullptr, pages);
     ASSERT_EQ(r.status, clsGorvix::FormingStatus::Formed) << r.description.toStdString();
     EXPECT_EQ(pages, 2);
     int rowHead = 0, colFrmt = 0, colPrim = 0;
@@ -606,9 +614,17 @@ TEST(FormingSPB, FormingEntryFormsTheSheetOnce)
     EXPECT_DOUBLE_EQ(f.sheet->Rows(17).RowHeight(), 40);
     EXPECT_DOUBLE_EQ(f.sheet->Rows(18).RowHeight(), 23);
     const auto used = f.sheet->UsedRange().Address();
-    const auto again =
-        f.g.Forming(nullptr, f.sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                    QStringLiteral("Arial"), false, false, false, QString(), false, 2, pages);
+    const auto again = f.g.Forming(nullptr, f.sheet,
+                                   {.projIndexName = QStringLiteral("Код"),
+                                    .customFields = true,
+                                    .accountFields = true,
+                                    .forPrint = true,
+                                    .addLR = true,
+                                    .linesIntWeight = QStringLiteral("1"),
+                                    .linesExtWeight = QStringLiteral("2"),
+                                    .font = QStringLiteral("Arial"),
+                                    .lrSheets = 2},
+                                   nullptr, pages);
     EXPECT_NE(again.status, clsGorvix::FormingStatus::Formed);
     EXPECT_EQ(f.sheet->UsedRange().Address(), used);
     EXPECT_EQ(f.text("A1"), QStringLiteral("Инв. № подл."));

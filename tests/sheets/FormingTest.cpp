@@ -28,9 +28,19 @@ struct Fixture : GorvixWorld {
     clsGorvix::FormingResult form(long& pages, const QString& intWeight = "1", bool peda = true)
     {
         app.Calculation = xl::CalculationManual;
-        return g.Forming(nullptr, sheet, QStringLiteral("Код"), 1, true, true, false, true,
-                         intWeight, QStringLiteral("2"), QStringLiteral("ISOCPEUR"), true, false,
-                         peda, QString(), true, 2, pages);
+        return g.Forming(nullptr, sheet,
+                         {.projIndexName = QStringLiteral("Код"),
+                          .customFields = true,
+                          .accountFields = true,
+                          .addLR = true,
+                          .linesIntWeight = intWeight,
+                          .linesExtWeight = QStringLiteral("2"),
+                          .font = QStringLiteral("ISOCPEUR"),
+                          .italic = true,
+                          .pedaWithNewPage = peda,
+                          .linedLR = true,
+                          .lrSheets = 2},
+                         nullptr, pages);
     }
 };
 
@@ -122,8 +132,16 @@ TEST(Forming, WithoutASheetItFailsWithTheDescription)
     Fixture f;
     clsGorvix::Sheet none;
     long pages = 3;
-    const auto r = f.g.Forming(nullptr, none, {}, 1, true, true, false, true, "1", "2", "Arial",
-                               false, false, false, {}, true, 2, pages);
+    const auto r = f.g.Forming(nullptr, none,
+                               {.customFields = true,
+                                .accountFields = true,
+                                .addLR = true,
+                                .linesIntWeight = QStringLiteral("1"),
+                                .linesExtWeight = QStringLiteral("2"),
+                                .font = QStringLiteral("Arial"),
+                                .linedLR = true,
+                                .lrSheets = 2},
+                               nullptr, pages);
     EXPECT_EQ(r.status, clsGorvix::FormingStatus::Failed);
     EXPECT_FALSE(r.description.isEmpty());
     EXPECT_EQ(pages, 3);

@@ -116,9 +116,18 @@ struct GorvixTestAccess {
     static void spbForm(clsGorvix& g, clsAttDoc* rec, clsGorvix::Sheet& s, long firstPage,
                         bool forPrint, bool addLR, int lrSheets, long& pages)
     {
-        g.FormingSPB(rec, s, QStringLiteral("Код"), firstPage, true, true, forPrint, addLR, false,
-                     QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Arial"), QString(),
-                     false, lrSheets, pages);
+        g.FormingSPB(rec, s,
+                     {.projIndexName = QStringLiteral("Код"),
+                      .firstPageNumber = firstPage,
+                      .customFields = true,
+                      .accountFields = true,
+                      .forPrint = forPrint,
+                      .addLR = addLR,
+                      .linesIntWeight = QStringLiteral("1"),
+                      .linesExtWeight = QStringLiteral("2"),
+                      .font = QStringLiteral("Arial"),
+                      .lrSheets = lrSheets},
+                     pages);
     }
     static long spbPages(clsGorvix& g, clsAttDoc* rec, long firstPage,
                          const QString& font = QStringLiteral("Arial"))

@@ -23,8 +23,17 @@ struct Fixture : GorvixWorld {
     {
         long pages = 0;
         return g
-            .Forming(nullptr, sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                     font, false, false, false, QString(), false, 2, pages)
+            .Forming(nullptr, sheet,
+                     {.projIndexName = QStringLiteral("Код"),
+                      .customFields = true,
+                      .accountFields = true,
+                      .forPrint = true,
+                      .addLR = true,
+                      .linesIntWeight = QStringLiteral("1"),
+                      .linesExtWeight = QStringLiteral("2"),
+                      .font = font,
+                      .lrSheets = 2},
+                     nullptr, pages)
             .status;
     }
     double cellWidth(int row, int column) { return sheet->Cells(row, column).MergeArea().Width(); }

@@ -29,10 +29,19 @@ struct Fixture : GorvixWorld {
     // formed with the change sheet and the logo
     clsGorvix::FormingResult form()
     {
-        return g.Forming(&rec, sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                         QStringLiteral("Arial"), false, false, false,
-                         testing_support::fixture(QStringLiteral("sheets/logo.png")), true, 1,
-                         pages);
+        return g.Forming(&rec, sheet,
+                         {.projIndexName = QStringLiteral("Код"),
+                          .customFields = true,
+                          .accountFields = true,
+                          .forPrint = true,
+                          .addLR = true,
+                          .linesIntWeight = QStringLiteral("1"),
+                          .linesExtWeight = QStringLiteral("2"),
+                          .font = QStringLiteral("Arial"),
+                          .logoFile = testing_support::fixture(QStringLiteral("sheets/logo.png")),
+                          .linedLR = true,
+                          .lrSheets = 1},
+                         nullptr, pages);
     }
     int state()
     {
@@ -147,9 +156,17 @@ TEST(Rollback, TheTableRowsStayAndTheTitlePageGoes)
     f.rec.SetByName(QStringLiteral("TitYes"), QStringLiteral("Да"));
     f.rec.SetByName(QStringLiteral("Stamp0"), QStringLiteral("Утверждаю"));
     long pages = 0;
-    ASSERT_EQ(f.g.Forming(&f.rec, f.sheet, QStringLiteral("Код"), 1, true, true, true, false, "1",
-                          "2", QStringLiteral("Arial"), false, false, false, QString(), true, 2,
-                          pages)
+    ASSERT_EQ(f.g.Forming(&f.rec, f.sheet,
+                          {.projIndexName = QStringLiteral("Код"),
+                           .customFields = true,
+                           .accountFields = true,
+                           .forPrint = true,
+                           .linesIntWeight = QStringLiteral("1"),
+                           .linesExtWeight = QStringLiteral("2"),
+                           .font = QStringLiteral("Arial"),
+                           .linedLR = true,
+                           .lrSheets = 2},
+                          nullptr, pages)
                   .status,
               Status::Formed);
     ASSERT_EQ(pages, 4); // three pages and the title page

@@ -235,7 +235,7 @@ TEST(SpecWorkbookOutput, ThePlanTakesTheProjectWorkbookFirstThenTheDocumentElseA
         if (c.hasTemplate) testing_support::writeFile(tpl + u("x"), "template");
         const SpecWorkbookPlan p = PlanSpecWorkbook(ctx(), 3, true, true, u("ДЕМО"), w.project());
         EXPECT_EQ(p.target, c.target);
-        EXPECT_EQ(p.firstPageNumber, 3);
+        EXPECT_EQ(p.forming.firstPageNumber, 3);
         EXPECT_EQ(p.attDoc, ctx().AttDoc);
         ASSERT_TRUE(p.gorvix);
         switch (c.target) {

@@ -645,10 +645,10 @@ void WalkRecords(SpecRowsBuild& b)
 } // namespace
 
 bool ArraySpBFromOccu(SpecRowsTable& arrSpB, DokuArray& arrDoku, KomtArray& arrKomt,
-                      NoteArray& arrNote)
+                      NoteArray& arrNote, const Settings& settings)
 {
     ExecutionsTable& executions = TheExecutions();
-    SpecRowsBuild b(arrSpB, ctx().OccuArray, executions, *ctx().settings);
+    SpecRowsBuild b(arrSpB, ctx().OccuArray, executions, settings);
     const bool built = CatchFailure(FailureReport(QStringLiteral("ArraySpBFromOccu ")), [&] {
         if (!Prepare(b, arrDoku, arrKomt)) return;
         WriteDocuments(b, arrDoku);

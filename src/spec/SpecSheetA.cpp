@@ -266,8 +266,8 @@ struct Pass {
 
 class SheetLayout {
 public:
-    SheetLayout(SpecItemList& list, bool substitutes)
-        : m_list(list), m_substitutes(substitutes), m_settings(*ctx().settings),
+    SheetLayout(SpecItemList& list, bool substitutes, const Settings& settings)
+        : m_list(list), m_substitutes(substitutes), m_settings(settings),
           m_executions(TheExecutions()), m_lastItem(ItemListLastRow(list))
     {
     }
@@ -438,11 +438,11 @@ SpecSheetArray SheetArrayHeaderOnly()
     return sheet;
 }
 
-SpecSheetArray ArraySpA(SpecItemList& list, bool substitutes, bool* ok)
+SpecSheetArray ArraySpA(SpecItemList& list, bool substitutes, const Settings& settings, bool* ok)
 {
     SpecSheetArray sheet;
     const bool done = CatchFailure(FailureReport(QStringLiteral("ArraySpA")),
-                                   [&] { sheet = SheetLayout(list, substitutes).run(); });
+                                   [&] { sheet = SheetLayout(list, substitutes, settings).run(); });
     if (!done) sheet = SheetArrayHeaderOnly();
     if (ok) *ok = done;
     return sheet;

@@ -215,8 +215,8 @@ protected:
         std::stable_sort(occu.begin() + 1, occu.end(),
                          [](const auto& a, const auto& b) { return a->Sect() < b->Sect(); });
         SortingOccuInToSect();
-        ASSERT_TRUE(ArraySpBFromOccu(rowsB, doku, komt, note));
-        ASSERT_TRUE(ArraySpAFromSpB(rowsB, sheetA));
+        ASSERT_TRUE(ArraySpBFromOccu(rowsB, doku, komt, note, *ctx().settings));
+        ASSERT_TRUE(ArraySpAFromSpB(rowsB, sheetA, *ctx().settings));
     }
 
     // Sheet array A cut to its seven visible columns into the workbook beside the drawing.

@@ -574,7 +574,7 @@ TEST(StandardItemLines, ScrewsOfAStandardStandUnderItsWholeDesignation)
         // groups them again the same way.
         ctx().settings->GroupStan = true;
         SpecSheetArray a;
-        ASSERT_TRUE(ArraySpAFromSpB(t.table, a));
+        ASSERT_TRUE(ArraySpAFromSpB(t.table, a, *ctx().settings));
         QStringList sheet;
         for (int r = 1; r < a.rows(); ++r) // row 0: the column heads
             if (!a.text(r, SpecColNaim).isEmpty())

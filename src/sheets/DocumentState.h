@@ -62,6 +62,23 @@ constexpr bool IsSpecification(DocumentState state)
            state == DocumentState::SpbEdit || state == DocumentState::SpbFormed;
 }
 
+// Whether a state is the edit form of one of the lists formed on A3 pages: VSA, VPA, VI, VDEA.
+constexpr bool IsA3ListEdit(DocumentState state)
+{
+    return state == DocumentState::VsaEdit || state == DocumentState::VpaEdit ||
+           state == DocumentState::ViEdit || state == DocumentState::VdeaEdit;
+}
+
+// Whether a state is the edit form of one of the lists formed on A4 pages: both PE, VN, TB, VE,
+// VF, UD.
+constexpr bool IsA4ListEdit(DocumentState state)
+{
+    return state == DocumentState::PeZonesEdit || state == DocumentState::PeEdit ||
+           state == DocumentState::VnEdit || state == DocumentState::TbEdit ||
+           state == DocumentState::VeEdit || state == DocumentState::VfEdit ||
+           state == DocumentState::UdEdit;
+}
+
 // Whether a state is the edit form of either specification.
 constexpr bool IsSpecificationEdit(DocumentState state)
 {

@@ -132,8 +132,7 @@ void clsGorvix::DocumentBlank(Sheet& oWorksheet, DocumentState sod, const QStrin
     Sheet current; // empty: the sheet is current already
     Blank(sFontName, bFontItalic, current);
 
-    if (sod == DocumentState::VsaEdit || sod == DocumentState::VpaEdit ||
-        sod == DocumentState::ViEdit || sod == DocumentState::VdeaEdit)
+    if (IsA3ListEdit(sod))
         ws.Cells().Font().setSize(FontSizeByFontName<double>(sFontName, 12, 12, 10));
     const int headRows = ColumnsWidthAndHeadOf(sod, sFontName, false, nVarCount);
     SplitRowAndFreezPanes(mWorksheet, 100, headRows);

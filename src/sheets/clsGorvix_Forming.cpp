@@ -87,9 +87,8 @@ void clsGorvix::FormingYield()
 
 clsGorvix::FormingPlan clsGorvix::FormingPlanOf(DocumentState state, bool bPedaWithNewPage)
 {
-    FormingPlan p;
-    switch (state) {
-    case DocumentState::SpaEdit:
+    FormingPlan p; // no document, or a formed one: nothing
+    if (state == DocumentState::SpaEdit)
         p = {FormingKind::A4,
              true,
              QStringLiteral("D"),
@@ -99,29 +98,13 @@ clsGorvix::FormingPlan clsGorvix::FormingPlanOf(DocumentState state, bool bPedaW
              1,
              kUsta,
              QStringLiteral("G")};
-        break;
-    case DocumentState::SpbEdit: // its variable data are not moved here
+    else if (state == DocumentState::SpbEdit) // its variable data are not moved here
         p = {FormingKind::SPB,   true, QStringLiteral("D"), QString(), 14, 17, 4, kUsta,
              QStringLiteral("P")};
-        break;
-    case DocumentState::VsaEdit:
-    case DocumentState::VpaEdit:
-    case DocumentState::ViEdit:
-    case DocumentState::VdeaEdit: // the A3 lists
+    else if (IsA3ListEdit(state))
         p = {FormingKind::A3, bPedaWithNewPage, QString(), kPeda, 25, 28, 2, QString(), QString()};
-        break;
-    case DocumentState::PeZonesEdit:
-    case DocumentState::PeEdit:
-    case DocumentState::VnEdit:
-    case DocumentState::TbEdit:
-    case DocumentState::VeEdit:
-    case DocumentState::VfEdit:
-    case DocumentState::UdEdit: // the A4 lists
+    else if (IsA4ListEdit(state))
         p = {FormingKind::A4, bPedaWithNewPage, QString(), kPeda, 24, 29, 1, QString(), QString()};
-        break;
-    default: // no document, or a formed one
-        break;
-    }
     return p;
 }
 

@@ -25,22 +25,12 @@ struct PageGeometry {
 
 std::optional<PageGeometry> geometryOf(DocumentState state)
 {
-    switch (state) {
-    case DocumentState::SpaEdit:
-    case DocumentState::PeZonesEdit:
-    case DocumentState::PeEdit:
-    case DocumentState::VnEdit:
-    case DocumentState::TbEdit:
-    case DocumentState::VeEdit:
-    case DocumentState::VfEdit:
+    // the A4 forms, every A4 list but the topology sheet
+    if (state == DocumentState::SpaEdit || (IsA4ListEdit(state) && state != DocumentState::UdEdit))
         return PageGeometry{24, 29, 2};
-    case DocumentState::SpbEdit:
-        return PageGeometry{14, 17, 7};
-    case DocumentState::VpaEdit:
-        return PageGeometry{25, 28, 3};
-    default:
-        return std::nullopt;
-    }
+    if (state == DocumentState::SpbEdit) return PageGeometry{14, 17, 7};
+    if (state == DocumentState::VpaEdit) return PageGeometry{25, 28, 3};
+    return std::nullopt;
 }
 
 bool isBoundaryRow(long r, const PageGeometry& g)

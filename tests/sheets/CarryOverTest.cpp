@@ -187,16 +187,11 @@ TEST(CarryOver, TheReferenceNamesThePrintedSheet)
         clsAttDoc rec;
         if (c.titlePage) rec.SetByName(QStringLiteral("TitYes"), QStringLiteral("1"));
         long pages = 0;
-        const auto r = f.g.Forming(&rec, sheet,
-                                   {.projIndexName = QStringLiteral("Код"),
-                                    .firstPageNumber = c.firstSheet,
-                                    .customFields = true,
-                                    .accountFields = true,
-                                    .linesIntWeight = QStringLiteral("1"),
-                                    .linesExtWeight = QStringLiteral("2"),
-                                    .font = QStringLiteral("Arial"),
-                                    .linedLR = true,
-                                    .lrSheets = 2},
+        const auto r = f.g.Forming(&rec, sheet, TypicalForming([&](FormingSettings& s) {
+            s.firstPageNumber = c.firstSheet;
+            s.forPrint = false;
+            s.addLR = false;
+        }),
                                    nullptr, pages);
         ASSERT_EQ(r.status, clsGorvix::FormingStatus::Formed) << r.description.toStdString();
         QStringList references;

@@ -64,18 +64,14 @@ struct Fixture : GorvixWorld {
     }
     clsGorvix::FormingResult form()
     {
-        return g.Forming(&rec, sheet,
-                         {.projIndexName = QStringLiteral("Код"),
-                          .firstPageNumber = first,
-                          .customFields = cust,
-                          .accountFields = acco,
-                          .forPrint = forPrint,
-                          .addLR = addLR,
-                          .linesIntWeight = QStringLiteral("1"),
-                          .linesExtWeight = QStringLiteral("2"),
-                          .font = QStringLiteral("Arial"),
-                          .linedLR = true,
-                          .lrSheets = lrSheets},
+        return g.Forming(&rec, sheet, TypicalForming([&](FormingSettings& s) {
+            s.firstPageNumber = first;
+            s.customFields = cust;
+            s.accountFields = acco;
+            s.forPrint = forPrint;
+            s.addLR = addLR;
+            s.lrSheets = lrSheets;
+        }),
                          nullptr, pages);
     }
     int state()
@@ -431,15 +427,10 @@ TEST(FormingA3, ScreenUpdatingIsOnAgainOnEveryPath)
         f.list(5, 5, 7);
         const Contents before = contentsOf(*f.sheet);
         f.app.ScreenUpdating = true;
-        const auto r = fail ? f.g.Forming(nullptr, f.sheet,
-                                          {.customFields = true,
-                                           .accountFields = true,
-                                           .forPrint = true,
-                                           .linesIntWeight = QStringLiteral("1"),
-                                           .linesExtWeight = QStringLiteral("2"),
-                                           .font = QStringLiteral("Arial"),
-                                           .linedLR = true,
-                                           .lrSheets = 2},
+        const auto r = fail ? f.g.Forming(nullptr, f.sheet, TypicalForming([](FormingSettings& s) {
+                                              s.projIndexName = QString();
+                                              s.addLR = false;
+                                          }),
                                           nullptr, f.pages)
                             : f.form();
         EXPECT_EQ(r.status, fail ? Status::Failed : Status::Formed);
@@ -461,14 +452,10 @@ TEST(FormingA3, AFailureAfterTheRepaintLeavesScreenUpdatingOn)
     f.app.ScreenUpdating = true;
     long pages = 0;
     EXPECT_THROW(f.g.FormingA3(&f.rec, f.sheet, DocumentState::VsaEdit,
-                               {.customFields = true,
-                                .accountFields = true,
-                                .forPrint = true,
-                                .linesIntWeight = QStringLiteral("1"),
-                                .linesExtWeight = QStringLiteral("2"),
-                                .font = QStringLiteral("Arial"),
-                                .linedLR = true,
-                                .lrSheets = 2},
+                               TypicalForming([](FormingSettings& s) {
+                                   s.projIndexName = QString();
+                                   s.addLR = false;
+                               }),
                                pages),
                  std::exception);
     EXPECT_TRUE(f.app.ScreenUpdating);

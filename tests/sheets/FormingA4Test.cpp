@@ -49,17 +49,13 @@ struct Fixture : GorvixWorld {
     }
     clsGorvix::FormingResult form(const QString& intWeight = "1", const QString& extWeight = "2")
     {
-        return g.Forming(rec, sheet,
-                         {.projIndexName = QStringLiteral("Код"),
-                          .customFields = true,
-                          .accountFields = true,
-                          .forPrint = forPrint,
-                          .addLR = addLR,
-                          .linesIntWeight = intWeight,
-                          .linesExtWeight = extWeight,
-                          .font = QStringLiteral("Arial"),
-                          .linedLR = true,
-                          .lrSheets = lrSheets},
+        return g.Forming(rec, sheet, TypicalForming([&](FormingSettings& s) {
+                             s.forPrint = forPrint;
+                             s.addLR = addLR;
+                             s.linesIntWeight = intWeight;
+                             s.linesExtWeight = extWeight;
+                             s.lrSheets = lrSheets;
+                         }),
                          stopFlag, pages);
     }
     QString text(const QString& a) { return sheet->range(a).Text(); }
@@ -412,20 +408,10 @@ TEST(FormingA4, SavedDocumentReadsBackWithItsPagesAndLogo)
     rec.SetByName("Postf0", QStringLiteral("И. И. Иванов"));
     f.rec = &rec;
     f.spa(60);
-    const auto r =
-        f.g.Forming(&rec, f.sheet,
-                    {.projIndexName = QStringLiteral("Код"),
-                     .customFields = true,
-                     .accountFields = true,
-                     .forPrint = true,
-                     .addLR = true,
-                     .linesIntWeight = QStringLiteral("1"),
-                     .linesExtWeight = QStringLiteral("2"),
-                     .font = QStringLiteral("Arial"),
-                     .logoFile = testing_support::fixture(QStringLiteral("sheets/logo.png")),
-                     .linedLR = true,
-                     .lrSheets = 2},
-                    nullptr, f.pages);
+    const auto r = f.g.Forming(&rec, f.sheet, TypicalForming([&](FormingSettings& s) {
+        s.logoFile = testing_support::fixture(QStringLiteral("sheets/logo.png"));
+    }),
+                               nullptr, f.pages);
     ASSERT_EQ(r.status, Status::Formed) << r.description.toStdString();
     EXPECT_EQ(f.pages, 5);
     EXPECT_EQ(f.breaks(), (std::vector<int>{38, 73, 108, 143, 178}));

@@ -590,17 +590,9 @@ TEST(FormingSPB, FormingEntryFormsTheSheetOnce)
     Fixture f;
     f.spb(4, 12);
     long pages = 0;
-    const auto r = f.g.Forming(nullptr, f.sheet,
-                               {.projIndexName = QStringLiteral("Код"),
-                                .customFields = true,
-                                .accountFields = true,
-                                .forPrint = true,
-                                .addLR = true,
-                                .linesIntWeight = QStringLiteral("1"),
-                                .linesExtWeight = QStringLiteral("2"),
-                                .font = QStringLiteral("Arial"),
-                                .lrSheets = 2},
-                               nullptr, pages);
+    const auto r =
+        f.g.Forming(nullptr, f.sheet, TypicalForming([](FormingSettings& s) { s.linedLR = false; }),
+                    nullptr, pages);
     ASSERT_EQ(r.status, clsGorvix::FormingStatus::Formed) << r.description.toStdString();
     EXPECT_EQ(pages, 2);
     int rowHead = 0, colFrmt = 0, colPrim = 0;
@@ -614,17 +606,9 @@ TEST(FormingSPB, FormingEntryFormsTheSheetOnce)
     EXPECT_DOUBLE_EQ(f.sheet->Rows(17).RowHeight(), 40);
     EXPECT_DOUBLE_EQ(f.sheet->Rows(18).RowHeight(), 23);
     const auto used = f.sheet->UsedRange().Address();
-    const auto again = f.g.Forming(nullptr, f.sheet,
-                                   {.projIndexName = QStringLiteral("Код"),
-                                    .customFields = true,
-                                    .accountFields = true,
-                                    .forPrint = true,
-                                    .addLR = true,
-                                    .linesIntWeight = QStringLiteral("1"),
-                                    .linesExtWeight = QStringLiteral("2"),
-                                    .font = QStringLiteral("Arial"),
-                                    .lrSheets = 2},
-                                   nullptr, pages);
+    const auto again =
+        f.g.Forming(nullptr, f.sheet, TypicalForming([](FormingSettings& s) { s.linedLR = false; }),
+                    nullptr, pages);
     EXPECT_NE(again.status, clsGorvix::FormingStatus::Formed);
     EXPECT_EQ(f.sheet->UsedRange().Address(), used);
     EXPECT_EQ(f.text("A1"), QStringLiteral("Инв. № подл."));

@@ -28,18 +28,13 @@ struct Fixture : GorvixWorld {
     clsGorvix::FormingResult form(long& pages, const QString& intWeight = "1", bool peda = true)
     {
         app.Calculation = xl::CalculationManual;
-        return g.Forming(nullptr, sheet,
-                         {.projIndexName = QStringLiteral("Код"),
-                          .customFields = true,
-                          .accountFields = true,
-                          .addLR = true,
-                          .linesIntWeight = intWeight,
-                          .linesExtWeight = QStringLiteral("2"),
-                          .font = QStringLiteral("ISOCPEUR"),
-                          .italic = true,
-                          .pedaWithNewPage = peda,
-                          .linedLR = true,
-                          .lrSheets = 2},
+        return g.Forming(nullptr, sheet, TypicalForming([&](FormingSettings& s) {
+                             s.forPrint = false;
+                             s.linesIntWeight = intWeight;
+                             s.font = QStringLiteral("ISOCPEUR");
+                             s.italic = true;
+                             s.pedaWithNewPage = peda;
+                         }),
                          nullptr, pages);
     }
 };
@@ -132,15 +127,10 @@ TEST(Forming, WithoutASheetItFailsWithTheDescription)
     Fixture f;
     clsGorvix::Sheet none;
     long pages = 3;
-    const auto r = f.g.Forming(nullptr, none,
-                               {.customFields = true,
-                                .accountFields = true,
-                                .addLR = true,
-                                .linesIntWeight = QStringLiteral("1"),
-                                .linesExtWeight = QStringLiteral("2"),
-                                .font = QStringLiteral("Arial"),
-                                .linedLR = true,
-                                .lrSheets = 2},
+    const auto r = f.g.Forming(nullptr, none, TypicalForming([](FormingSettings& s) {
+                                   s.projIndexName = QString();
+                                   s.forPrint = false;
+                               }),
                                nullptr, pages);
     EXPECT_EQ(r.status, clsGorvix::FormingStatus::Failed);
     EXPECT_FALSE(r.description.isEmpty());

@@ -49,32 +49,36 @@ const QStringList kEditCells = {QStringLiteral("A1"), QStringLiteral("B1"), QStr
 } // namespace
 
 // The states keep the codes the recognition returns and forming and rollback dispatch on: each
-// kind's edit code, its formed code one more (both lists of elements share one), and which of
-// them are formed documents or specifications.
+// kind's edit code, its formed code one more (both lists of elements share one), which of them
+// are formed documents, and the page each kind is formed on ('S' a specification).
 TEST(Gorvix, EachKindIsFormedIntoItsEditCodePlusOne)
 {
     using S = DocumentState;
-    const std::tuple<S, int, S, int, bool> kinds[] = {
-        {S::SpaEdit, 1, S::SpaFormed, 2, true},  {S::SpbEdit, 3, S::SpbFormed, 4, true},
-        {S::VsaEdit, 5, S::VsaFormed, 6, false}, {S::PeZonesEdit, 7, S::PeFormed, 9, false},
-        {S::PeEdit, 8, S::PeFormed, 9, false},   {S::VpaEdit, 10, S::VpaFormed, 11, false},
-        {S::ViEdit, 12, S::ViFormed, 13, false}, {S::VdeaEdit, 14, S::VdeaFormed, 15, false},
-        {S::VnEdit, 16, S::VnFormed, 17, false}, {S::TbEdit, 18, S::TbFormed, 19, false},
-        {S::VeEdit, 20, S::VeFormed, 21, false}, {S::VfEdit, 22, S::VfFormed, 23, false},
-        {S::UdEdit, 24, S::UdFormed, 25, false},
+    const std::tuple<S, int, S, int, char> kinds[] = {
+        {S::SpaEdit, 1, S::SpaFormed, 2, 'S'}, {S::SpbEdit, 3, S::SpbFormed, 4, 'S'},
+        {S::VsaEdit, 5, S::VsaFormed, 6, '3'}, {S::PeZonesEdit, 7, S::PeFormed, 9, '4'},
+        {S::PeEdit, 8, S::PeFormed, 9, '4'},   {S::VpaEdit, 10, S::VpaFormed, 11, '3'},
+        {S::ViEdit, 12, S::ViFormed, 13, '3'}, {S::VdeaEdit, 14, S::VdeaFormed, 15, '3'},
+        {S::VnEdit, 16, S::VnFormed, 17, '4'}, {S::TbEdit, 18, S::TbFormed, 19, '4'},
+        {S::VeEdit, 20, S::VeFormed, 21, '4'}, {S::VfEdit, 22, S::VfFormed, 23, '4'},
+        {S::UdEdit, 24, S::UdFormed, 25, '4'},
     };
-    for (const auto& [edit, editCode, formed, formedCode, specification] : kinds) {
+    for (const auto& [edit, editCode, formed, formedCode, page] : kinds) {
         EXPECT_EQ(int(edit), editCode);
         EXPECT_EQ(int(formed), formedCode);
         EXPECT_FALSE(IsFormed(edit)) << editCode;
         EXPECT_TRUE(IsFormed(formed)) << formedCode;
-        EXPECT_EQ(IsSpecification(edit), specification) << editCode;
-        EXPECT_EQ(IsSpecification(formed), specification) << formedCode;
-        EXPECT_EQ(IsSpecificationEdit(edit), specification) << editCode;
-        EXPECT_FALSE(IsSpecificationEdit(formed)) << formedCode;
+        EXPECT_EQ(IsSpecification(edit), page == 'S') << editCode;
+        EXPECT_EQ(IsSpecification(formed), page == 'S') << formedCode;
+        EXPECT_EQ(IsSpecificationEdit(edit), page == 'S') << editCode;
+        EXPECT_EQ(IsA3ListEdit(edit), page == '3') << editCode;
+        EXPECT_EQ(IsA4ListEdit(edit), page == '4') << editCode;
+        EXPECT_FALSE(IsSpecificationEdit(formed) || IsA3ListEdit(formed) || IsA4ListEdit(formed))
+            << formedCode;
     }
     EXPECT_EQ(int(S::None), 0);
-    EXPECT_FALSE(IsFormed(S::None) || IsSpecification(S::None));
+    EXPECT_FALSE(IsFormed(S::None) || IsSpecification(S::None) || IsA3ListEdit(S::None) ||
+                 IsA4ListEdit(S::None));
 }
 
 TEST(Gorvix, CodesAndFontSizes)

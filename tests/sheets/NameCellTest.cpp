@@ -23,16 +23,10 @@ struct Fixture : GorvixWorld {
     {
         long pages = 0;
         return g
-            .Forming(nullptr, sheet,
-                     {.projIndexName = QStringLiteral("Код"),
-                      .customFields = true,
-                      .accountFields = true,
-                      .forPrint = true,
-                      .addLR = true,
-                      .linesIntWeight = QStringLiteral("1"),
-                      .linesExtWeight = QStringLiteral("2"),
-                      .font = font,
-                      .lrSheets = 2},
+            .Forming(nullptr, sheet, TypicalForming([&](FormingSettings& s) {
+                         s.font = font;
+                         s.linedLR = false;
+                     }),
                      nullptr, pages)
             .status;
     }

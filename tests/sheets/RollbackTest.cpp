@@ -29,18 +29,10 @@ struct Fixture : GorvixWorld {
     // formed with the change sheet and the logo
     clsGorvix::FormingResult form()
     {
-        return g.Forming(&rec, sheet,
-                         {.projIndexName = QStringLiteral("Код"),
-                          .customFields = true,
-                          .accountFields = true,
-                          .forPrint = true,
-                          .addLR = true,
-                          .linesIntWeight = QStringLiteral("1"),
-                          .linesExtWeight = QStringLiteral("2"),
-                          .font = QStringLiteral("Arial"),
-                          .logoFile = testing_support::fixture(QStringLiteral("sheets/logo.png")),
-                          .linedLR = true,
-                          .lrSheets = 1},
+        return g.Forming(&rec, sheet, TypicalForming([&](FormingSettings& s) {
+            s.logoFile = testing_support::fixture(QStringLiteral("sheets/logo.png"));
+            s.lrSheets = 1;
+        }),
                          nullptr, pages);
     }
     int state()
@@ -157,16 +149,8 @@ TEST(Rollback, TheTableRowsStayAndTheTitlePageGoes)
     f.rec.SetByName(QStringLiteral("Stamp0"), QStringLiteral("Утверждаю"));
     long pages = 0;
     ASSERT_EQ(f.g.Forming(&f.rec, f.sheet,
-                          {.projIndexName = QStringLiteral("Код"),
-                           .customFields = true,
-                           .accountFields = true,
-                           .forPrint = true,
-                           .linesIntWeight = QStringLiteral("1"),
-                           .linesExtWeight = QStringLiteral("2"),
-                           .font = QStringLiteral("Arial"),
-                           .linedLR = true,
-                           .lrSheets = 2},
-                          nullptr, pages)
+                          TypicalForming([](FormingSettings& s) { s.addLR = false; }), nullptr,
+                          pages)
                   .status,
               Status::Formed);
     ASSERT_EQ(pages, 4); // three pages and the title page

@@ -210,6 +210,22 @@ struct A4Run {
     long pages = 0;
 };
 
+// The settings both timed formings use: for printing, every stamp shown, the change sheet
+// when asked for.
+FormingSettings printedForming(bool addLR)
+{
+    FormingSettings s;
+    s.projIndexName = QStringLiteral("Код");
+    s.customFields = s.accountFields = s.forPrint = true;
+    s.addLR = addLR;
+    s.linesIntWeight = QStringLiteral("1");
+    s.linesExtWeight = QStringLiteral("2");
+    s.font = QStringLiteral("Arial");
+    s.linedLR = true;
+    s.lrSheets = 2;
+    return s;
+}
+
 // Forms the document for printing with a change sheet, then saves its workbook; both timed.
 A4Run formAndSave(ListedDocument& d)
 {
@@ -217,9 +233,7 @@ A4Run formAndSave(ListedDocument& d)
     d.listSheet();
     QElapsedTimer t;
     t.start();
-    const auto result =
-        d.g.Forming(&d.rec, d.doc, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                    QStringLiteral("Arial"), false, false, false, {}, true, 2, run.pages);
+    const auto result = d.g.Forming(&d.rec, d.doc, printedForming(true), nullptr, run.pages);
     run.formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (result.status != clsGorvix::FormingStatus::Formed)
         std::printf("forming failed: %s\n", qPrintable(result.description));
@@ -287,9 +301,7 @@ void a3Benchmark()
     long pages = 0;
     QElapsedTimer t;
     t.start();
-    const auto result =
-        g.Forming(&d.rec, doc, QStringLiteral("Код"), 1, true, true, true, false, "1", "2",
-                  QStringLiteral("Arial"), false, false, false, {}, true, 2, pages);
+    const auto result = g.Forming(&d.rec, doc, printedForming(false), nullptr, pages);
     const double formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (result.status != clsGorvix::FormingStatus::Formed)
         std::printf("A3 forming failed: %s\n", qPrintable(result.description));

@@ -492,8 +492,9 @@ Round runRound(Program& program, const Product& p)
         velto::SpecSheetArray sheet;
         t0 = Clock::now();
         velto::SortingOccuInToSect();
-        const bool built = velto::ArraySpBFromOccu(table, doku, kits, notes) &&
-                           velto::ArraySpAFromSpB(table, sheet);
+        const bool built =
+            velto::ArraySpBFromOccu(table, doku, kits, notes, *velto::ctx().settings) &&
+            velto::ArraySpAFromSpB(table, sheet, *velto::ctx().settings);
         r.builder = msSince(t0);
         if (!built) fail("the builder alone built nothing");
     }

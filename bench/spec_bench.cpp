@@ -129,8 +129,8 @@ bool BuildRowsAfterSorting()
     velto::KomtArray kits;
     velto::NoteArray notes;
     velto::SpecSheetArray sheet;
-    return velto::ArraySpBFromOccu(table, documents, kits, notes) &&
-           velto::ArraySpAFromSpB(table, sheet);
+    return velto::ArraySpBFromOccu(table, documents, kits, notes, *velto::ctx().settings) &&
+           velto::ArraySpAFromSpB(table, sheet, *velto::ctx().settings);
 }
 
 // The window's rebuild: sort, then build, on a fresh copy of the records (not timed).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SpecSection.h"
 #include "core/TitleFieldIndex.h"
 
 #include <QString>
@@ -63,13 +64,36 @@ struct Settings {
     bool ObozRecognition = false;
     std::int32_t FirstItem = 0;
 
-    // List settings, one whole number per section.
-    std::array<std::int32_t, 6> ItemsStepBeteenRecords{}; // sections 1..6
-    std::array<std::int32_t, 6>
-        ItemsReserveBeteenSections{};                     // sections 2..6, then the wiring section
-    std::array<std::int32_t, 8> EmptyRowsBeteenRecords{}; // sections 0..7
-    std::array<std::int32_t, 9>
-        EmptyRowsBeteenSections{}; // headings of sections 0..7, then the note
+    // List settings, one whole number per section, each stored as one comma-joined list whose
+    // entries stand for the sections named here, in this order. Read an entry by its section
+    // through the accessors below: they alone know where each list begins.
+    static constexpr std::array<SpecSection, 6> ItemsStepSections{
+        SpecSection::Complexes,     SpecSection::Assemblies, SpecSection::Parts,
+        SpecSection::StandardItems, SpecSection::OtherItems, SpecSection::Materials};
+    static constexpr std::array<SpecSection, 6> ItemsReserveSections{
+        SpecSection::Assemblies, SpecSection::Parts,     SpecSection::StandardItems,
+        SpecSection::OtherItems, SpecSection::Materials, SpecSection::Wiring};
+    // Both empty-rows lists; the rows before the headings have the rows before the notes last.
+    static constexpr std::array<SpecSection, 8> EmptyRowsSections{
+        SpecSection::Documentation, SpecSection::Complexes,     SpecSection::Assemblies,
+        SpecSection::Parts,         SpecSection::StandardItems, SpecSection::OtherItems,
+        SpecSection::Materials,     SpecSection::Kits};
+    std::array<std::int32_t, ItemsStepSections.size()> ItemsStepBeteenRecords{};
+    std::array<std::int32_t, ItemsReserveSections.size()> ItemsReserveBeteenSections{};
+    std::array<std::int32_t, EmptyRowsSections.size()> EmptyRowsBeteenRecords{};
+    std::array<std::int32_t, EmptyRowsSections.size() + 1> EmptyRowsBeteenSections{};
+
+    // Each throws std::out_of_range for a section its list holds no entry for.
+    // The step between the item numbers of a section ("1" to "6").
+    std::int32_t itemsStep(SpecSection section) const;
+    // The item numbers left free before a section ("2" to "6") or before each wiring group.
+    std::int32_t itemsReserve(SpecSection section) const;
+    // The empty rows between two lines of a section ("0" to "7").
+    std::int32_t emptyRowsBetweenRecords(SpecSection section) const;
+    // The empty rows before the heading of a section ("0" to "7").
+    std::int32_t emptyRowsBeforeHeading(SpecSection section) const;
+    // The empty rows before the block of notes.
+    std::int32_t emptyRowsBeforeNotes() const;
 
     QString VariantSpec;
     QString LanguageSpec;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/DocumentState.h"
+
 #include <QStringList>
 
 // How the edit columns of an A3 list widen into the 46 columns A to AT of the formed page
@@ -7,7 +9,7 @@
 // the header cells of rows 1-2 merged, the column runs merged in every content row, and
 // whether column C of a content row takes the row's number (aligned to the bottom or not).
 struct A3ListLayout {
-    int kind; // edit state: 5 VSA, 10 VPA, 12 VI, 14 VDEA
+    DocumentState kind; // the edit state of the list
     QStringList inserts;
     QStringList headerMerges;
     QStringList rowRuns;
@@ -16,4 +18,4 @@ struct A3ListLayout {
 };
 
 // The layout of an edit state, or nullptr for a state that is no A3 list.
-const A3ListLayout* A3ListLayoutOf(int kind);
+const A3ListLayout* A3ListLayoutOf(DocumentState kind);

@@ -4,7 +4,6 @@
 // title of the object's own boxes, the failure report and the guards that put the spreadsheet
 // application's flags back on every path.
 
-#include "core/Context.h"
 #include "core/Failure.h"
 #include "core/Messages.h"
 #include "core/SpecFormColumns.h"
@@ -25,28 +24,6 @@ namespace gorvix_layout {
 
 // Edit-form content rows are this high (points); rollback tells page rows from content rows by it.
 inline constexpr double kEditRowHeight = 26;
-
-// Whether a document state is a formed one (every formed state of the recognition).
-inline bool isFormedState(int state)
-{
-    switch (state) {
-    case 2:
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-    case 17:
-    case 19:
-    case 21:
-    case 23:
-    case 25:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The five signature rows of a first page's title block: the role caption (or, where it is
 // nullptr, the attribute that holds the caption), then the attributes of the surname and date.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/workbook/Workbook.h"
+#include "sheets/DocumentState.h"
+#include "sheets/FormingSettings.h"
 
 #include <QString>
 #include <array>
@@ -28,23 +30,23 @@ public:
     // ---- helper object (Gorvix.cpp)
     void Func(std::shared_ptr<clsFunc> newFunc);
 
-    // ---- code constants (Gorvix.cpp)
+    // ---- code constants (Gorvix.cpp); the document states themselves: DocumentState.h
     static constexpr int CONTENTROWS_VPA1() { return 25; }
     static constexpr int CONTENTROWS_VPA2() { return 28; }
-    static constexpr int SPA_EDIT() { return 1; }
-    static constexpr int SPA_FORM() { return 2; }
-    static constexpr int SPB_EDIT() { return 3; }
-    static constexpr int SPB_FORM() { return 4; }
-    static constexpr int PE_EDIT_Z() { return 7; }
-    static constexpr int PE_EDIT() { return 8; }
-    static constexpr int VPA_EDIT() { return 10; }
+    static constexpr int SPA_EDIT() { return int(DocumentState::SpaEdit); }
+    static constexpr int SPA_FORM() { return int(DocumentState::SpaFormed); }
+    static constexpr int SPB_EDIT() { return int(DocumentState::SpbEdit); }
+    static constexpr int SPB_FORM() { return int(DocumentState::SpbFormed); }
+    static constexpr int PE_EDIT_Z() { return int(DocumentState::PeZonesEdit); }
+    static constexpr int PE_EDIT() { return int(DocumentState::PeEdit); }
+    static constexpr int VPA_EDIT() { return int(DocumentState::VpaEdit); }
 
     // ---- specification geometry and kind and state (clsGorvix_Recognition.cpp)
     void ParamOfSpec(Sheet& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount,
                      int& nContentRows1, int& nContentRows2, int& nRows1, int& nRows2, int& rowHead,
                      int& colFrmt, int& colPrim);
-    int StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, int& colPrim);
-    int DocumIsForm(Sheet& oWorksheet, int& sod, bool& IsSPB);
+    DocumentState StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, int& colPrim);
+    int DocumIsForm(Sheet& oWorksheet, DocumentState& sod, bool& IsSPB);
 
     // ---- list sheet (clsGorvix_ListSheet.cpp)
     Sheet FindSPIS(wb::Workbook*& oWorkBook, QString sFontName);
@@ -79,8 +81,8 @@ public:
     void Blank_VF(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
     void Blank_VE(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
     void Blank_UD(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
-    void DocumentBlank(Sheet& oWorksheet, int sod, const QString& sFontName, bool bFontItalic,
-                       int nVarCount);
+    void DocumentBlank(Sheet& oWorksheet, DocumentState sod, const QString& sFontName,
+                       bool bFontItalic, int nVarCount);
     void SplitRowAndFreezPanes(Sheet oWorksheet, int nZoom, int rSplit);
 
     // clsGorvix_SpecLayouts.cpp
@@ -120,18 +122,16 @@ public:
     // formed pages. What came of it: the sheet formed; nothing to form (no document, or one
     // already formed); a failure, after which the sheet is put back as it was before the call.
     // Stopped: the user's stop ended it; the sheet is as it was before, as after a failure.
+    // The stop flag is the user's: the forming clears it as it begins and looks at it at each
+    // page end; none, and the forming cannot be stopped. The number of the document's last
+    // sheet goes to nPagesCount.
     enum class FormingStatus { Formed, NothingToForm, Failed, Stopped };
     struct FormingResult {
         FormingStatus status = FormingStatus::NothingToForm;
         QString description; // of the failure
     };
-    FormingResult Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
-                          long nFirstPageNumber, bool bCustomFields, bool bAccountFields,
-                          bool bForPrint, bool bAddLR, const QString& sLinesIntWeight,
-                          const QString& sLinesExtWeight, const QString& sFontName,
-                          bool bFontItalic, bool bPageSpliterUpdate, bool bPedaWithNewPage,
-                          const QString& sLogoFile, bool bLinedLR, int iLRSheets,
-                          long& nPagesCount);
+    FormingResult Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingSettings& settings,
+                          bool* stopFlag, long& nPagesCount);
 
     // clsGorvix_CarryOver.cpp: section headings and notes blocks moved to the start of a page
     // of the edit-form sheet, with the page references of the notes' documents. A reference
@@ -165,6 +165,11 @@ private:
     // rows (clsGorvix_SheetRefs.cpp).
     static long PageOfRow(long row, long first, long next);
 
+    // clsGorvix_Blank.cpp: the column layout and headings of a kind's edit form, in the edit
+    // form itself (bEdit) or for a new blank; answers the header rows to freeze, 0 for a state
+    // that has no edit layout (which lays nothing).
+    int ColumnsWidthAndHeadOf(DocumentState state, const QString& sFontName, bool bEdit,
+                              int nVarCount);
     // clsGorvix_Workbooks.cpp: used by rollback and forming
     void PageBreaksDelete(int firstRow);
     void ScreenRefresh();
@@ -225,7 +230,7 @@ private:
         int ContentRows1 = 0, ContentRows2 = 0, nHeadRows = 0;
         QString sUsta, sColPrim;
     };
-    static FormingPlan FormingPlanOf(int state, bool bPedaWithNewPage);
+    static FormingPlan FormingPlanOf(DocumentState state, bool bPedaWithNewPage);
 
     // ==== A4 forming: clsGorvix_FormingA4.cpp (the column layouts and the page loop),
     // clsGorvix_PageA4Next.cpp (following pages), clsGorvix_ChangeSheet.cpp (change sheet and
@@ -249,11 +254,8 @@ private:
     // The A4 and A3 formings put a title page first, before the document's own sheets, when the
     // record asks for one.
     static bool TitlePageFirst(const clsAttDoc* oAttDoc);
-    void FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long nFirstPageNumber,
-                   bool bCustomFields, bool bAccountFields, bool bForPrint, bool bAddLR,
-                   bool bLinedLR, const QString& sLinesIntWeight, const QString& sLinesExtWeight,
-                   const QString& sFontName, const QString& sLogoFile, int iLRSheets,
-                   long& nPagesCount);
+    void FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState state,
+                   const FormingSettings& settings, long& nPagesCount);
     void PageA4NextInsert(long nSheet, wb::Range& oPage, clsAttDoc* oAttDoc,
                           const QString& sFontName);
     void PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc, const QString& sFontName,
@@ -270,11 +272,7 @@ private:
     // ==== end of A4 forming
 
     // ==== variant-B specification forming: clsGorvix_FormingSPB.cpp
-    void FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
-                    long nFirstPageNumber, bool bCustomFields, bool bAccountFields, bool bForPrint,
-                    bool bAddLR, bool bLinedLR, const QString& sLinesIntWeight,
-                    const QString& sLinesExtWeight, const QString& sFontName,
-                    const QString& sLogoFile, bool bPageSpliterUpdate, int iLRSheets,
+    void FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingSettings& settings,
                     long& nPagesCount);
     // The edit sheet made ready for the frames: execution blocks, grid, margin stamp, the
     // executions rows on rows 13 to 16 and the title-block rows 17 to 27.
@@ -337,13 +335,10 @@ private:
     // ==== A3 lists and the way back: clsGorvix_PageA3.cpp (the first and the following page
     // frames), clsGorvix_FormingA3.cpp (the forming), clsGorvix_Rollback.cpp
 public:
-    // Forms the edit sheet of an A3 list (states 5, 10, 12, 14) on the 46-column grid; the
+    // Forms the edit sheet of an A3 list (VSA, VPA, VI, VDEA) on the 46-column grid; the
     // number of the document's last page goes to nPagesCount. Needs the attribute record.
-    void FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirstPageNumber,
-                   bool bCustFields, bool bAccoFields, bool bForPrint, bool bAddLR, bool bLinedLR,
-                   const QString& sLinesIntWeight, const QString& sLinesExtWeight,
-                   const QString& sFontName, const QString& sLogoPath, int iLRSheets,
-                   long& nPagesCount);
+    void FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
+                   const FormingSettings& settings, long& nPagesCount);
     // Turns a formed document sheet back into its edit form. False, with the sheet untouched,
     // when the sheet holds no formed document.
     bool Rollback(Sheet& oWorksheet, const QString& sFontName);

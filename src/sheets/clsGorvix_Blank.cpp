@@ -64,55 +64,56 @@ void clsGorvix::Blank(const QString& sFontName, bool bFontItalic, Sheet& oWsheet
 
 void clsGorvix::Blank_SPA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, 1, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, DocumentState::SpaEdit, sFontName, bFontItalic, 10);
 }
 void clsGorvix::Blank_SPB(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic,
                           int nVarCount)
 {
-    DocumentBlank(oWorksheet, 3, sFontName, bFontItalic, nVarCount);
+    DocumentBlank(oWorksheet, DocumentState::SpbEdit, sFontName, bFontItalic, nVarCount);
 }
 void clsGorvix::Blank_VSA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, 5, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, DocumentState::VsaEdit, sFontName, bFontItalic, 10);
 }
 void clsGorvix::Blank_VDEA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, 14, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, DocumentState::VdeaEdit, sFontName, bFontItalic, 10);
 }
 void clsGorvix::Blank_VPA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, 10, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, DocumentState::VpaEdit, sFontName, bFontItalic, 10);
 }
 void clsGorvix::Blank_VI(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, 12, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, DocumentState::ViEdit, sFontName, bFontItalic, 10);
 }
 void clsGorvix::Blank_PE(Sheet& oWorksheet, bool bZona, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, bZona ? 7 : 8, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, bZona ? DocumentState::PeZonesEdit : DocumentState::PeEdit, sFontName,
+                  bFontItalic, 10);
 }
 void clsGorvix::Blank_TB(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, 18, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, DocumentState::TbEdit, sFontName, bFontItalic, 10);
 }
 void clsGorvix::Blank_VN(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, 16, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, DocumentState::VnEdit, sFontName, bFontItalic, 10);
 }
 void clsGorvix::Blank_VF(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, 22, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, DocumentState::VfEdit, sFontName, bFontItalic, 10);
 }
 void clsGorvix::Blank_VE(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, 20, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, DocumentState::VeEdit, sFontName, bFontItalic, 10);
 }
 void clsGorvix::Blank_UD(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic)
 {
-    DocumentBlank(oWorksheet, 24, sFontName, bFontItalic, 10);
+    DocumentBlank(oWorksheet, DocumentState::UdEdit, sFontName, bFontItalic, 10);
 }
 
-void clsGorvix::DocumentBlank(Sheet& oWorksheet, int sod, const QString& sFontName,
+void clsGorvix::DocumentBlank(Sheet& oWorksheet, DocumentState sod, const QString& sFontName,
                               bool bFontItalic, int nVarCount)
 {
     mWorksheet = oWorksheet;
@@ -131,66 +132,56 @@ void clsGorvix::DocumentBlank(Sheet& oWorksheet, int sod, const QString& sFontNa
     Sheet current; // empty: the sheet is current already
     Blank(sFontName, bFontItalic, current);
 
-    int headRows = 0;
-    if (sod == 5 || sod == 10 || sod == 12 || sod == 14)
+    if (IsA3ListEdit(sod))
         ws.Cells().Font().setSize(FontSizeByFontName<double>(sFontName, 12, 12, 10));
-    switch (sod) {
-    case 1:
-        ColumnsWidthAndHead_SPA(sFontName, false);
-        headRows = 1;
-        break;
-    case 3:
-        ColumnsWidthAndHead_SPB(sFontName, false, nVarCount);
-        headRows = 6;
-        break;
-    case 5:
-        ColumnsWidthAndHead_VSA_VDEA(sFontName, false, true);
-        headRows = 2;
-        break;
-    case 14:
-        ColumnsWidthAndHead_VSA_VDEA(sFontName, false, false);
-        headRows = 2;
-        break;
-    case 7:
-        ColumnsWidthAndHead_PE_Zona(sFontName, false);
-        headRows = 1;
-        break;
-    case 8:
-        ColumnsWidthAndHead_PE_NoZona(sFontName, false);
-        headRows = 1;
-        break;
-    case 10:
-        ColumnsWidthAndHead_VPA(sFontName, false);
-        headRows = 2;
-        break;
-    case 12:
-        ColumnsWidthAndHead_VI(sFontName, false);
-        headRows = 2;
-        break;
-    case 16:
-        ColumnsWidthAndHead_VN(sFontName, false);
-        headRows = 1;
-        break;
-    case 18:
-        ColumnsWidthAndHead_TB(sFontName, false);
-        headRows = 1;
-        break;
-    case 20:
-        ColumnsWidthAndHead_VE(sFontName, false);
-        headRows = 1;
-        break;
-    case 22:
-        ColumnsWidthAndHead_VF(sFontName, false);
-        headRows = 1;
-        break;
-    case 24:
-        ColumnsWidthAndHead_UD(sFontName, false);
-        headRows = 1;
-        break;
-    default:
-        break; // no layout, no frozen rows
-    }
+    const int headRows = ColumnsWidthAndHeadOf(sod, sFontName, false, nVarCount);
     SplitRowAndFreezPanes(mWorksheet, 100, headRows);
+}
+
+int clsGorvix::ColumnsWidthAndHeadOf(DocumentState state, const QString& sFontName, bool bEdit,
+                                     int nVarCount)
+{
+    switch (state) {
+    case DocumentState::SpaEdit:
+        ColumnsWidthAndHead_SPA(sFontName, bEdit);
+        return 1;
+    case DocumentState::SpbEdit:
+        ColumnsWidthAndHead_SPB(sFontName, bEdit, nVarCount);
+        return 6;
+    case DocumentState::VsaEdit:
+    case DocumentState::VdeaEdit:
+        ColumnsWidthAndHead_VSA_VDEA(sFontName, bEdit, state == DocumentState::VsaEdit);
+        return 2;
+    case DocumentState::PeZonesEdit:
+        ColumnsWidthAndHead_PE_Zona(sFontName, bEdit);
+        return 1;
+    case DocumentState::PeEdit:
+        ColumnsWidthAndHead_PE_NoZona(sFontName, bEdit);
+        return 1;
+    case DocumentState::VpaEdit:
+        ColumnsWidthAndHead_VPA(sFontName, bEdit);
+        return 2;
+    case DocumentState::ViEdit:
+        ColumnsWidthAndHead_VI(sFontName, bEdit);
+        return 2;
+    case DocumentState::VnEdit:
+        ColumnsWidthAndHead_VN(sFontName, bEdit);
+        return 1;
+    case DocumentState::TbEdit:
+        ColumnsWidthAndHead_TB(sFontName, bEdit);
+        return 1;
+    case DocumentState::VeEdit:
+        ColumnsWidthAndHead_VE(sFontName, bEdit);
+        return 1;
+    case DocumentState::VfEdit:
+        ColumnsWidthAndHead_VF(sFontName, bEdit);
+        return 1;
+    case DocumentState::UdEdit:
+        ColumnsWidthAndHead_UD(sFontName, bEdit);
+        return 1;
+    default:
+        return 0; // no layout, no frozen rows
+    }
 }
 
 void clsGorvix::SplitRowAndFreezPanes(Sheet oWorksheet, int nZoom, int rSplit)

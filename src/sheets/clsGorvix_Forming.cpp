@@ -51,14 +51,30 @@ int clsGorvix::BorderWeightByCode(const QString& sCode)
     return 0;
 }
 
+namespace {
+
+// The stop flag handed to the forming that runs; none outside a forming.
+bool* formingStopFlag = nullptr;
+
+// The flag in force while one forming runs, the one before it again after.
+class StopFlagInForce {
+public:
+    explicit StopFlagInForce(bool* flag) : m_before(formingStopFlag) { formingStopFlag = flag; }
+    ~StopFlagInForce() { formingStopFlag = m_before; }
+    StopFlagInForce(const StopFlagInForce&) = delete;
+    StopFlagInForce& operator=(const StopFlagInForce&) = delete;
+
+private:
+    bool* m_before;
+};
+
+} // namespace
+
 namespace gorvix_layout {
 
 rt::EventPacer& formingPacer()
 {
-    static rt::EventPacer pacer([] {
-        const velto::Context* c = velto::currentContext();
-        return c && c->StopFlag;
-    });
+    static rt::EventPacer pacer([] { return formingStopFlag && *formingStopFlag; });
     return pacer;
 }
 
@@ -69,11 +85,10 @@ void clsGorvix::FormingYield()
     formingPacer().pass();
 }
 
-clsGorvix::FormingPlan clsGorvix::FormingPlanOf(int state, bool bPedaWithNewPage)
+clsGorvix::FormingPlan clsGorvix::FormingPlanOf(DocumentState state, bool bPedaWithNewPage)
 {
-    FormingPlan p;
-    switch (state) {
-    case 1: // specification, variant A
+    FormingPlan p; // no document, or a formed one: nothing
+    if (state == DocumentState::SpaEdit)
         p = {FormingKind::A4,
              true,
              QStringLiteral("D"),
@@ -83,67 +98,49 @@ clsGorvix::FormingPlan clsGorvix::FormingPlanOf(int state, bool bPedaWithNewPage
              1,
              kUsta,
              QStringLiteral("G")};
-        break;
-    case 3: // specification, variant B: its variable data are not moved here
+    else if (state == DocumentState::SpbEdit) // its variable data are not moved here
         p = {FormingKind::SPB,   true, QStringLiteral("D"), QString(), 14, 17, 4, kUsta,
              QStringLiteral("P")};
-        break;
-    case 5:
-    case 10:
-    case 12:
-    case 14: // the A3 lists
+    else if (IsA3ListEdit(state))
         p = {FormingKind::A3, bPedaWithNewPage, QString(), kPeda, 25, 28, 2, QString(), QString()};
-        break;
-    case 7:
-    case 8:
-    case 16:
-    case 18:
-    case 20:
-    case 22:
-    case 24: // the A4 lists
+    else if (IsA4ListEdit(state))
         p = {FormingKind::A4, bPedaWithNewPage, QString(), kPeda, 24, 29, 1, QString(), QString()};
-        break;
-    default: // no document, or a formed one
-        break;
-    }
     return p;
 }
 
-clsGorvix::FormingResult
-clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
-                   long nFirstPageNumber, bool bCustomFields, bool bAccountFields, bool bForPrint,
-                   bool bAddLR, const QString& sLinesIntWeight, const QString& sLinesExtWeight,
-                   const QString& sFontName, bool bFontItalic, bool bPageSpliterUpdate,
-                   bool bPedaWithNewPage, const QString& sLogoFile, bool bLinedLR, int iLRSheets,
-                   long& nPagesCount)
+clsGorvix::FormingResult clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet,
+                                            const FormingSettings& settings, bool* stopFlag,
+                                            long& nPagesCount)
 {
     FormingResult result;
     std::optional<wb::WorksheetSnapshot> before;
     std::optional<ApplicationFlags> flags;
     // A stop asked for before the forming began was meant for what ran then.
-    if (velto::Context* c = velto::currentContext()) c->StopFlag = false;
+    if (stopFlag) *stopFlag = false;
+    const StopFlagInForce stop(stopFlag);
     // The forming's first pass passes the events at once.
     formingPacer().restart();
     try {
-        mFontName = sFontName;
-        mFontItalic = bFontItalic;
+        mFontName = settings.font;
+        mFontItalic = settings.italic;
         int rowHead = 0, colFrmt = 0, colPrim = 0;
-        const int state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
+        const DocumentState state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
         wb::Worksheet& ws = need(oWorksheet);
         flags.emplace(appOf(ws));
         if (wb::Application* app = appOf(ws)) app->Calculation = xl::CalculationAutomatic;
 
-        const FormingPlan plan = FormingPlanOf(state, bPedaWithNewPage);
+        const FormingPlan plan = FormingPlanOf(state, settings.pedaWithNewPage);
         if (plan.kind == FormingKind::None) return result;
         // an unknown weight code counts as the default weight of its lines
-        const QString intWeight = isWeightCode(sLinesIntWeight) ? sLinesIntWeight : "1";
-        const QString extWeight = isWeightCode(sLinesExtWeight) ? sLinesExtWeight : "2";
+        FormingSettings s = settings;
+        if (!isWeightCode(s.linesIntWeight)) s.linesIntWeight = QStringLiteral("1");
+        if (!isWeightCode(s.linesExtWeight)) s.linesExtWeight = QStringLiteral("2");
 
         before.emplace(ws);
         // the sheet the first edit page is printed on: the one after the title page, when the
         // A4 or A3 forming puts one first
         const bool title = plan.kind != FormingKind::SPB && TitlePageFirst(oAttDoc);
-        const long firstSheet = nFirstPageNumber + (title ? 1 : 0);
+        const long firstSheet = s.firstPageNumber + (title ? 1 : 0);
         if (plan.carryOver)
             MovingSectionsOnNewPage(oWorksheet, plan.sColOboz, plan.sPeda, plan.ContentRows1,
                                     plan.ContentRows2, plan.nHeadRows, plan.sUsta, plan.sColPrim,
@@ -153,17 +150,11 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
         KeepTogetherOverPageEnds(oWorksheet);
         long pages = 0;
         if (plan.kind == FormingKind::A4)
-            FormingA4(oAttDoc, oWorksheet, state, nFirstPageNumber, bCustomFields, bAccountFields,
-                      bForPrint, bAddLR, bLinedLR, intWeight, extWeight, sFontName, sLogoFile,
-                      iLRSheets, pages);
+            FormingA4(oAttDoc, oWorksheet, state, s, pages);
         else if (plan.kind == FormingKind::A3)
-            FormingA3(oAttDoc, oWorksheet, state, nFirstPageNumber, bCustomFields, bAccountFields,
-                      bForPrint, bAddLR, bLinedLR, intWeight, extWeight, sFontName, sLogoFile,
-                      iLRSheets, pages);
+            FormingA3(oAttDoc, oWorksheet, state, s, pages);
         else if (plan.kind == FormingKind::SPB)
-            FormingSPB(oAttDoc, oWorksheet, sProjIndexName, nFirstPageNumber, bCustomFields,
-                       bAccountFields, bForPrint, bAddLR, bLinedLR, intWeight, extWeight, sFontName,
-                       sLogoFile, bPageSpliterUpdate, iLRSheets, pages);
+            FormingSPB(oAttDoc, oWorksheet, s, pages);
         nPagesCount = pages;
         result.status = FormingStatus::Formed;
     } catch (const std::exception& e) {

@@ -20,8 +20,6 @@ namespace xl = wb::xl;
 
 namespace {
 
-constexpr int kVpaState = 10;
-
 // A merge that keeps the first value of the block in reading order, moved into its first
 // cell: the VI note stands one column into its run.
 void mergeKeepingValue(wb::Range block)
@@ -70,11 +68,8 @@ private:
 
 } // namespace
 
-void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirstPageNumber,
-                          bool bCustFields, bool bAccoFields, bool bForPrint, bool bAddLR,
-                          bool bLinedLR, const QString& sLinesIntWeight,
-                          const QString& sLinesExtWeight, const QString& sFontName,
-                          const QString& sLogoPath, int iLRSheets, long& nPagesCount)
+void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
+                          const FormingSettings& settings, long& nPagesCount)
 {
     const A3ListLayout* layout = A3ListLayoutOf(sod);
     if (!layout) throw rt::Error(QStringLiteral("Документ не оформляется на листах А3"), 5);
@@ -85,8 +80,8 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     wb::Application* app = appOf(ws);
     ScreenUpdatingOnAtEnd screen(app);
 
-    const int intWeight = BorderWeightByCode(sLinesIntWeight);
-    const int extWeight = BorderWeightByCode(sLinesExtWeight);
+    const int intWeight = BorderWeightByCode(settings.linesIntWeight);
+    const int extWeight = BorderWeightByCode(settings.linesExtWeight);
     FormingYield();
 
     mWorksheet = oWorksheet;
@@ -94,9 +89,9 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     ScreenRefresh();
     FormingYield();
 
-    if (sod == kVpaState) {
+    if (sod == DocumentState::VpaEdit) {
         VP_Summing();
-        SheetRefsUpdate(nFirstPageNumber + (title ? 1 : 0));
+        SheetRefsUpdate(settings.firstPageNumber + (title ? 1 : 0));
         FormingYield();
     }
 
@@ -113,9 +108,9 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     wb::Range margin = ws.range(QStringLiteral("A:B"));
     margin.setNumberFormat(QStringLiteral("General"));
     margin.Font().setBold(false);
-    margin.Font().setColor(bAccoFields ? 0 : 16777215);
-    margin.Font().setName(sFontName);
-    margin.Font().setSize(FontSizeByFontName(sFontName, 11, 10, 10));
+    margin.Font().setColor(settings.accountFields ? 0 : 16777215);
+    margin.Font().setName(settings.font);
+    margin.Font().setSize(FontSizeByFontName(settings.font, 11, 10, 10));
     margin.Font().setUnderline(xl::None);
     margin.setOrientation(90);
     margin.setHorizontalAlignment(xl::Center);
@@ -128,7 +123,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     GridWidthsA4();
     GridWidthsA3();
     FormingYield();
-    PageA3First(oAD, bAccoFields, sFontName, sLogoPath);
+    PageA3First(oAD, settings.accountFields, settings.font, settings.logoFile);
     FormingYield();
 
     // a content row: its number in C (from 1 on every page) and its runs merged
@@ -151,17 +146,17 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     ws.Rows(3, 25).setRowHeight(kTableRowA3First);
 
     // the lines of the first page
-    if (bAccoFields) {
+    if (settings.accountFields) {
         allLines(ws.range(QStringLiteral("A1:B13")), extWeight);
         allLines(ws.range(QStringLiteral("A16:B36")), extWeight);
     }
     allLines(ws.range(QStringLiteral("C1:AT36")), extWeight);
     ws.range(QStringLiteral("AB26:AG28")).Borders(xl::EdgeLeft).setLineStyle(xl::None);
-    if (!bCustFields) {
+    if (!settings.customFields) {
         ws.range(QStringLiteral("AB26:AT28")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
         ws.range(QStringLiteral("AB26:AT28")).Borders(xl::InsideVertical).setLineStyle(xl::None);
     }
-    ws.range(QStringLiteral("AH26:AT28")).Font().setColor(bCustFields ? 0 : 16777215);
+    ws.range(QStringLiteral("AH26:AT28")).Font().setColor(settings.customFields ? 0 : 16777215);
     ws.range(QStringLiteral("AH36:AM36")).Borders(xl::EdgeTop).setLineStyle(xl::None);
     for (const char* inner : {"C2:AT25", "AB29:AG30", "AB32:AG36"})
         ws.range(QString::fromLatin1(inner)).Borders(xl::InsideHorizontal).setWeight(intWeight);
@@ -171,17 +166,17 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     ws.Activate();
     ws.Cells(37, 1).Select();
     int pages = 1;
-    auto sheetNumber = [&] { return nFirstPageNumber + pages - 1 + (title ? 1 : 0); };
+    auto sheetNumber = [&] { return settings.firstPageNumber + pages - 1 + (title ? 1 : 0); };
     // rows that follow a gap of empty rows are paged as long as anything is left below
     while (textBelow(ws, pageBlockAtSelection(oWorksheet, app).Row(), 59)) {
         ++pages;
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
         const int top = block.Row();
-        PageA3Next(sheetNumber(), block, oAD, sFontName, QString());
+        PageA3Next(sheetNumber(), block, oAD, settings.font, QString());
         for (int r = 4; r <= 31; ++r)
             contentRow(top + r - 1, r - 3);
         gorvix_page::rows(block, 4, 31).setRowHeight(kTableRowA3Next);
-        if (bAccoFields) allLines(at(block, "A18:B35"), extWeight);
+        if (settings.accountFields) allLines(at(block, "A18:B35"), extWeight);
         allLines(at(block, "C3:AT35"), extWeight);
         at(block, "C4:AT31").Borders(xl::InsideHorizontal).setWeight(intWeight);
         at(block, "AB32:AG33").Borders(xl::InsideHorizontal).setWeight(intWeight);
@@ -192,29 +187,30 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     }
     FormingYield();
 
-    if (bAddLR && pages > iLRSheets) {
+    if (settings.addLR && pages > settings.lrSheets) {
         ++pages;
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
-        ChangeSheetAdd(block, oAD, sheetNumber(), 36, extWeight, intWeight, bAccoFields, sFontName,
-                       bLinedLR);
+        ChangeSheetAdd(block, oAD, sheetNumber(), 36, extWeight, intWeight, settings.accountFields,
+                       settings.font, settings.linedLR);
         selectNextPageAnchor(block);
         FormingYield();
     }
     if (title) {
         ++pages;
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
-        TitlePageAdd(block, oAD, nFirstPageNumber, 36, extWeight, bAccoFields, true, sFontName);
+        TitlePageAdd(block, oAD, settings.firstPageNumber, 36, extWeight, settings.accountFields,
+                     true, settings.font);
         FormingYield();
     }
 
     if (pages > 1)
         ws.range(QStringLiteral("AQ33"))
-            .setConstant(QString::number(nFirstPageNumber + (title ? 1 : 0)));
-    nPagesCount = nFirstPageNumber + pages - 1;
+            .setConstant(QString::number(settings.firstPageNumber + (title ? 1 : 0)));
+    nPagesCount = settings.firstPageNumber + pages - 1;
     ws.range(QStringLiteral("AS33")).setConstant(QString::number(nPagesCount));
     FormingYield();
 
-    if (bForPrint) {
+    if (settings.forPrint) {
         pagedPrintSetup(ws, QStringLiteral("$A:$AT"), xl::Landscape, xl::PaperA3, pages);
         FormingYield();
     }

@@ -23,7 +23,7 @@ namespace {
 // after the margin columns are widened into them) and the first block row merged on following
 // pages (the header row keeps the merges it was copied with where it is 3).
 struct KindLayout {
-    int state;
+    DocumentState state;
     const char16_t* title; // nullptr: the document kind of the record
     std::vector<ColumnRun> runs;
     int firstMergedRow;
@@ -33,30 +33,31 @@ struct KindLayout {
 const std::vector<KindLayout>& kindLayouts()
 {
     static const std::vector<KindLayout> t{
-        {1, nullptr, printedRuns(velto::kSpecFormAColumns), 2, false},
-        {7, u"Перечень элементов", columnRuns({"C", "D:G", "H:T", "U:V", "W:Z"}), 3, false},
-        {8, u"Перечень элементов", columnRuns({"C:F", "G:T", "U:V", "W:Z"}), 3, false},
-        {18, u"Таблица соединений", columnRuns({"C:F", "G:H", "I:O", "P:R", "S:V", "W:Z"}), 3,
+        {DocumentState::SpaEdit, nullptr, printedRuns(velto::kSpecFormAColumns), 2, false},
+        {DocumentState::PeZonesEdit, u"Перечень элементов",
+         columnRuns({"C", "D:G", "H:T", "U:V", "W:Z"}), 3, false},
+        {DocumentState::PeEdit, u"Перечень элементов", columnRuns({"C:F", "G:T", "U:V", "W:Z"}), 3,
          false},
-        {16, u"Ведомость документов на носителях данных", columnRuns({"C", "D:O", "P:V", "W:Z"}), 3,
+        {DocumentState::TbEdit, u"Таблица соединений",
+         columnRuns({"C:F", "G:H", "I:O", "P:R", "S:V", "W:Z"}), 3, false},
+        {DocumentState::VnEdit, u"Ведомость документов на носителях данных",
+         columnRuns({"C", "D:O", "P:V", "W:Z"}), 3, true},
+        {DocumentState::VfEdit, u"Ведомость файлов", columnRuns({"C", "D:O", "P:V", "W:Z"}), 3,
          true},
-        {22, u"Ведомость файлов", columnRuns({"C", "D:O", "P:V", "W:Z"}), 3, true},
-        {20, u"Ведомость эксплуатационных документов",
+        {DocumentState::VeEdit, u"Ведомость эксплуатационных документов",
          columnRuns({"C:L", "M:R", "S:T", "U:V", "W:Z"}), 2, false},
-        {24, u"Данные о топологии. Удостоверяющий лист",
+        {DocumentState::UdEdit, u"Данные о топологии. Удостоверяющий лист",
          columnRuns({"C:K", "L:O", "P:Q", "R:U", "V:Z"}), 2, false},
     };
     return t;
 }
 
-const KindLayout* layoutOf(int state)
+const KindLayout* layoutOf(DocumentState state)
 {
     for (const KindLayout& k : kindLayouts())
         if (k.state == state) return &k;
     return nullptr;
 }
-
-constexpr int kUdState = 24;
 
 // The runs of more than one column of a kind, merged in every table row.
 std::vector<ColumnRun> mergedRunsOf(const KindLayout& k)
@@ -106,16 +107,13 @@ bool clsGorvix::TitlePageFirst(const clsAttDoc* oAttDoc)
     return oAttDoc && !oAttDoc->TextByName(QStringLiteral("TitYes")).isEmpty();
 }
 
-void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long nFirstPageNumber,
-                          bool bCustomFields, bool bAccountFields, bool bForPrint, bool bAddLR,
-                          bool bLinedLR, const QString& sLinesIntWeight,
-                          const QString& sLinesExtWeight, const QString& sFontName,
-                          const QString& sLogoFile, int iLRSheets, long& nPagesCount)
+void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState state,
+                          const FormingSettings& settings, long& nPagesCount)
 {
     const KindLayout* kind = layoutOf(state);
     if (!kind) throw rt::Error(QStringLiteral("Документ не оформляется на листах А4"), 5);
-    const int intWeight = BorderWeightByCode(sLinesIntWeight);
-    const int extWeight = BorderWeightByCode(sLinesExtWeight);
+    const int intWeight = BorderWeightByCode(settings.linesIntWeight);
+    const int extWeight = BorderWeightByCode(settings.linesExtWeight);
     const bool title = TitlePageFirst(oAttDoc);
     wb::Worksheet& ws = need(oWorksheet);
     wb::Application* app = appOf(ws);
@@ -132,9 +130,9 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     // the margin columns of the left stamp
     ws.range(QStringLiteral("A:B")).Insert();
     wb::Range margin = ws.range(QStringLiteral("A:B"));
-    margin.Font().setColor(bAccountFields ? 0 : 16777215);
-    margin.Font().setSize(FontSizeByFontName(sFontName, 11, 10, 10));
-    margin.Font().setName(sFontName);
+    margin.Font().setColor(settings.accountFields ? 0 : 16777215);
+    margin.Font().setSize(FontSizeByFontName(settings.font, 11, 10, 10));
+    margin.Font().setName(settings.font);
     margin.setNumberFormat(QStringLiteral("General"));
     margin.setOrientation(90);
     margin.setHorizontalAlignment(xl::Center);
@@ -144,7 +142,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     FormingYield();
     GridWidthsA4();
     FormingYield();
-    PageA4First(oAttDoc, bAccountFields, sFontName, sLogoFile);
+    PageA4First(oAttDoc, settings.accountFields, settings.font, settings.logoFile);
 
     const std::vector<ColumnRun> merged = mergedRunsOf(*kind);
     for (int r = 1; r <= 24; ++r) {
@@ -161,7 +159,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     else
         titleCell.setConstant(QString());
 
-    if (bAccountFields) {
+    if (settings.accountFields) {
         allLines(ws.range(QStringLiteral("A1:B13")), extWeight);
         allLines(ws.range(QStringLiteral("A16:B36")), extWeight);
     }
@@ -169,7 +167,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     ws.range(QStringLiteral("C2:Z24")).Borders(xl::InsideHorizontal).setWeight(intWeight);
     ws.range(QStringLiteral("C29:L30")).Borders(xl::InsideHorizontal).setWeight(intWeight);
     ws.range(QStringLiteral("C32:L36")).Borders(xl::InsideHorizontal).setWeight(intWeight);
-    if (bCustomFields) {
+    if (settings.customFields) {
         ws.range(QStringLiteral("C26:L28")).Borders(xl::EdgeTop).setLineStyle(xl::None);
     } else {
         ws.range(QStringLiteral("C25:Z28")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
@@ -177,7 +175,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         ws.range(QStringLiteral("M25:Z28")).Font().setColor(16777215);
     }
     ws.range(QStringLiteral("M32:R36")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
-    if (state == kUdState) {
+    if (state == DocumentState::UdEdit) {
         udBlocks(ws, 2, 20);
         // a merge keeps only its first entry: rows with entries stay table rows
         wb::Range last = ws.range(QStringLiteral("C23:Z25"));
@@ -189,25 +187,25 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     ws.Cells(37, 1).Select();
     int pages = 1;
     ScreenRefresh();
-    auto sheetNumber = [&] { return pages + nFirstPageNumber - 1 + (title ? 1 : 0); };
+    auto sheetNumber = [&] { return pages + settings.firstPageNumber - 1 + (title ? 1 : 0); };
     while (textBelow(ws, pageBlockAtSelection(oWorksheet, app).Row(), 59)) {
         activeWindow(ws).scrollRow = (pages - 1) * 36 + (pages == 1 ? 39 : 38);
         ++pages;
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
         const int top = block.Row();
-        PageA4NextInsert(sheetNumber(), block, oAttDoc, sFontName);
+        PageA4NextInsert(sheetNumber(), block, oAttDoc, settings.font);
         gorvix_page::rows(block, 3, 31).setRowHeight(kTableRowA4Next);
         for (int r = kind->firstMergedRow; r <= 31; ++r) {
             if (kind->numbered) ws.Cells(top + r - 1, 3).setValue(r - 2);
             mergeRuns(ws, merged, top + r - 1);
             FormingYield();
         }
-        if (bAccountFields) allLines(at(block, "A18:B35"), extWeight);
+        if (settings.accountFields) allLines(at(block, "A18:B35"), extWeight);
         allLines(at(block, "C2:Z35"), extWeight);
         at(block, "C3:Z31").Borders(xl::InsideHorizontal).setWeight(intWeight);
         at(block, "C32:L33").Borders(xl::InsideHorizontal).setWeight(intWeight);
         ws.range(QStringLiteral("A37:Z37")).Copy(at(block, "A36:Z36"));
-        if (state == kUdState) {
+        if (state == DocumentState::UdEdit) {
             udBlocks(ws, top + 2, top + 26);
             wb::Range last = at(block, "C30:Z31");
             if (last.Text().isEmpty()) last.Merge();
@@ -217,13 +215,13 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         formingStopPoint();
     }
 
-    if (bAddLR && pages > iLRSheets) {
+    if (settings.addLR && pages > settings.lrSheets) {
         activeWindow(ws).scrollRow = (pages - 1) * 36 + 36;
         ++pages;
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
         if (app) app->ScreenUpdating = true;
-        ChangeSheetAdd(block, oAttDoc, sheetNumber(), 36, extWeight, intWeight, bAccountFields,
-                       sFontName, bLinedLR);
+        ChangeSheetAdd(block, oAttDoc, sheetNumber(), 36, extWeight, intWeight,
+                       settings.accountFields, settings.font, settings.linedLR);
         FormingYield();
         selectNextPageAnchor(block);
     }
@@ -231,21 +229,21 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         activeWindow(ws).scrollRow = (pages - 1) * 36 + 36;
         ++pages;
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
-        TitlePageAdd(block, oAttDoc, nFirstPageNumber, 36, extWeight, bAccountFields, true,
-                     sFontName);
+        TitlePageAdd(block, oAttDoc, settings.firstPageNumber, 36, extWeight,
+                     settings.accountFields, true, settings.font);
     }
 
     if (pages > 1)
         ws.range(QStringLiteral("V33"))
-            .setConstant(QString::number(nFirstPageNumber + (title ? 1 : 0)));
-    nPagesCount = nFirstPageNumber + pages - 1;
+            .setConstant(QString::number(settings.firstPageNumber + (title ? 1 : 0)));
+    nPagesCount = settings.firstPageNumber + pages - 1;
     ws.range(QStringLiteral("Y33")).setConstant(QString::number(nPagesCount));
     ws.Rows(2).Show();
     FormingRolledMetal(mWorksheet);
     FormingYield();
     ScreenRefresh();
 
-    if (bForPrint) {
+    if (settings.forPrint) {
         pagedPrintSetup(ws, QStringLiteral("$A:$Z"), xl::Portrait, xl::PaperA4, pages);
     }
     SplitRowAndFreezPanes(oWorksheet, 100, 1);

@@ -129,23 +129,21 @@ wb::Range cols(wb::Worksheet& ws, int first, int last, int r1, int r2)
 
 } // namespace
 
-void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
-                           long nFirstPageNumber, bool bCustomFields, bool bAccountFields,
-                           bool bForPrint, bool bAddLR, bool bLinedLR,
-                           const QString& sLinesIntWeight, const QString& sLinesExtWeight,
-                           const QString& sFontName, const QString& sLogoFile,
-                           bool bPageSpliterUpdate, int iLRSheets, long& nPagesCount)
+void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingSettings& settings,
+                           long& nPagesCount)
 {
-    (void)bLinedLR; // the register of this kind is never ruled
-    const int intWeight = BorderWeightByCode(sLinesIntWeight);
-    const int extWeight = BorderWeightByCode(sLinesExtWeight);
-    FormingSPBPrepare(oAttDoc, oWorksheet, sProjIndexName, bAccountFields, sFontName,
-                      bPageSpliterUpdate);
-    FormingSPBFirstPage(oAttDoc, bCustomFields, bAccountFields, sFontName, sLogoFile, intWeight,
-                        extWeight);
-    const long pages = FormingSPBPages(oAttDoc, sFontName, nFirstPageNumber, intWeight, extWeight);
-    FormingSPBFinish(oAttDoc, sFontName, nFirstPageNumber, bForPrint, bAddLR && pages > iLRSheets,
-                     pages, intWeight, extWeight, nPagesCount);
+    // linedLR goes unused: the register of this kind is never ruled
+    const int intWeight = BorderWeightByCode(settings.linesIntWeight);
+    const int extWeight = BorderWeightByCode(settings.linesExtWeight);
+    FormingSPBPrepare(oAttDoc, oWorksheet, settings.projIndexName, settings.accountFields,
+                      settings.font, settings.carryOfRecords);
+    FormingSPBFirstPage(oAttDoc, settings.customFields, settings.accountFields, settings.font,
+                        settings.logoFile, intWeight, extWeight);
+    const long pages =
+        FormingSPBPages(oAttDoc, settings.font, settings.firstPageNumber, intWeight, extWeight);
+    FormingSPBFinish(oAttDoc, settings.font, settings.firstPageNumber, settings.forPrint,
+                     settings.addLR && pages > settings.lrSheets, pages, intWeight, extWeight,
+                     nPagesCount);
 }
 
 bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)

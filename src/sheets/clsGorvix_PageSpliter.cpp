@@ -23,29 +23,14 @@ struct PageGeometry {
     long first, next, start;
 };
 
-std::optional<PageGeometry> geometryOf(int state)
+std::optional<PageGeometry> geometryOf(DocumentState state)
 {
-    switch (state) {
-    case 1: // specification, variant A
-    case 7: // list of elements, with zones
-    case 8: // and without
-    case 16:
-    case 18:
-    case 20:
-    case 22: // the A4 lists VN, TB, VE, VF
+    // the A4 forms, every A4 list but the topology sheet
+    if (state == DocumentState::SpaEdit || (IsA4ListEdit(state) && state != DocumentState::UdEdit))
         return PageGeometry{24, 29, 2};
-    case 3: // specification, variant B
-        return PageGeometry{14, 17, 7};
-    case 10: // list of purchased items
-        return PageGeometry{25, 28, 3};
-    default:
-        return std::nullopt;
-    }
-}
-
-bool isSpecification(int state)
-{
-    return state == 1 || state == 3;
+    if (state == DocumentState::SpbEdit) return PageGeometry{14, 17, 7};
+    if (state == DocumentState::VpaEdit) return PageGeometry{25, 28, 3};
+    return std::nullopt;
 }
 
 bool isBoundaryRow(long r, const PageGeometry& g)
@@ -250,12 +235,12 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
 {
     if (gbNoWorkSheetChange) return;
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    const int state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
+    const DocumentState state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
     const std::optional<PageGeometry> geometry = geometryOf(state);
     if (!geometry || !oWorksheet) return;
     const PageGeometry& g = *geometry;
     wb::Worksheet& ws = *oWorksheet;
-    const bool spec = isSpecification(state);
+    const bool spec = IsSpecificationEdit(state);
 
     nPagesCount = 0;
     for (long r = 1, last = lastUsedRowOf(ws); r <= last; ++r)
@@ -326,9 +311,9 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
 void clsGorvix::KeepTogetherOverPageEnds(Sheet& oWorksheet)
 {
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    const int state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
+    const DocumentState state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
     const std::optional<PageGeometry> geometry = geometryOf(state);
-    if (!geometry || !oWorksheet || !isSpecification(state)) return;
+    if (!geometry || !oWorksheet || !IsSpecificationEdit(state)) return;
     const PageGeometry& g = *geometry;
     wb::Worksheet& ws = *oWorksheet;
     bool quiet = false;

@@ -21,7 +21,7 @@ struct Item {
 };
 
 struct HeaderTest {
-    int state;
+    int state; // the DocumentState the headers show
     int rowHead;
     int colFrmt; // 0: not written
     int colPrim;
@@ -223,11 +223,12 @@ const std::vector<HeaderTest>& headerTests()
 
 } // namespace
 
-int clsGorvix::StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, int& colPrim)
+DocumentState clsGorvix::StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt,
+                                         int& colPrim)
 {
     rowHead = 1;
     if (!oWorksheet) oWorksheet = mWorksheet;
-    if (!oWorksheet) return 0;
+    if (!oWorksheet) return DocumentState::None;
     try {
         wb::Worksheet& ws = *oWorksheet;
         QHash<QString, QString> shown; // each header cell is read once
@@ -259,21 +260,21 @@ int clsGorvix::StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, in
                 colPrim = test.colPrim;
                 rowHead = test.rowHead;
             }
-            return test.state;
+            return DocumentState(test.state);
         }
     } catch (const std::exception&) {
-        // no document can be recognised; the state stays 0
+        // no document can be recognised
     }
-    return 0;
+    return DocumentState::None;
 }
 
-int clsGorvix::DocumIsForm(Sheet& oWorksheet, int& sod, bool& IsSPB)
+int clsGorvix::DocumIsForm(Sheet& oWorksheet, DocumentState& sod, bool& IsSPB)
 {
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     sod = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
-    IsSPB = sod == 3 || sod == 4;
-    if (sod == 0) return -1;
-    return gorvix_layout::isFormedState(sod) ? 1 : 0;
+    IsSPB = sod == DocumentState::SpbEdit || sod == DocumentState::SpbFormed;
+    if (sod == DocumentState::None) return -1;
+    return IsFormed(sod) ? 1 : 0;
 }
 
 void clsGorvix::ParamOfSpec(Sheet& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount,
@@ -281,11 +282,11 @@ void clsGorvix::ParamOfSpec(Sheet& oSheetSpec, bool& bIsSp, bool& bEdit, int& nH
                             int& rowHead, int& colFrmt, int& colPrim)
 {
     bIsSp = false;
-    const int state = StateOfDocument(oSheetSpec, rowHead, colFrmt, colPrim);
-    if (state < 1 || state > 4) return;
+    const DocumentState state = StateOfDocument(oSheetSpec, rowHead, colFrmt, colPrim);
+    if (!IsSpecification(state)) return;
     bIsSp = true;
-    bEdit = state == 1 || state == 3;
-    if (state <= 2) {
+    bEdit = IsSpecificationEdit(state);
+    if (state == DocumentState::SpaEdit || state == DocumentState::SpaFormed) {
         nHeadRowsCount = 1;
         nContentRows1 = 24;
         nContentRows2 = 29;

@@ -16,8 +16,6 @@ namespace xl = wb::xl;
 
 namespace {
 
-constexpr int kSpbFormed = 4;
-
 // The application's alerts and screen updating as the rollback found them: alerts come back
 // on when they were on, screen updating as it was, whether the rollback ends or fails.
 class ApplicationFlagsKept {
@@ -232,9 +230,9 @@ bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
     wb::Worksheet& ws = need(oWorksheet);
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     Sheet recognised = oWorksheet;
-    const int formed = StateOfDocument(recognised, rowHead, colFrmt, colPrim);
+    const DocumentState formed = StateOfDocument(recognised, rowHead, colFrmt, colPrim);
     // an edit sheet, or a sheet without a document, has nothing to roll back
-    if (!isFormedState(formed)) return false;
+    if (!IsFormed(formed)) return false;
 
     wb::Application* app = appOf(ws);
     ApplicationFlagsKept flags(app);
@@ -259,9 +257,12 @@ bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
 
     int firstKept = 2;
     std::vector<int> placeholders; // columns of placeholder execution numbers, in row 2
-    if (formed != kSpbFormed) {
+    if (formed != DocumentState::SpbFormed) {
         ws.range(QStringLiteral("A:B")).Delete();
-        if (formed == 6 || formed == 11 || formed == 13 || formed == 15) firstKept = 3;
+        // the A3 lists
+        if (formed == DocumentState::VsaFormed || formed == DocumentState::VpaFormed ||
+            formed == DocumentState::ViFormed || formed == DocumentState::VdeaFormed)
+            firstKept = 3;
     } else {
         placeholders = undoVariantB(ws);
         firstKept = 7;
@@ -282,49 +283,9 @@ bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
         ws.Cells(2, c).ClearContents();
 
     Sheet current = oWorksheet;
-    const int edit = StateOfDocument(current, rowHead, colFrmt, colPrim);
-    switch (edit) {
-    case 1:
-        ColumnsWidthAndHead_SPA(sFontName, true);
-        break;
-    case 3:
-        ColumnsWidthAndHead_SPB(sFontName, true, 0);
-        break;
-    case 5:
-    case 14:
-        ColumnsWidthAndHead_VSA_VDEA(sFontName, true, edit == 5);
-        break;
-    case 7:
-        ColumnsWidthAndHead_PE_Zona(sFontName, true);
-        break;
-    case 8:
-        ColumnsWidthAndHead_PE_NoZona(sFontName, true);
-        break;
-    case 10:
-        ColumnsWidthAndHead_VPA(sFontName, true);
-        break;
-    case 12:
-        ColumnsWidthAndHead_VI(sFontName, true);
-        break;
-    case 16:
-        ColumnsWidthAndHead_VN(sFontName, true);
-        break;
-    case 18:
-        ColumnsWidthAndHead_TB(sFontName, true);
-        break;
-    case 20:
-        ColumnsWidthAndHead_VE(sFontName, true);
-        break;
-    case 22:
-        ColumnsWidthAndHead_VF(sFontName, true);
-        break;
-    case 24:
-        ColumnsWidthAndHead_UD(sFontName, true);
-        break;
-    default:
-        break;
-    }
-    if (edit == 1 || edit == 3) specificationHeadings(ws, edit == 1);
+    const DocumentState edit = StateOfDocument(current, rowHead, colFrmt, colPrim);
+    ColumnsWidthAndHeadOf(edit, sFontName, true, 0);
+    if (IsSpecificationEdit(edit)) specificationHeadings(ws, edit == DocumentState::SpaEdit);
 
     ws.Activate();
     SplitRowAndFreezPanes(oWorksheet, 100, firstKept - 1);

@@ -293,8 +293,8 @@ struct RecordChange {
 
 class Renumbering {
 public:
-    explicit Renumbering(SpecItemList& list)
-        : m_list(list), m_settings(*ctx().settings), m_counter(m_settings.FirstItem)
+    Renumbering(SpecItemList& list, const Settings& settings)
+        : m_list(list), m_settings(settings), m_counter(m_settings.FirstItem)
     {
         m_end = 0;
         const int last = list.lastRow();
@@ -369,7 +369,7 @@ private:
             if (trimmed.isEmpty()) continue;
             const QString number =
                 IsCountedNumber(trimmed)
-                    ? NextItemNumber(m_list.text(i, ItemSect), m_counter, m_given)
+                    ? NextItemNumber(m_list.text(i, ItemSect), m_counter, m_given, m_settings)
                     : trimmed;
             // An entry without a new number (documents, kits) gives its place to the next one.
             if (!m_map.empty() && m_map.back().newNumber.isEmpty())
@@ -408,7 +408,8 @@ private:
                         break;
                     }
                 number = shared >= 0 ? m_map[shared].newNumber
-                                     : NextItemNumber(m_list.text(i, ItemSect), m_counter, m_given);
+                                     : NextItemNumber(m_list.text(i, ItemSect), m_counter, m_given,
+                                                      m_settings);
             }
             m_map.push_back({old, number, k});
             const int entry = int(m_map.size()) - 1;
@@ -437,7 +438,7 @@ SpecItemList ItemListFromSpB(const SpecRowsTable& table)
     return ItemListBuilder(table).build();
 }
 
-bool ArraySpAFromSpB(const SpecRowsTable& table, SpecSheetArray& sheet)
+bool ArraySpAFromSpB(const SpecRowsTable& table, SpecSheetArray& sheet, const Settings& settings)
 {
     SpecItemList list;
     const bool built = CatchFailure(FailureReport(QStringLiteral("ArraySpAFromSpB")),
@@ -447,32 +448,32 @@ bool ArraySpAFromSpB(const SpecRowsTable& table, SpecSheetArray& sheet)
         return false;
     }
     bool substitutes = false;
-    if (ctx().SpecVarData && ctx().settings->VariantSpec == u"0") RenumberItemsA(list, substitutes);
+    if (ctx().SpecVarData && settings.VariantSpec == u"0")
+        RenumberItemsA(list, substitutes, settings);
     bool laidOut = false;
-    sheet = ArraySpA(list, substitutes, &laidOut);
+    sheet = ArraySpA(list, substitutes, settings, &laidOut);
     return laidOut;
 }
 
-bool RenumberItemsA(SpecItemList& list, bool& substitutes)
+bool RenumberItemsA(SpecItemList& list, bool& substitutes, const Settings& settings)
 {
     substitutes = false;
     return CatchFailure(FailureReport(QStringLiteral("RenumberItemsA")),
-                        [&] { substitutes = Renumbering(list).run(); });
+                        [&] { substitutes = Renumbering(list, settings).run(); });
 }
 
-QString NextItemNumber(const QString& sect, int& counter, ItemNumberFlags& given)
+QString NextItemNumber(const QString& sect, int& counter, ItemNumberFlags& given, const Settings& s)
 {
     if (sect.isEmpty() || sect.at(0) < u'2' || sect.at(0) > u'6') return QString();
     const int code = sect.at(0).unicode() - u'0';
-    const Settings& s = *ctx().settings;
-    const int step = s.ItemsStepBeteenRecords[code - 1];
+    const int step = s.itemsStep(SpecSection(code));
     bool any = false;
     for (bool g : given)
         any = any || g;
     if (!any) {
         given[code - 1] = true;
         counter -= step;
-        if (counter > s.FirstItem) counter += s.ItemsReserveBeteenSections[code - 2] + 1;
+        if (counter > s.FirstItem) counter += s.itemsReserve(SpecSection(code)) + 1;
     }
     counter += step;
     return QString::number(counter);

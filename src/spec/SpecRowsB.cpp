@@ -207,7 +207,7 @@ void WriteDocuments(SpecRowsBuild& b, const DokuArray& doku)
     }
 
     const Settings& s = b.settings;
-    b.row += s.EmptyRowsBeteenSections[0] + 1;
+    b.row += s.emptyRowsBeforeHeading(SpecSection::Documentation) + 1;
     b.table.set(b.row, SpecColNaim, SectionHeading(QStringLiteral("0")));
     b.row += 2;
     b.sectionWritten[0] = true;
@@ -219,7 +219,8 @@ void WriteDocuments(SpecRowsBuild& b, const DokuArray& doku)
         const bool same = previous && e[Doku::NaimLine] == (*previous)[Doku::NaimLine] &&
                           e[Doku::Suffix] == (*previous)[Doku::Suffix];
         const bool shares =
-            PlaceEntry(b, previous, same, e[Doku::Execution], s.EmptyRowsBeteenRecords[0], line,
+            PlaceEntry(b, previous, same, e[Doku::Execution],
+                       s.emptyRowsBetweenRecords(SpecSection::Documentation), line,
                        [&](int x) { b.table.set(b.row, QuantityColumn(x), QStringLiteral("X")); });
 
         QString note = e[Doku::Note];
@@ -244,7 +245,7 @@ void WriteKits(SpecRowsBuild& b, const KomtArray& komt)
 {
     if (komt.at(Komt::Sect, 0).isEmpty()) return;
     const Settings& s = b.settings;
-    b.row += s.EmptyRowsBeteenSections[7] + 1;
+    b.row += s.emptyRowsBeforeHeading(SpecSection::Kits) + 1;
     b.table.set(b.row, SpecColNaim, SectionHeading(QStringLiteral("7")));
     b.row += 2;
 
@@ -254,9 +255,9 @@ void WriteKits(SpecRowsBuild& b, const KomtArray& komt)
         const KomtArray::Entry* previous = k > 0 ? &komt.entry(k - 1) : nullptr;
         const bool same = previous && e[Komt::Naim] == (*previous)[Komt::Naim] &&
                           e[Komt::Oboz] == (*previous)[Komt::Oboz];
-        const bool shares =
-            PlaceEntry(b, previous, same, e[Komt::Execution], s.EmptyRowsBeteenRecords[7], line,
-                       [&](int x) { b.table.set(b.row, QuantityColumn(x), e[Komt::Quantity]); });
+        const bool shares = PlaceEntry(
+            b, previous, same, e[Komt::Execution], s.emptyRowsBetweenRecords(SpecSection::Kits),
+            line, [&](int x) { b.table.set(b.row, QuantityColumn(x), e[Komt::Quantity]); });
         b.table.set(b.row, SpecColFormat, e[Komt::Format]);
         b.table.set(b.row, SpecColOboz, e[Komt::Oboz]);
         b.lineStart = b.row;
@@ -275,7 +276,7 @@ void WriteNotes(SpecRowsBuild& b, const NoteArray& arrNote)
     QString heading;
     int first = 0;
     NotesBlockHeading(heading, notes, notes.upperBound(), first);
-    b.row += b.settings.EmptyRowsBeteenSections[8] + 1;
+    b.row += b.settings.emptyRowsBeforeNotes() + 1;
     b.table.set(b.row, SpecColOboz, QStringLiteral("   ") + heading);
     if (notes.count() > 1)
         for (int i = first; i < notes.count(); ++i)
@@ -288,7 +289,7 @@ void StartWiringGroup(SpecRowsBuild& b, const QString& document)
 {
     b.row += 3;
     b.table.set(b.row, SpecColOboz, WiringHeading(document));
-    b.counter += b.settings.ItemsReserveBeteenSections[5] + 1;
+    b.counter += b.settings.itemsReserve(SpecSection::Wiring) + 1;
     b.sectionWritten.fill(false);
     ClearPreviousKeys(b);
     b.wiringDoc = document;
@@ -299,18 +300,19 @@ void StartWiringGroup(SpecRowsBuild& b, const QString& document)
 void StartSection(SpecRowsBuild& b, int c)
 {
     const Settings& s = b.settings;
+    const SpecSection section = SpecSection(c);
     if (c >= 4) WritePendingRefDes(b);
-    b.counter -= s.ItemsStepBeteenRecords[size_t(c - 1)];
+    b.counter -= s.itemsStep(section);
     bool itemSectionBefore = false;
     for (int before = 2; before < c; ++before)
         itemSectionBefore = itemSectionBefore || b.sectionWritten[size_t(before)];
-    if (itemSectionBefore) b.counter += s.ItemsReserveBeteenSections[size_t(c - 2)] + 1;
+    if (itemSectionBefore) b.counter += s.itemsReserve(section) + 1;
     if (!b.sectionWritten[0] && !itemSectionBefore)
         b.row += 2;
     else
-        b.row += s.EmptyRowsBeteenSections[size_t(c)] + 1;
+        b.row += s.emptyRowsBeforeHeading(section) + 1;
     b.table.set(b.row, SpecColNaim, SectionHeading(QString::number(c)));
-    b.row += 1 - s.EmptyRowsBeteenRecords[size_t(c)];
+    b.row += 1 - s.emptyRowsBetweenRecords(section);
     b.sectionWritten[size_t(c)] = true;
 }
 
@@ -531,12 +533,11 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
         }
     }
 
-    b.row += s.EmptyRowsBeteenRecords[size_t(c)] + 1;
+    b.row += s.emptyRowsBetweenRecords(SpecSection(c)) + 1;
     b.lineStart = b.row;
     if (oboz != b.prevOboz) {
         const bool keep = r.PoziAsPrev == u"1" && !b.firstOfSection;
-        b.itemNumber =
-            PreliminaryItemNumber(naim, b.counter, s.ItemsStepBeteenRecords[size_t(c - 1)], keep);
+        b.itemNumber = PreliminaryItemNumber(naim, b.counter, s.itemsStep(SpecSection(c)), keep);
         if (!b.refText.isEmpty())
             CompleteSeeItemNote(b.table, b.lineStart, b.refText, b.itemNumber);
     }
@@ -644,10 +645,10 @@ void WalkRecords(SpecRowsBuild& b)
 } // namespace
 
 bool ArraySpBFromOccu(SpecRowsTable& arrSpB, DokuArray& arrDoku, KomtArray& arrKomt,
-                      NoteArray& arrNote)
+                      NoteArray& arrNote, const Settings& settings)
 {
     ExecutionsTable& executions = TheExecutions();
-    SpecRowsBuild b(arrSpB, ctx().OccuArray, executions, *ctx().settings);
+    SpecRowsBuild b(arrSpB, ctx().OccuArray, executions, settings);
     const bool built = CatchFailure(FailureReport(QStringLiteral("ArraySpBFromOccu ")), [&] {
         if (!Prepare(b, arrDoku, arrKomt)) return;
         WriteDocuments(b, arrDoku);

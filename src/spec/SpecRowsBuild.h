@@ -120,7 +120,7 @@ struct SpecRowsBuild {
 // The section functions below leave the previous keys with their record's values; the build
 // gives the record the line's item number after each of them.
 bool ArraySpBFromOccu(SpecRowsTable& arrSpB, DokuArray& arrDoku, KomtArray& arrKomt,
-                      NoteArray& arrNote);
+                      NoteArray& arrNote, const Settings& settings);
 
 // Sums of quantities by the runtime's number rules (blanks around the number, decimal comma or
 // point). A text that is not a number makes the sum fail (false) and leaves sum as it was; an

@@ -361,7 +361,7 @@ bool JoinOtherItem(SpecRowsBuild& b, const QString& naim, const QString& blankPa
 
     // The longer name is written over the old one; the note, the same for both records, stays
     // where it is. A blank line keeps its empty row below when lines stand without empty rows.
-    const int extra = b.settings.EmptyRowsBeteenRecords[5] == 0 ? 1 : 0;
+    const int extra = b.settings.emptyRowsBetweenRecords(SpecSection::OtherItems) == 0 ? 1 : 0;
     const int lastRow = b.row - extra;
     for (int r = b.lineStart; r <= lastRow; ++r)
         b.table.set(r, SpecColNaim, QString());
@@ -380,8 +380,8 @@ void OtherItemNewLine(SpecRowsBuild& b, const QString& oboz, const QString& naim
     NextDesignators(b);
     QString note = FromComponentNote(b.occu, naim, keyNote);
     note = WithSeeItemPlaceholder(b.record(), note);
-    const int step = s.ItemsStepBeteenRecords[4];
-    const int emptyRows = s.EmptyRowsBeteenRecords[5];
+    const int step = s.itemsStep(SpecSection::OtherItems);
+    const int emptyRows = s.emptyRowsBetweenRecords(SpecSection::OtherItems);
     if (groupAllowed && s.GroupPrch && blankPart.isEmpty()) {
         SpecGroupLine(b, oboz, naim, namePart, sizePart, docPart, note, step, emptyRows,
                       KeepItemNumber(b), false);
@@ -432,8 +432,8 @@ void SpecStandardItemLine(SpecRowsBuild& b)
     if (newLine) {
         NextDesignators(b);
         const QString note = WithSeeItemPlaceholder(rec, k.note);
-        const int step = s.ItemsStepBeteenRecords[3];
-        const int emptyRows = s.EmptyRowsBeteenRecords[4];
+        const int step = s.itemsStep(SpecSection::StandardItems);
+        const int emptyRows = s.emptyRowsBetweenRecords(SpecSection::StandardItems);
         if (s.GroupStan)
             SpecGroupLine(b, k.oboz, k.naim, k.namePart, k.sizePart, k.docPart, note, step,
                           emptyRows, KeepItemNumber(b), false);
@@ -531,8 +531,8 @@ void SpecMaterialLine(SpecRowsBuild& b)
         FinishRawMaterial(b);
         NextDesignators(b);
         const QString note = WithSeeItemPlaceholder(rec, k.note);
-        const int step = s.ItemsStepBeteenRecords[5];
-        const int emptyRows = s.EmptyRowsBeteenRecords[6];
+        const int step = s.itemsStep(SpecSection::Materials);
+        const int emptyRows = s.emptyRowsBetweenRecords(SpecSection::Materials);
         if (s.GroupMate) {
             SpecGroupLine(b, k.oboz, k.naim, k.namePart, k.sizePart, k.docPart, note, step,
                           emptyRows, KeepItemNumber(b), true);

@@ -263,8 +263,8 @@ struct Pass {
 
 class SheetLayout {
 public:
-    SheetLayout(SpecItemList& list, bool substitutes)
-        : m_list(list), m_substitutes(substitutes), m_settings(*ctx().settings),
+    SheetLayout(SpecItemList& list, bool substitutes, const Settings& settings)
+        : m_list(list), m_substitutes(substitutes), m_settings(settings),
           m_executions(TheExecutions()), m_lastItem(ItemListLastRow(list))
     {
     }
@@ -298,7 +298,7 @@ public:
             DifferencesWriter(m_sheet, m_executions).write(m_r, m_settings.RaisUnderHead);
         if (m_substitutes) DetachableSubstitutePrimCorrection(m_sheet, m_r);
         if (m_notesStart > 0) {
-            m_r += m_settings.EmptyRowsBeteenSections[8] + 1;
+            m_r += m_settings.emptyRowsBeforeNotes() + 1;
             for (int i = m_notesStart; !m_list.text(i, ItemOboz).isEmpty(); ++i)
                 m_sheet.set(m_r++, SpecColOboz, m_list.text(i, ItemOboz));
         }
@@ -365,24 +365,24 @@ private:
             earlier = earlier || m_marks[j];
         m_marks[k] = true;
         if (k == 0) {
-            m_r += m_settings.EmptyRowsBeteenSections[0] + 1;
+            m_r += m_settings.emptyRowsBeforeHeading(SpecSection::Documentation) + 1;
         } else if (earlier) {
             for (int j = 0; j < k; ++j)
                 m_marks[j] = false;
-            m_r += m_settings.EmptyRowsBeteenSections[k] + 1;
+            m_r += m_settings.emptyRowsBeforeHeading(SpecSection(k)) + 1;
         } else {
             m_r += 2;
         }
         m_sheet.set(m_r, SpecColNaim, SectionHeading(code));
         // The first item lands two rows below its heading.
-        m_r += 1 - m_settings.EmptyRowsBeteenRecords[k];
+        m_r += 1 - m_settings.emptyRowsBetweenRecords(SpecSection(k));
         if (k >= 4 && k <= 6) m_group.open = false;
         if (k == 5) m_group = SheetGroupState{};
     }
 
     void itemRow(int i, int k)
     {
-        const int emptyRows = m_settings.EmptyRowsBeteenRecords[k];
+        const int emptyRows = m_settings.emptyRowsBetweenRecords(SpecSection(k));
         const QString name = m_list.text(i, ItemNaim);
         const bool grouped = (k == 4 && m_settings.GroupStan) ||
                              (k == 5 && m_settings.GroupPrch && !name.contains(kBlankFor)) ||
@@ -435,11 +435,11 @@ SpecSheetArray SheetArrayHeaderOnly()
     return sheet;
 }
 
-SpecSheetArray ArraySpA(SpecItemList& list, bool substitutes, bool* ok)
+SpecSheetArray ArraySpA(SpecItemList& list, bool substitutes, const Settings& settings, bool* ok)
 {
     SpecSheetArray sheet;
     const bool done = CatchFailure(FailureReport(QStringLiteral("ArraySpA")),
-                                   [&] { sheet = SheetLayout(list, substitutes).run(); });
+                                   [&] { sheet = SheetLayout(list, substitutes, settings).run(); });
     if (!done) sheet = SheetArrayHeaderOnly();
     if (ok) *ok = done;
     return sheet;

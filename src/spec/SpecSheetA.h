@@ -6,6 +6,8 @@
 
 namespace velto {
 
+struct Settings;
+
 // Sheet array A: the specification of form A with one quantity column, laid out from the item
 // list exactly as its rows stand in the grid and in the worksheet: the column header, the
 // sections with their headings and empty rows, grouped items, the wiring heading, the variable
@@ -15,10 +17,12 @@ namespace velto {
 // Sheet array A holding its header row alone.
 SpecSheetArray SheetArrayHeaderOnly();
 
-// Lays out the item list as sheet array A (reads SpecVarData and the program's executions).
-// With substitutes the substitute notes are completed with the new item numbers. A failure is
-// shown as "ArraySpA: " and its description and gives the header row alone, with *ok false.
-SpecSheetArray ArraySpA(SpecItemList& list, bool substitutes, bool* ok = nullptr);
+// Lays out the item list as sheet array A by the settings (reads SpecVarData and the program's
+// executions). With substitutes the substitute notes are completed with the new item numbers. A
+// failure is shown as "ArraySpA: " and its description and gives the header row alone, with
+// *ok false.
+SpecSheetArray ArraySpA(SpecItemList& list, bool substitutes, const Settings& settings,
+                        bool* ok = nullptr);
 
 // How far the execution number to follows from: the difference of their last groups when both
 // have the same form (a whole number, or whole numbers joined by ".") and agree in every other

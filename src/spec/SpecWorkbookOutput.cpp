@@ -75,8 +75,7 @@ std::shared_ptr<wb::Worksheet> earlierOutputSheet(const SpecWorkbookPlan& plan, 
     if (wb::Worksheet* ws = book->sheet(name)) {
         clsGorvix::Sheet s = ws->shared_from_this();
         int rowHead = 0, colFrmt = 0, colPrim = 0;
-        const int state = plan.gorvix->StateOfDocument(s, rowHead, colFrmt, colPrim);
-        if (state >= clsGorvix::SPA_EDIT() && state <= clsGorvix::SPB_FORM()) sheet = s;
+        if (IsSpecification(plan.gorvix->StateOfDocument(s, rowHead, colFrmt, colPrim))) sheet = s;
     }
     if (sheet) {
         StatusText(sbOccu, QStringLiteral("Спецификация найдена"));
@@ -201,8 +200,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
 
     if (!madeNow) {
         int rowHead = 0, colFrmt = 0, colPrim = 0;
-        const int state = g.StateOfDocument(sheet, rowHead, colFrmt, colPrim);
-        if (state >= clsGorvix::SPA_EDIT() && state <= clsGorvix::SPB_FORM()) {
+        if (IsSpecification(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim))) {
             StatusText(sbOccu, QStringLiteral("Спецификация найдена"));
             if (!ReplaceAnswered(rec)) return {};
         } else {
@@ -244,7 +242,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
                              rt::StatusReporter* sbOccu)
 {
     SpecOutputResult out;
-    const SpecFormingSettings& s = plan.forming;
+    const FormingSettings& s = plan.forming;
     const bool formA = OutputFormOf(spec) == SpecForm::A;
     const bool templateCase = plan.target == SpecWorkbookTarget::NewWorkbook;
     SpecOutputRefs refs;
@@ -319,10 +317,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
         if (plan.withForming) {
             StatusText(sbOccu, QStringLiteral("Оформление спецификации..."));
             const clsGorvix::FormingResult r =
-                g.Forming(&rec, refs.ExcelSheet, s.projIndexName, plan.firstPageNumber,
-                          s.customFields, s.accountFields, plan.forPrinting, s.addLR,
-                          s.linesIntWeight, s.linesExtWeight, s.font, s.italic, s.carryOfRecords,
-                          s.pedaWithNewPage, s.logoFile, s.linedLR, s.lrSheets, pages);
+                g.Forming(&rec, refs.ExcelSheet, s, plan.stopFlag, pages);
             if (r.status == clsGorvix::FormingStatus::Failed) throw rt::Error(r.description);
             if (plan.target == SpecWorkbookTarget::ProjectWorkbook)
                 g.AttribsFromSPIS(rec, refs.ExcelSheet);
@@ -339,7 +334,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
         out.file = NativePath(QDir::cleanPath(refs.ExcelBook->FullName()));
         if (!OpenWorkbookFile(*refs.ExcelBook, reason))
             WarningBox(SpecFileNotShownText(out.file, reason));
-        if (plan.forPrinting) {
+        if (s.forPrint) {
             StatusText(sbOccu, QStringLiteral("Печать спецификации..."));
             reason.clear();
             if (!PrintWorkbook(*refs.ExcelBook, reason))

@@ -39,18 +39,20 @@ QString activeDocumentFile(clsVelto* v, bool& answered)
 
 } // namespace
 
-SpecFormingSettings SpecFormingSettingsOf(const Settings& s)
+FormingSettings SpecFormingSettingsOf(const Settings& s, long firstPageNumber, bool forPrinting)
 {
-    SpecFormingSettings f;
-    f.font = s.ExcelFontName;
-    f.italic = s.FontItalic;
-    f.carryOfRecords = s.CarryOfRecords;
+    FormingSettings f;
     f.projIndexName = s.ProjIndexName;
+    f.firstPageNumber = firstPageNumber;
     f.customFields = s.CustomFields;
     f.accountFields = s.AccountFields;
+    f.forPrint = forPrinting;
     f.addLR = s.AddLR;
     f.linesIntWeight = s.LinesIntWeight;
     f.linesExtWeight = s.LinesExtWeight;
+    f.font = s.ExcelFontName;
+    f.italic = s.FontItalic;
+    f.carryOfRecords = s.CarryOfRecords;
     f.pedaWithNewPage = s.PedaWithNewPage;
     f.logoFile = s.LogoAdd ? s.LogoPath : QString();
     f.linedLR = s.LinedLR;
@@ -98,12 +100,10 @@ SpecWorkbookPlan PlanSpecWorkbook(long firstPageNumber, bool forPrinting, bool w
                                   std::shared_ptr<clsDesiDocDB> desiDocDB)
 {
     SpecWorkbookPlan p;
-    p.firstPageNumber = firstPageNumber;
-    p.forPrinting = forPrinting;
     p.withForming = withForming;
     p.projName = projName;
     p.projDir = projDir;
-    p.forming = SpecFormingSettingsOf(settings);
+    p.forming = SpecFormingSettingsOf(settings, firstPageNumber, forPrinting);
     p.attDoc = std::move(attDoc);
     p.gorvix = std::move(gorvix);
     p.desiDocDB = std::move(desiDocDB);
@@ -133,9 +133,11 @@ SpecWorkbookPlan PlanSpecWorkbook(Context& c, long firstPageNumber, bool forPrin
     if (!c.AttDoc) c.AttDoc = std::make_shared<clsAttDoc>();
     std::shared_ptr<clsGorvix> gorvix =
         c.Gorvix ? c.Gorvix : std::make_shared<clsGorvix>(*c.settings);
-    return PlanSpecWorkbook(firstPageNumber, forPrinting, withForming, projName, projDir,
-                            *c.settings, c.ProgramFolder, c.Velto.get(), c.AttDoc,
-                            std::move(gorvix), c.DesiDocDB);
+    SpecWorkbookPlan p =
+        PlanSpecWorkbook(firstPageNumber, forPrinting, withForming, projName, projDir, *c.settings,
+                         c.ProgramFolder, c.Velto.get(), c.AttDoc, std::move(gorvix), c.DesiDocDB);
+    p.stopFlag = &c.StopFlag;
+    return p;
 }
 
 } // namespace velto

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/FormingSettings.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -25,28 +27,14 @@ enum class SpecWorkbookTarget {
     BesideDocument,  // a workbook beside the active drawing or assembly
 };
 
-// The settings that give the blank and the forming their look.
-struct SpecFormingSettings {
-    QString font; // "ExcelFontName": every font argument of the output
-    bool italic = false;
-    bool carryOfRecords = false;
-    QString projIndexName;
-    bool customFields = false;
-    bool accountFields = false;
-    bool addLR = false;
-    QString linesIntWeight;
-    QString linesExtWeight;
-    bool pedaWithNewPage = false;
-    QString logoFile; // "LogoPath" when "LogoAdd" is on, else empty
-    bool linedLR = false;
-    int lrSheets = 0; // "AddLRIfSheetsCountGreateThan"
-};
-SpecFormingSettings SpecFormingSettingsOf(const Settings& s);
+// What the forming of the output is given: the look of the blank and of the pages from the
+// settings ("ExcelFontName" is every font of the output, "CarryOfRecords" also the carry of the
+// edit sheet), the first page number and whether it is for printing ("SpecificationFor" is
+// "Print") as the execute dialog gives them.
+FormingSettings SpecFormingSettingsOf(const Settings& s, long firstPageNumber, bool forPrinting);
 
 struct SpecWorkbookPlan {
-    // As the execute dialog gives them.
-    long firstPageNumber = 1;
-    bool forPrinting = false; // "SpecificationFor" is "Print"
+    // As the execute dialog gives it; the first page number and the printing are in `forming`.
     bool withForming = false; // "SpecificationFor" is "Print" or "View"
     QString projName;
     QString projDir;
@@ -61,7 +49,9 @@ struct SpecWorkbookPlan {
     bool documentActive = true; // beside a document: a drawing or an assembly is active
     QStringList candidates;     // the workbook cases: the files that may hold the sheet already
 
-    SpecFormingSettings forming;
+    FormingSettings forming;
+    // The user's stop, which the forming looks at; none: the forming cannot be stopped.
+    bool* stopFlag = nullptr;
 
     // What it works with. The record may be replaced by what the project's list sheet holds
     // after the forming; without a database object the attributes go to none.
@@ -98,8 +88,8 @@ SpecWorkbookPlan PlanSpecWorkbook(long firstPageNumber, bool forPrinting, bool w
 
 // The same with the program's context as the supplier: its settings, program folder and CAD
 // wrapper, its attribute record (made for it when it has none), its workbook forming object
-// (one of the output's own, on the context's settings, when it has none) and its database
-// object.
+// (one of the output's own, on the context's settings, when it has none), its database
+// object and its stop flag.
 SpecWorkbookPlan PlanSpecWorkbook(Context& c, long firstPageNumber, bool forPrinting,
                                   bool withForming, const QString& projName,
                                   const QString& projDir);

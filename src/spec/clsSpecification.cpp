@@ -86,12 +86,12 @@ int clsSpecification::RowHeaderFind(Sheet& oWorksheet, clsGorvix& oGorvix, const
     if (!bAdd) return 0;
     if (!stopped && !seen) {
         // A sheet without headings: the first section goes just below the column titles.
-        int sod = 0;
+        DocumentState sod = DocumentState::None;
         bool isSpb = false;
         oGorvix.DocumIsForm(oWorksheet, sod, isSpb);
-        if (sod == clsGorvix::SPA_EDIT())
+        if (sod == DocumentState::SpaEdit)
             r = 2;
-        else if (sod == clsGorvix::SPB_EDIT())
+        else if (sod == DocumentState::SpbEdit)
             r = 5;
     }
     RowHeaderInsert(oWorksheet, r, cNa, sSect);

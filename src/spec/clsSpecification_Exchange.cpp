@@ -21,14 +21,14 @@ namespace {
 
 // The first row of the entries by the document state, 0 for a sheet that is no
 // specification in edit form.
-int FirstRow(clsGorvix& gorvix, Sheet& sheet, int* state = nullptr)
+int FirstRow(clsGorvix& gorvix, Sheet& sheet, DocumentState* state = nullptr)
 {
-    int sod = 0;
+    DocumentState sod = DocumentState::None;
     bool isSpb = false;
     gorvix.DocumIsForm(sheet, sod, isSpb);
     if (state) *state = sod;
-    if (sod == clsGorvix::SPA_EDIT()) return 2;
-    if (sod == clsGorvix::SPB_EDIT()) return 5;
+    if (sod == DocumentState::SpaEdit) return 2;
+    if (sod == DocumentState::SpbEdit) return 5;
     return 0;
 }
 
@@ -172,10 +172,10 @@ void clsSpecification::RenumberItems(Sheet& oWorksheet, clsGorvix& oGorvix, bool
     (void)bUnused;
     if (!oWorksheet) return;
     wb::Worksheet& ws = *oWorksheet;
-    int state = 0;
+    DocumentState state = DocumentState::None;
     const int first = FirstRow(oGorvix, oWorksheet, &state);
     if (!first) return;
-    const int lastQuant = state == clsGorvix::SPA_EDIT() ? kColQuant : kColQuantLastB;
+    const int lastQuant = state == DocumentState::SpaEdit ? kColQuant : kColQuantLastB;
     const int last = LastRow(ws);
     int start = 0, end = 0;
     for (int r = 2; r <= last; ++r) {

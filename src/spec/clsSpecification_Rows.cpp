@@ -31,9 +31,9 @@ const QStringList& InsertOrder()
 int FirstSectionRow(clsGorvix& gorvix, Sheet& sheet)
 {
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    const int sod = gorvix.StateOfDocument(sheet, rowHead, colFrmt, colPrim);
-    if (sod == clsGorvix::SPA_EDIT()) return 3;
-    if (sod == clsGorvix::SPB_EDIT()) return 6;
+    const DocumentState sod = gorvix.StateOfDocument(sheet, rowHead, colFrmt, colPrim);
+    if (sod == DocumentState::SpaEdit) return 3;
+    if (sod == DocumentState::SpbEdit) return 6;
     return 0;
 }
 

@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 using namespace velto;
 
@@ -390,6 +392,59 @@ TEST_F(SettingsLoadTest, ListLoadersCountItemsAndFallBack)
     EXPECT_THROW(LoadEmptyRowsBetweenRecords(v, QStringLiteral("Velto"), 0), rt::Error)
         << "the caller reports an empty item";
     EXPECT_EQ(v.EmptyRowsBeteenRecords, (std::array<std::int32_t, 8>{}));
+}
+
+// Each list stores its entries from a section of its own: a section reads the entry the stored
+// text holds for it, and a section the list has no entry for is refused with its code.
+TEST_F(SettingsLoadTest, EachSectionReadsItsEntryOfEachStoredList)
+{
+    put("ItemsStepBeteenRecords", "11,12,13,14,15,16");
+    put("ItemsReserveBeteenSections", "22,23,24,25,26,20");
+    put("EmptyRowsBeteenRecords", "30,31,32,33,34,35,36,37");
+    put("EmptyRowsBeteenSections", "40,41,42,43,44,45,46,47,48");
+    load();
+    const Settings& v = s();
+    constexpr int none = -1;
+    struct Case {
+        SpecSection section;
+        int step, reserve, betweenRecords, beforeHeading;
+    };
+    const Case cases[] = {
+        {SpecSection::Documentation, none, none, 30, 40},
+        {SpecSection::Complexes, 11, none, 31, 41},
+        {SpecSection::Assemblies, 12, 22, 32, 42},
+        {SpecSection::Parts, 13, 23, 33, 43},
+        {SpecSection::StandardItems, 14, 24, 34, 44},
+        {SpecSection::OtherItems, 15, 25, 35, 45},
+        {SpecSection::Materials, 16, 26, 36, 46},
+        {SpecSection::Kits, none, none, 37, 47},
+        {SpecSection::Unresolved, none, none, none, none},
+        {SpecSection::Wiring, none, 20, none, none},
+    };
+    const auto expect = [](int expected, auto read, SpecSection section) {
+        if (expected == none) {
+            try {
+                read();
+                ADD_FAILURE() << "section " << int(section) << " has no entry";
+            } catch (const std::out_of_range& e) {
+                EXPECT_TRUE(std::string(e.what()).ends_with(" " + std::to_string(int(section))))
+                    << e.what();
+            }
+        } else {
+            EXPECT_EQ(read(), expected) << "section " << int(section);
+        }
+    };
+    for (const Case& c : cases) {
+        expect(
+            c.step, [&] { return v.itemsStep(c.section); }, c.section);
+        expect(
+            c.reserve, [&] { return v.itemsReserve(c.section); }, c.section);
+        expect(
+            c.betweenRecords, [&] { return v.emptyRowsBetweenRecords(c.section); }, c.section);
+        expect(
+            c.beforeHeading, [&] { return v.emptyRowsBeforeHeading(c.section); }, c.section);
+    }
+    EXPECT_EQ(v.emptyRowsBeforeNotes(), 48);
 }
 
 TEST(WindowSettingKeys, ListsTheKeysOfSingleWindows)

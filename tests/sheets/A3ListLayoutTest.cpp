@@ -45,9 +45,9 @@ TEST(A3ListLayout, EditColumnsLandAtTheStartOfTheirRunsOnFortySixColumns)
         {12, {"C", "D", "Q", "Z", "AF", "AI", "AQ"}, "AT"},
     };
     for (const Case& c : cases) {
-        const A3ListLayout* l = A3ListLayoutOf(c.kind);
+        const A3ListLayout* l = A3ListLayoutOf(DocumentState(c.kind));
         ASSERT_TRUE(l) << c.kind;
-        EXPECT_EQ(l->kind, c.kind);
+        EXPECT_EQ(int(l->kind), c.kind);
         const std::vector<int> at = placed(*l, static_cast<int>(c.firsts.size()));
         for (size_t i = 0; i < at.size(); ++i)
             EXPECT_EQ(at[i], col(c.firsts[i])) << c.kind << " column " << i;
@@ -65,8 +65,8 @@ TEST(A3ListLayout, EditColumnsLandAtTheStartOfTheirRunsOnFortySixColumns)
             EXPECT_TRUE(onEditColumn) << c.kind << " " << run.toStdString();
         }
     }
-    EXPECT_FALSE(A3ListLayoutOf(1));
-    EXPECT_FALSE(A3ListLayoutOf(6));
+    EXPECT_FALSE(A3ListLayoutOf(DocumentState::SpaEdit));
+    EXPECT_FALSE(A3ListLayoutOf(DocumentState::VsaFormed));
 }
 
 TEST(A3ListLayout, NumberingByKind)
@@ -74,7 +74,7 @@ TEST(A3ListLayout, NumberingByKind)
     const std::tuple<int, bool, bool> cases[] = {
         {5, true, false}, {10, true, true}, {12, true, false}, {14, false, false}};
     for (auto [kind, numbered, bottom] : cases) {
-        EXPECT_EQ(A3ListLayoutOf(kind)->numbered, numbered) << kind;
-        EXPECT_EQ(A3ListLayoutOf(kind)->numberAtBottom, bottom) << kind;
+        EXPECT_EQ(A3ListLayoutOf(DocumentState(kind))->numbered, numbered) << kind;
+        EXPECT_EQ(A3ListLayoutOf(DocumentState(kind))->numberAtBottom, bottom) << kind;
     }
 }

@@ -187,9 +187,12 @@ TEST(CarryOver, TheReferenceNamesThePrintedSheet)
         clsAttDoc rec;
         if (c.titlePage) rec.SetByName(QStringLiteral("TitYes"), QStringLiteral("1"));
         long pages = 0;
-        const auto r =
-            f.g.Forming(&rec, sheet, QStringLiteral("Код"), c.firstSheet, true, true, false, false,
-                        "1", "2", QStringLiteral("Arial"), false, false, false, {}, true, 2, pages);
+        const auto r = f.g.Forming(&rec, sheet, TypicalForming([&](FormingSettings& s) {
+            s.firstPageNumber = c.firstSheet;
+            s.forPrint = false;
+            s.addLR = false;
+        }),
+                                   nullptr, pages);
         ASSERT_EQ(r.status, clsGorvix::FormingStatus::Formed) << r.description.toStdString();
         QStringList references;
         for (const auto& [key, cell] : sheet->cells()) {

@@ -64,15 +64,21 @@ struct Fixture : GorvixWorld {
     }
     clsGorvix::FormingResult form()
     {
-        return g.Forming(&rec, sheet, QStringLiteral("Код"), first, cust, acco, forPrint, addLR,
-                         "1", "2", QStringLiteral("Arial"), false, false, false, QString(), true,
-                         lrSheets, pages);
+        return g.Forming(&rec, sheet, TypicalForming([&](FormingSettings& s) {
+            s.firstPageNumber = first;
+            s.customFields = cust;
+            s.accountFields = acco;
+            s.forPrint = forPrint;
+            s.addLR = addLR;
+            s.lrSheets = lrSheets;
+        }),
+                         nullptr, pages);
     }
     int state()
     {
         int rowHead = 0, colFrmt = 0, colPrim = 0;
         Sheet s = sheet;
-        return g.StateOfDocument(s, rowHead, colFrmt, colPrim);
+        return int(g.StateOfDocument(s, rowHead, colFrmt, colPrim));
     }
     QString text(const QString& a) { return sheet->range(a).Text(); }
     bool merged(const QString& a)
@@ -421,8 +427,11 @@ TEST(FormingA3, ScreenUpdatingIsOnAgainOnEveryPath)
         f.list(5, 5, 7);
         const Contents before = contentsOf(*f.sheet);
         f.app.ScreenUpdating = true;
-        const auto r = fail ? f.g.Forming(nullptr, f.sheet, {}, 1, true, true, true, false, "1",
-                                          "2", "Arial", false, false, false, {}, true, 2, f.pages)
+        const auto r = fail ? f.g.Forming(nullptr, f.sheet, TypicalForming([](FormingSettings& s) {
+                                              s.projIndexName = QString();
+                                              s.addLR = false;
+                                          }),
+                                          nullptr, f.pages)
                             : f.form();
         EXPECT_EQ(r.status, fail ? Status::Failed : Status::Formed);
         EXPECT_TRUE(f.app.ScreenUpdating) << fail;
@@ -442,8 +451,12 @@ TEST(FormingA3, AFailureAfterTheRepaintLeavesScreenUpdatingOn)
     f.sheet->Cells(5, wb::MaxCols).setConstant(QStringLiteral("край"));
     f.app.ScreenUpdating = true;
     long pages = 0;
-    EXPECT_THROW(f.g.FormingA3(&f.rec, f.sheet, 5, 1, true, true, true, false, true, "1", "2",
-                               QStringLiteral("Arial"), QString(), 2, pages),
+    EXPECT_THROW(f.g.FormingA3(&f.rec, f.sheet, DocumentState::VsaEdit,
+                               TypicalForming([](FormingSettings& s) {
+                                   s.projIndexName = QString();
+                                   s.addLR = false;
+                               }),
+                               pages),
                  std::exception);
     EXPECT_TRUE(f.app.ScreenUpdating);
     EXPECT_EQ(pages, 0);

@@ -37,6 +37,7 @@ struct Fixture : GorvixWorld {
     int lrSheets = 2;
     clsAttDoc* rec = nullptr;
     long pages = 0;
+    bool* stopFlag = &velto::ctx().StopFlag; // the program's, as the output hands it
     Fixture() { velto::ctx().settings->LanguageSpec = QStringLiteral("0"); }
 
     // an edit specification of the given table rows (names in column E)
@@ -48,9 +49,14 @@ struct Fixture : GorvixWorld {
     }
     clsGorvix::FormingResult form(const QString& intWeight = "1", const QString& extWeight = "2")
     {
-        return g.Forming(rec, sheet, QStringLiteral("Код"), 1, true, true, forPrint, addLR,
-                         intWeight, extWeight, QStringLiteral("Arial"), false, false, false,
-                         QString(), true, lrSheets, pages);
+        return g.Forming(rec, sheet, TypicalForming([&](FormingSettings& s) {
+                             s.forPrint = forPrint;
+                             s.addLR = addLR;
+                             s.linesIntWeight = intWeight;
+                             s.linesExtWeight = extWeight;
+                             s.lrSheets = lrSheets;
+                         }),
+                         stopFlag, pages);
     }
     QString text(const QString& a) { return sheet->range(a).Text(); }
     // What the print check finds printing the workbook, saved into the folder; empty, with the
@@ -112,7 +118,7 @@ TEST(FormingA4, EveryKindIsFormedOnceThenNothingToForm)
         const auto r = f.form(QStringLiteral("9"), QString());
         ASSERT_EQ(r.status, Status::Formed) << formed << r.description.toStdString();
         int rowHead = 0, colFrmt = 0, colPrim = 0;
-        EXPECT_EQ(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim), formed);
+        EXPECT_EQ(int(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim)), formed);
         // unknown codes: thin inner and medium outer lines
         EXPECT_EQ(f.border(3, 10, wb::BorderTop).weight, xl::Thin) << formed;
         EXPECT_EQ(f.border(1, 3, wb::BorderLeft).weight, xl::Medium) << formed;
@@ -402,10 +408,10 @@ TEST(FormingA4, SavedDocumentReadsBackWithItsPagesAndLogo)
     rec.SetByName("Postf0", QStringLiteral("И. И. Иванов"));
     f.rec = &rec;
     f.spa(60);
-    const auto r =
-        f.g.Forming(&rec, f.sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                    QStringLiteral("Arial"), false, false, false,
-                    testing_support::fixture(QStringLiteral("sheets/logo.png")), true, 2, f.pages);
+    const auto r = f.g.Forming(&rec, f.sheet, TypicalForming([&](FormingSettings& s) {
+        s.logoFile = testing_support::fixture(QStringLiteral("sheets/logo.png"));
+    }),
+                               nullptr, f.pages);
     ASSERT_EQ(r.status, Status::Formed) << r.description.toStdString();
     EXPECT_EQ(f.pages, 5);
     EXPECT_EQ(f.breaks(), (std::vector<int>{38, 73, 108, 143, 178}));
@@ -560,6 +566,30 @@ TEST(FormingA4, AStopEndsTheFormingWithTheSheetAsItWas)
     EXPECT_EQ(int(f.sheet->merges().size()), mergesBefore);
     // Nothing of the stop is left over for the next forming.
     EXPECT_EQ(f.form().status, Status::Formed);
+}
+
+// The forming looked at the program's stop flag, whoever called it. It looks at the flag it is
+// handed, which it clears as it begins: another flag set meanwhile does not stop it, and a
+// forming handed none cannot be stopped.
+TEST(FormingA4, TheStopIsTheOneOfTheFlagTheFormingIsHanded)
+{
+    for (const bool handed : {true, false}) {
+        Fixture f;
+        f.spa(120);
+        bool own = true; // a stop asked for before the forming is not meant for it
+        f.stopFlag = handed ? &own : nullptr;
+        QTimer::singleShot(0, [] { velto::ctx().StopFlag = true; });
+        EXPECT_EQ(f.form().status, Status::Formed) << handed;
+        if (handed) EXPECT_FALSE(own) << "cleared as the forming began";
+        velto::ctx().StopFlag = false;
+    }
+    Fixture f;
+    f.spa(120);
+    bool own = false;
+    f.stopFlag = &own;
+    QTimer::singleShot(0, [&own] { own = true; });
+    EXPECT_EQ(f.form().status, Status::Stopped);
+    EXPECT_EQ(f.sheet->textAt(2, 5), QStringLiteral("Деталь 1")) << "the sheet as it was";
 }
 
 // The forming passed the events at each of its steps, some thirty times a page (each pass may

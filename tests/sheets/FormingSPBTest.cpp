@@ -591,12 +591,12 @@ TEST(FormingSPB, FormingEntryFormsTheSheetOnce)
     f.spb(4, 12);
     long pages = 0;
     const auto r =
-        f.g.Forming(nullptr, f.sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                    QStringLiteral("Arial"), false, false, false, QString(), false, 2, pages);
+        f.g.Forming(nullptr, f.sheet, TypicalForming([](FormingSettings& s) { s.linedLR = false; }),
+                    nullptr, pages);
     ASSERT_EQ(r.status, clsGorvix::FormingStatus::Formed) << r.description.toStdString();
     EXPECT_EQ(pages, 2);
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    EXPECT_EQ(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim), 4);
+    EXPECT_EQ(int(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim)), 4);
     const std::pair<const char*, const char*> texts[] = {
         {"A1", "Инв. № подл."}, {"W1", "Перв. примен."}, {"N13", "Лит."}, {"N16", "Код"}};
     for (const auto& [cell, want] : texts)
@@ -607,8 +607,8 @@ TEST(FormingSPB, FormingEntryFormsTheSheetOnce)
     EXPECT_DOUBLE_EQ(f.sheet->Rows(18).RowHeight(), 23);
     const auto used = f.sheet->UsedRange().Address();
     const auto again =
-        f.g.Forming(nullptr, f.sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                    QStringLiteral("Arial"), false, false, false, QString(), false, 2, pages);
+        f.g.Forming(nullptr, f.sheet, TypicalForming([](FormingSettings& s) { s.linedLR = false; }),
+                    nullptr, pages);
     EXPECT_NE(again.status, clsGorvix::FormingStatus::Formed);
     EXPECT_EQ(f.sheet->UsedRange().Address(), used);
     EXPECT_EQ(f.text("A1"), QStringLiteral("Инв. № подл."));

@@ -28,9 +28,14 @@ struct Fixture : GorvixWorld {
     clsGorvix::FormingResult form(long& pages, const QString& intWeight = "1", bool peda = true)
     {
         app.Calculation = xl::CalculationManual;
-        return g.Forming(nullptr, sheet, QStringLiteral("Код"), 1, true, true, false, true,
-                         intWeight, QStringLiteral("2"), QStringLiteral("ISOCPEUR"), true, false,
-                         peda, QString(), true, 2, pages);
+        return g.Forming(nullptr, sheet, TypicalForming([&](FormingSettings& s) {
+                             s.forPrint = false;
+                             s.linesIntWeight = intWeight;
+                             s.font = QStringLiteral("ISOCPEUR");
+                             s.italic = true;
+                             s.pedaWithNewPage = peda;
+                         }),
+                         nullptr, pages);
     }
 };
 
@@ -100,7 +105,7 @@ TEST(Forming, NothingToFormLeavesTheSheetAndStoresTheFont)
     Fixture formed;
     formed.header("C1 D1 E1 G1 P1 V1 X1", kSpa); // a formed specification, state 2
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    ASSERT_EQ(formed.g.StateOfDocument(formed.sheet, rowHead, colFrmt, colPrim), 2);
+    ASSERT_EQ(int(formed.g.StateOfDocument(formed.sheet, rowHead, colFrmt, colPrim)), 2);
     Fixture empty;
     for (Fixture* f : {&formed, &empty}) {
         const QStringList before = picture(*f->sheet);
@@ -122,8 +127,11 @@ TEST(Forming, WithoutASheetItFailsWithTheDescription)
     Fixture f;
     clsGorvix::Sheet none;
     long pages = 3;
-    const auto r = f.g.Forming(nullptr, none, {}, 1, true, true, false, true, "1", "2", "Arial",
-                               false, false, false, {}, true, 2, pages);
+    const auto r = f.g.Forming(nullptr, none, TypicalForming([](FormingSettings& s) {
+                                   s.projIndexName = QString();
+                                   s.forPrint = false;
+                               }),
+                               nullptr, pages);
     EXPECT_EQ(r.status, clsGorvix::FormingStatus::Failed);
     EXPECT_FALSE(r.description.isEmpty());
     EXPECT_EQ(pages, 3);

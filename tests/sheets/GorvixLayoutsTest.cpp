@@ -148,10 +148,11 @@ TEST(GorvixLayouts, EveryBlankIsRecognisedAsItsEditableKind)
             Fixture f;
             clsGorvix::Sheet s = f.sheet();
             k.blank(f.g, s, font);
-            int rowHead = 0, colFrmt = 0, colPrim = 0, sod = 0;
+            int rowHead = 0, colFrmt = 0, colPrim = 0;
+            DocumentState sod = DocumentState::None;
             bool isSpb = false;
             clsGorvix::Sheet probe = s;
-            EXPECT_EQ(f.g.StateOfDocument(probe, rowHead, colFrmt, colPrim), k.code)
+            EXPECT_EQ(int(f.g.StateOfDocument(probe, rowHead, colFrmt, colPrim)), k.code)
                 << k.name << " " << font.toStdString();
             EXPECT_EQ(f.g.DocumIsForm(probe, sod, isSpb), 0) << k.name;
             EXPECT_TRUE(f.responder.messages().empty())
@@ -211,7 +212,7 @@ TEST(GorvixLayouts, FormedCodeBlanksWithoutHeader)
 {
     Fixture f;
     clsGorvix::Sheet s = f.sheet();
-    f.g.DocumentBlank(s, 2, QStringLiteral("Arial"), false, 10);
+    f.g.DocumentBlank(s, DocumentState::SpaFormed, QStringLiteral("Arial"), false, 10);
     EXPECT_TRUE(f.ws().cells().empty() || f.text("A1").isEmpty());
     EXPECT_FALSE(f.ws().view().freezePanes);
     EXPECT_EQ(f.ws().view().splitRow, 0);
@@ -775,7 +776,7 @@ TEST(GorvixLayouts, SavedLayoutsOpenInOpenpyxl)
         for (size_t i = 0; i < kinds().size(); ++i) {
             clsGorvix::Sheet s = back->sheet(static_cast<int>(i) + 1)->shared_from_this();
             int rowHead = 0, colFrmt = 0, colPrim = 0;
-            EXPECT_EQ(g.StateOfDocument(s, rowHead, colFrmt, colPrim), kinds()[i].code)
+            EXPECT_EQ(int(g.StateOfDocument(s, rowHead, colFrmt, colPrim)), kinds()[i].code)
                 << kinds()[i].name;
             EXPECT_DOUBLE_EQ(s->rowHeight(1000), 26) << kinds()[i].name;
         }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 // The names of this file's own, kept apart from the sources compiled with it in one unit.
 namespace gorvix_test {
@@ -47,6 +48,39 @@ const QStringList kEditCells = {QStringLiteral("A1"), QStringLiteral("B1"), QStr
 
 } // namespace
 
+// The states keep the codes the recognition returns and forming and rollback dispatch on: each
+// kind's edit code, its formed code one more (both lists of elements share one), which of them
+// are formed documents, and the page each kind is formed on ('S' a specification).
+TEST(Gorvix, EachKindIsFormedIntoItsEditCodePlusOne)
+{
+    using S = DocumentState;
+    const std::tuple<S, int, S, int, char> kinds[] = {
+        {S::SpaEdit, 1, S::SpaFormed, 2, 'S'}, {S::SpbEdit, 3, S::SpbFormed, 4, 'S'},
+        {S::VsaEdit, 5, S::VsaFormed, 6, '3'}, {S::PeZonesEdit, 7, S::PeFormed, 9, '4'},
+        {S::PeEdit, 8, S::PeFormed, 9, '4'},   {S::VpaEdit, 10, S::VpaFormed, 11, '3'},
+        {S::ViEdit, 12, S::ViFormed, 13, '3'}, {S::VdeaEdit, 14, S::VdeaFormed, 15, '3'},
+        {S::VnEdit, 16, S::VnFormed, 17, '4'}, {S::TbEdit, 18, S::TbFormed, 19, '4'},
+        {S::VeEdit, 20, S::VeFormed, 21, '4'}, {S::VfEdit, 22, S::VfFormed, 23, '4'},
+        {S::UdEdit, 24, S::UdFormed, 25, '4'},
+    };
+    for (const auto& [edit, editCode, formed, formedCode, page] : kinds) {
+        EXPECT_EQ(int(edit), editCode);
+        EXPECT_EQ(int(formed), formedCode);
+        EXPECT_FALSE(IsFormed(edit)) << editCode;
+        EXPECT_TRUE(IsFormed(formed)) << formedCode;
+        EXPECT_EQ(IsSpecification(edit), page == 'S') << editCode;
+        EXPECT_EQ(IsSpecification(formed), page == 'S') << formedCode;
+        EXPECT_EQ(IsSpecificationEdit(edit), page == 'S') << editCode;
+        EXPECT_EQ(IsA3ListEdit(edit), page == '3') << editCode;
+        EXPECT_EQ(IsA4ListEdit(edit), page == '4') << editCode;
+        EXPECT_FALSE(IsSpecificationEdit(formed) || IsA3ListEdit(formed) || IsA4ListEdit(formed))
+            << formedCode;
+    }
+    EXPECT_EQ(int(S::None), 0);
+    EXPECT_FALSE(IsFormed(S::None) || IsSpecification(S::None) || IsA3ListEdit(S::None) ||
+                 IsA4ListEdit(S::None));
+}
+
 TEST(Gorvix, CodesAndFontSizes)
 {
     EXPECT_EQ(clsGorvix::CONTENTROWS_VPA1(), 25);
@@ -68,7 +102,7 @@ TEST(Gorvix, EditableSpecificationHeadersInBothLanguagesGiveStateOne)
         f.header(1, kEditCells.mid(0, 7), titles);
         clsGorvix::Sheet s = f.sheet(1);
         int rowHead = 0, colFrmt = -5, colPrim = -5;
-        EXPECT_EQ(f.g.StateOfDocument(s, rowHead, colFrmt, colPrim), 1);
+        EXPECT_EQ(int(f.g.StateOfDocument(s, rowHead, colFrmt, colPrim)), 1);
         EXPECT_EQ(rowHead, 1);
         EXPECT_EQ(colFrmt, 1);
         EXPECT_EQ(colPrim, 7);
@@ -79,7 +113,7 @@ TEST(Gorvix, EditableSpecificationHeadersInBothLanguagesGiveStateOne)
     mixed.header(1, kEditCells.mid(0, 7), t);
     clsGorvix::Sheet s = mixed.sheet(1);
     int rowHead = 0, colFrmt = -5, colPrim = -5;
-    EXPECT_EQ(mixed.g.StateOfDocument(s, rowHead, colFrmt, colPrim), 0);
+    EXPECT_EQ(int(mixed.g.StateOfDocument(s, rowHead, colFrmt, colPrim)), 0);
     EXPECT_EQ(colFrmt, -5);
     EXPECT_EQ(colPrim, -5);
 }
@@ -152,14 +186,14 @@ TEST(Gorvix, RecognitionTable)
         f.header(1, c.cells, c.titles);
         clsGorvix::Sheet s = f.sheet(1);
         int rowHead = 0, colFrmt = -5, colPrim = -5;
-        EXPECT_EQ(f.g.StateOfDocument(s, rowHead, colFrmt, colPrim), c.state)
+        EXPECT_EQ(int(f.g.StateOfDocument(s, rowHead, colFrmt, colPrim)), c.state)
             << c.cells.join(u' ').toStdString();
         EXPECT_EQ(rowHead, c.rowHead);
         EXPECT_EQ(colPrim, c.colPrim);
-        int sod = 0;
+        DocumentState sod = DocumentState::None;
         bool isSpb = false;
         const int form = f.g.DocumIsForm(s, sod, isSpb);
-        EXPECT_EQ(sod, c.state);
+        EXPECT_EQ(int(sod), c.state);
         EXPECT_EQ(form, c.state == 0                                                      ? -1
                         : (c.state == 2 || c.state == 4 || c.state == 6 || c.state == 15) ? 1
                                                                                           : 0);
@@ -172,7 +206,7 @@ TEST(Gorvix, EmptyReferenceUsesTheCurrentSheetAndParamOfSpecGivesTheGeometry)
     Fixture f;
     clsGorvix::Sheet none;
     int rowHead = 9, colFrmt = -5, colPrim = -5;
-    EXPECT_EQ(f.g.StateOfDocument(none, rowHead, colFrmt, colPrim), 0);
+    EXPECT_EQ(int(f.g.StateOfDocument(none, rowHead, colFrmt, colPrim)), 0);
     EXPECT_EQ(rowHead, 1);
     EXPECT_TRUE(f.responder.messages().empty());
     f.header(1, QString::fromLatin1("A1 B1 C1 D1 E1 F1 P1").split(u' '),
@@ -206,7 +240,7 @@ TEST(Gorvix, ASheetSavedAndReloadedKeepsItsStateCode)
     clsGorvix::Sheet s =
         app2.open(dir.path() + QStringLiteral("/spec.xlsx"))->sheet(1)->shared_from_this();
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    EXPECT_EQ(f.g.StateOfDocument(s, rowHead, colFrmt, colPrim), 2);
+    EXPECT_EQ(int(f.g.StateOfDocument(s, rowHead, colFrmt, colPrim)), 2);
     EXPECT_EQ(colPrim, 18);
 }
 

@@ -11,6 +11,30 @@
 
 #include <array>
 
+// What most forming tests form with, each changing what it is about: the executions' caption
+// "Код", sheets from 1, both stamps shown, for printing, a ruled change-registration sheet for
+// documents of more than two sheets, the default line weights, Arial.
+inline FormingSettings TypicalForming()
+{
+    FormingSettings s;
+    s.projIndexName = QStringLiteral("Код");
+    s.customFields = s.accountFields = true;
+    s.forPrint = s.addLR = true;
+    s.linesIntWeight = QStringLiteral("1");
+    s.linesExtWeight = QStringLiteral("2");
+    s.font = QStringLiteral("Arial");
+    s.linedLR = true;
+    s.lrSheets = 2;
+    return s;
+}
+// The same with what a test is about changed.
+template <class Change> FormingSettings TypicalForming(Change change)
+{
+    FormingSettings s = TypicalForming();
+    change(s);
+    return s;
+}
+
 struct GorvixTestAccess {
     static void setCurrent(clsGorvix& g, clsGorvix::Sheet s) { g.mWorksheet = std::move(s); }
     static const clsGorvix::Sheet& current(const clsGorvix& g) { return g.mWorksheet; }
@@ -71,7 +95,10 @@ struct GorvixTestAccess {
     static QString izm(const QString& l, const QString& v) { return clsGorvix::IzmFormula(l, v); }
     using Kind = clsGorvix::FormingKind;
     static int weight(const QString& code) { return clsGorvix::BorderWeightByCode(code); }
-    static auto plan(int state, bool peda) { return clsGorvix::FormingPlanOf(state, peda); }
+    static auto plan(int state, bool peda)
+    {
+        return clsGorvix::FormingPlanOf(DocumentState(state), peda);
+    }
     static const QString& fontName(const clsGorvix& g) { return g.mFontName; }
 
     // sheet references
@@ -113,9 +140,13 @@ struct GorvixTestAccess {
     static void spbForm(clsGorvix& g, clsAttDoc* rec, clsGorvix::Sheet& s, long firstPage,
                         bool forPrint, bool addLR, int lrSheets, long& pages)
     {
-        g.FormingSPB(rec, s, QStringLiteral("Код"), firstPage, true, true, forPrint, addLR, false,
-                     QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Arial"), QString(),
-                     false, lrSheets, pages);
+        FormingSettings settings = TypicalForming();
+        settings.firstPageNumber = firstPage;
+        settings.forPrint = forPrint;
+        settings.addLR = addLR;
+        settings.linedLR = false;
+        settings.lrSheets = lrSheets;
+        g.FormingSPB(rec, s, settings, pages);
     }
     static long spbPages(clsGorvix& g, clsAttDoc* rec, long firstPage,
                          const QString& font = QStringLiteral("Arial"))

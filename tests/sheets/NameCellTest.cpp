@@ -23,8 +23,11 @@ struct Fixture : GorvixWorld {
     {
         long pages = 0;
         return g
-            .Forming(nullptr, sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                     font, false, false, false, QString(), false, 2, pages)
+            .Forming(nullptr, sheet, TypicalForming([&](FormingSettings& s) {
+                         s.font = font;
+                         s.linedLR = false;
+                     }),
+                     nullptr, pages)
             .status;
     }
     double cellWidth(int row, int column) { return sheet->Cells(row, column).MergeArea().Width(); }

@@ -29,16 +29,17 @@ struct Fixture : GorvixWorld {
     // formed with the change sheet and the logo
     clsGorvix::FormingResult form()
     {
-        return g.Forming(&rec, sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                         QStringLiteral("Arial"), false, false, false,
-                         testing_support::fixture(QStringLiteral("sheets/logo.png")), true, 1,
-                         pages);
+        return g.Forming(&rec, sheet, TypicalForming([&](FormingSettings& s) {
+            s.logoFile = testing_support::fixture(QStringLiteral("sheets/logo.png"));
+            s.lrSheets = 1;
+        }),
+                         nullptr, pages);
     }
     int state()
     {
         int rowHead = 0, colFrmt = 0, colPrim = 0;
         Sheet s = sheet;
-        return g.StateOfDocument(s, rowHead, colFrmt, colPrim);
+        return int(g.StateOfDocument(s, rowHead, colFrmt, colPrim));
     }
 };
 
@@ -147,8 +148,8 @@ TEST(Rollback, TheTableRowsStayAndTheTitlePageGoes)
     f.rec.SetByName(QStringLiteral("TitYes"), QStringLiteral("Да"));
     f.rec.SetByName(QStringLiteral("Stamp0"), QStringLiteral("Утверждаю"));
     long pages = 0;
-    ASSERT_EQ(f.g.Forming(&f.rec, f.sheet, QStringLiteral("Код"), 1, true, true, true, false, "1",
-                          "2", QStringLiteral("Arial"), false, false, false, QString(), true, 2,
+    ASSERT_EQ(f.g.Forming(&f.rec, f.sheet,
+                          TypicalForming([](FormingSettings& s) { s.addLR = false; }), nullptr,
                           pages)
                   .status,
               Status::Formed);

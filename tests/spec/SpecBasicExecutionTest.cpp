@@ -129,7 +129,7 @@ struct TwoExecutions {
     SpecRowsTable rowsB()
     {
         SpecRowsTable t;
-        EXPECT_TRUE(ArraySpBFromOccu(t, doku, komt, note));
+        EXPECT_TRUE(ArraySpBFromOccu(t, doku, komt, note, *ctx().settings));
         return t;
     }
 
@@ -206,7 +206,7 @@ FormA formA(const char* basicNumber)
     ctx().settings->VariantSpec = u("0");
     const SpecRowsTable b = w.rowsB();
     SpecSheetArray a;
-    EXPECT_TRUE(ArraySpAFromSpB(b, a));
+    EXPECT_TRUE(ArraySpAFromSpB(b, a, *ctx().settings));
     EXPECT_TRUE(ctx().SpecVarData);
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u" | ").toStdString();
     FormA out{textsOf(a), w.recordNumbers()};

@@ -173,7 +173,7 @@ TEST(ItemListFromSpBTest, SameQuantityEverywhereGivesOneRowAndKeepsTheNumbers)
 
     SetRecords({Record("1 ", "2"), Record("2")});
     SpecSheetArray a;
-    EXPECT_TRUE(ArraySpAFromSpB(t.b, a));
+    EXPECT_TRUE(ArraySpAFromSpB(t.b, a, *ctx().settings));
     EXPECT_EQ(a.text(4, SpecColItem), u("1 "));
     EXPECT_EQ(a.text(8, SpecColItem), u("2"));
     EXPECT_EQ(ctx().OccuArray[2]->POZI, u("2"));
@@ -357,7 +357,7 @@ TEST(ArraySpAFromSpBTest, FailureLeavesTheHeaderRowAloneNotThePreviousBuild)
         t.heading(c.heading).line({.pozi = "3", .name = {"Лента"}, .quantities = c.quantities});
         SpecSheetArray a(30, 8);
         a.set(12, SpecColNaim, u("прежняя сборка"));
-        EXPECT_FALSE(ArraySpAFromSpB(t.b, a)) << c.heading;
+        EXPECT_FALSE(ArraySpAFromSpB(t.b, a, *ctx().settings)) << c.heading;
         ASSERT_EQ(responder.messages().size(), 1u) << c.heading;
         EXPECT_TRUE(responder.last().text.startsWith(u("ArraySpAFromSpB: "))) << c.heading;
         EXPECT_EQ(a.rows(), 1) << c.heading;
@@ -398,9 +398,27 @@ TEST(NextItemNumberTest, FirstNumberThenTheStepOfEachSection)
         ItemNumberFlags given{};
         QStringList numbers;
         for (const char* sect : c.sections)
-            numbers << NextItemNumber(u(sect), counter, given);
+            numbers << NextItemNumber(u(sect), counter, given, *ctx().settings);
         EXPECT_EQ(numbers, c.numbers) << c.firstItem;
         EXPECT_FALSE(given[0]); // the spare
+    }
+}
+
+// Form A numbered by the program's settings while form B was handed them: the numbers follow
+// the settings it is handed.
+TEST(NextItemNumberTest, TheStepOfTheSettingsItIsHanded)
+{
+    ContextScope scope;
+    ctx().settings->ItemsStepBeteenRecords.fill(1);
+    Settings handed = *ctx().settings;
+    handed.ItemsStepBeteenRecords.fill(5);
+    for (const Settings* s : {&handed, ctx().settings.get()}) {
+        int counter = 1;
+        ItemNumberFlags given{};
+        QStringList numbers;
+        for (const char* sect : {"3", "3"})
+            numbers << NextItemNumber(u(sect), counter, given, *s);
+        EXPECT_EQ(numbers, s == &handed ? Texts({"1", "6"}) : Texts({"1", "2"}));
     }
 }
 
@@ -430,7 +448,7 @@ TEST(RenumberItemsATest, ConstantPartFirstThenTheVariableDataBySection)
     SpecItemList list = ItemListFromSpB(t.b);
     ASSERT_TRUE(ctx().SpecVarData);
     bool substitutes = false;
-    EXPECT_TRUE(RenumberItemsA(list, substitutes));
+    EXPECT_TRUE(RenumberItemsA(list, substitutes, *ctx().settings));
     EXPECT_TRUE(substitutes);
     EXPECT_EQ(Field(list, ItemPozi, 7), Texts({"1", "4", "4", "2", "3", "5", "5"}));
     QStringList pozi, constData;
@@ -468,7 +486,8 @@ TEST(RenumberItemsATest, AWiringItemOfTheNameOfAnItemAboveKeepsANumberOfItsOwn)
     ASSERT_TRUE(ctx().SpecVarData);
     bool substitutes = false;
     testing_support::ScriptedResponder responder;
-    EXPECT_TRUE(RenumberItemsA(list, substitutes)) << responder.texts().join('|').toStdString();
+    EXPECT_TRUE(RenumberItemsA(list, substitutes, *ctx().settings))
+        << responder.texts().join('|').toStdString();
     EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join('|').toStdString();
     EXPECT_EQ(lid->POZI, u("1"));
     EXPECT_EQ(washers->POZI, u("2"));
@@ -492,7 +511,7 @@ TEST(RenumberItemsATest, NewNumberAboveTheLastConstantOneIsVariableData)
     SetRecords({constant, variable});
     SpecItemList list = ItemListFromSpB(t.b);
     bool substitutes = true;
-    EXPECT_TRUE(RenumberItemsA(list, substitutes));
+    EXPECT_TRUE(RenumberItemsA(list, substitutes, *ctx().settings));
     EXPECT_FALSE(substitutes);
     EXPECT_EQ(constant->POZI, u("14"));
     EXPECT_TRUE(constant->ConstData);
@@ -514,7 +533,7 @@ TEST(RenumberItemsATest, SharedOldNumbersStaySharedAndKitsLoseTheirNumbers)
     SetRecords({Record("1"), Record("5")});
     SpecItemList list = ItemListFromSpB(t.b);
     bool substitutes = false;
-    EXPECT_TRUE(RenumberItemsA(list, substitutes));
+    EXPECT_TRUE(RenumberItemsA(list, substitutes, *ctx().settings));
     EXPECT_EQ(Field(list, ItemPozi, 4), Texts({"1", "2", "2", ""}));
     EXPECT_EQ(ctx().OccuArray[2]->POZI, u("2"));
 }
@@ -538,7 +557,7 @@ TEST(RenumberItemsATest, NumberWithoutANewOneChangesNothing)
 
     SpecItemList list = ItemListFromSpB(t.b);
     bool substitutes = true;
-    EXPECT_FALSE(RenumberItemsA(list, substitutes));
+    EXPECT_FALSE(RenumberItemsA(list, substitutes, *ctx().settings));
     EXPECT_FALSE(substitutes);
     ASSERT_EQ(responder.messages().size(), 1u);
     EXPECT_TRUE(responder.last().text.startsWith(u("RenumberItemsA: ")));
@@ -549,7 +568,7 @@ TEST(RenumberItemsATest, NumberWithoutANewOneChangesNothing)
     // The layout goes on with the numbers of table B.
     responder.clear();
     SpecSheetArray a;
-    EXPECT_TRUE(ArraySpAFromSpB(t.b, a));
+    EXPECT_TRUE(ArraySpAFromSpB(t.b, a, *ctx().settings));
     EXPECT_EQ(responder.messages().size(), 1u);
     bool five = false;
     for (int r = 0; r <= a.lastRow(); ++r)
@@ -575,7 +594,7 @@ TEST(ArraySpAFromSpBTest, FormBChosenKeepsTheNumbersOfTableB)
         auto record = Record("9");
         SetRecords({Record("7"), record});
         SpecSheetArray a;
-        EXPECT_TRUE(ArraySpAFromSpB(t.b, a));
+        EXPECT_TRUE(ArraySpAFromSpB(t.b, a, *ctx().settings));
         EXPECT_EQ(record->POZI, variant == QLatin1String("0") ? u("2") : u("9")) << variant;
         EXPECT_EQ(a.text(4, SpecColItem), variant == QLatin1String("0") ? u("1") : u("7"))
             << variant;
@@ -591,7 +610,7 @@ TEST(ArraySpAFromSpBTest, EmptyTableGivesTheHeaderAndNoItems)
     EXPECT_EQ(ItemListLastRow(list), -1);
     EXPECT_FALSE(ctx().SpecVarData);
     SpecSheetArray a;
-    EXPECT_TRUE(ArraySpAFromSpB(empty, a));
+    EXPECT_TRUE(ArraySpAFromSpB(empty, a, *ctx().settings));
     EXPECT_EQ(a.text(0, SpecColNaim), u("Наименование"));
     // Two executions with the same (no) items: only the text of their differences follows.
     EXPECT_EQ(a.text(3, SpecColOboz), u("Различия исполнений АБВГ.301100.000 и"));

@@ -215,8 +215,8 @@ protected:
         std::stable_sort(occu.begin() + 1, occu.end(),
                          [](const auto& a, const auto& b) { return a->Sect() < b->Sect(); });
         SortingOccuInToSect();
-        ASSERT_TRUE(ArraySpBFromOccu(rowsB, doku, komt, note));
-        ASSERT_TRUE(ArraySpAFromSpB(rowsB, sheetA));
+        ASSERT_TRUE(ArraySpBFromOccu(rowsB, doku, komt, note, *ctx().settings));
+        ASSERT_TRUE(ArraySpAFromSpB(rowsB, sheetA, *ctx().settings));
     }
 
     // Sheet array A cut to its seven visible columns into the workbook beside the drawing.
@@ -435,7 +435,7 @@ TEST_F(SpecRoad, TheSheetInEditFormGoesToTheDatabaseIsRenumberedAndReadBack)
     ASSERT_TRUE(sheet);
     clsGorvix g(*ctx().settings);
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    ASSERT_EQ(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim), clsGorvix::SPA_EDIT());
+    ASSERT_EQ(int(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim)), clsGorvix::SPA_EDIT());
 
     // Every assembly unit and part of the sheet is stored with its name.
     clsSpecification spec;

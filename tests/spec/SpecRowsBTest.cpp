@@ -72,7 +72,7 @@ protected:
     }
     clsOccu& occu(int i) { return *ctx().OccuArray.at(size_t(i)); }
 
-    bool build() { return ArraySpBFromOccu(t, doku, komt, notes); }
+    bool build() { return ArraySpBFromOccu(t, doku, komt, notes, *ctx().settings); }
 
     // The first row from 6 whose cell holds the text; -1 when none.
     int rowOf(int column, const QString& text) const
@@ -572,7 +572,7 @@ TEST_F(RowsBuild, EveryItemSectionInOrderAndLikeStandardItemsUnderOneHeading)
     EXPECT_TRUE(t.text(heading, 2).isEmpty());
 
     SpecSheetArray a;
-    ASSERT_TRUE(ArraySpAFromSpB(t, a));
+    ASSERT_TRUE(ArraySpAFromSpB(t, a, *ctx().settings));
     QStringList names;
     for (int r = 1; r < a.rows(); ++r)
         if (!a.text(r, 4).isEmpty()) names << a.text(r, 4);

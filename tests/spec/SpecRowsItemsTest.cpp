@@ -96,7 +96,7 @@ public:
             b->pendingRefDes.clear();
             b->row += 2;
             table.set(b->row, SpecColNaim, SectionHeading(sect));
-            b->row += 1 - s.EmptyRowsBeteenRecords[size_t(sect.toInt())];
+            b->row += 1 - s.emptyRowsBetweenRecords(SpecSection(sect.toInt()));
         }
         if (sect == u"4") SpecStandardItemLine(*b);
         if (sect == u"5") SpecOtherItemLine(*b);
@@ -574,7 +574,7 @@ TEST(StandardItemLines, ScrewsOfAStandardStandUnderItsWholeDesignation)
         // groups them again the same way.
         ctx().settings->GroupStan = true;
         SpecSheetArray a;
-        ASSERT_TRUE(ArraySpAFromSpB(t.table, a));
+        ASSERT_TRUE(ArraySpAFromSpB(t.table, a, *ctx().settings));
         QStringList sheet;
         for (int r = 1; r < a.rows(); ++r) // row 0: the column heads
             if (!a.text(r, SpecColNaim).isEmpty())

@@ -183,7 +183,7 @@ TEST(ArraySpATest, HeaderRowAndSectionsWithTheirEmptyRows)
         {"2", "2", "АБВГ.301100.002", "Муфта", "1", "Покрытие\r\nпо месту"},
         {"3", "3", "АБВГ.711141.001", "Крышка", "2"},
     });
-    const SpecSheetArray a = ArraySpA(list, false);
+    const SpecSheetArray a = ArraySpA(list, false, *ctx().settings);
     EXPECT_EQ(a.columns(), 8);
     for (int c = 0; c <= 6; ++c)
         EXPECT_EQ(a.text(0, c), Texts({"Формат", "Зона", "Поз.", "Обозначение", "Наименование",
@@ -213,7 +213,7 @@ TEST(ArraySpATest, ColumnsTakenBySection)
     });
     list.set(0, ItemFormat, u("A1"));
     list.set(2, ItemFormat, u("A4"));
-    const SpecSheetArray a = ArraySpA(list, false);
+    const SpecSheetArray a = ArraySpA(list, false, *ctx().settings);
     const int doc = RowOf(a, SpecColNaim, u("Сборочный чертеж"));
     const int mat = RowOf(a, SpecColNaim, u("Лента 0,5"));
     const int kit = RowOf(a, SpecColNaim, u("Комплект ЗИП"));
@@ -242,7 +242,7 @@ TEST(ArraySpATest, WiringHeadingOnceAndSectionHeadingsAgainBelowIt)
         {"3", "2", "АБВГ.711141.002", "Втулка", "1", "", "", w1},
         {"4", "3", "", "Болт М6", "1", "", "", w2},
     });
-    const SpecSheetArray a = ArraySpA(list, false);
+    const SpecSheetArray a = ArraySpA(list, false, *ctx().settings);
     EXPECT_EQ(a.text(7, SpecColOboz), u(w1)); // three rows below the last line
     EXPECT_EQ(a.text(9, SpecColNaim), u("Детали"));
     EXPECT_EQ(a.text(11, SpecColNaim), u("Втулка"));
@@ -265,7 +265,7 @@ TEST(ArraySpATest, TheVariableDataHeadingLeavesTheWiringHeadingStanding)
         {"3", "2", "АБВГ.711141.001", "Крышка", "2", "", "00"},
         {"5", "3", "", "Двигатель", "1", "", "01", wiring},
     });
-    const SpecSheetArray a = ArraySpA(list, false);
+    const SpecSheetArray a = ArraySpA(list, false, *ctx().settings);
     const int heading = RowOf(a, SpecColOboz, u(wiring));
     const int variable = RowOf(a, SpecColOboz, u("Переменные данные"));
     ASSERT_GT(heading, 0);
@@ -286,7 +286,7 @@ TEST(ArraySpATest, VariableDataOneBlockPerExecution)
         {"3", "2", "АБВГ.711141.001", "Крышка", "2", "", "00"},
         {"3", "2", "АБВГ.711141.001", "Крышка", "3", "", "01"},
     });
-    const SpecSheetArray a = ArraySpA(list, false);
+    const SpecSheetArray a = ArraySpA(list, false, *ctx().settings);
     EXPECT_EQ(a.text(4, SpecColNaim), u("Редуктор"));
     EXPECT_EQ(a.text(6, SpecColOboz), u("Переменные данные"));
     EXPECT_EQ(a.text(6, SpecColNaim), u("для исполнений"));
@@ -364,7 +364,7 @@ TEST(ArraySpATest, DifferencesOfExecutionsWithTheSameItems)
         fx.settings().RaisUnderHead = c.underHeading;
         SpecItemList list = List({{"3", "1", "АБВГ.711141.001", "Крышка"}});
         bool ok = false;
-        const SpecSheetArray a = ArraySpA(list, false, &ok);
+        const SpecSheetArray a = ArraySpA(list, false, *ctx().settings, &ok);
         EXPECT_TRUE(ok);
         EXPECT_TRUE(responder.messages().empty());
         const int column = c.underHeading ? SpecColNaim : SpecColOboz;
@@ -388,10 +388,29 @@ TEST(ArraySpATest, NotesBlockAfterTheItems)
         {"", "", "1. Размеры для справок.", ""},
         {"", "", "2. Покрытие.", ""},
     });
-    const SpecSheetArray a = ArraySpA(list, false);
+    const SpecSheetArray a = ArraySpA(list, false, *ctx().settings);
     EXPECT_EQ(From(a, SpecColOboz, u("Примечания.")),
               Texts({"Примечания.", "1. Размеры для справок.", "2. Покрытие."}));
     EXPECT_EQ(RowOf(a, SpecColOboz, u("Примечания.")), 7);
+}
+
+// Form A read the program's settings while form B was handed them: it lays out by the settings
+// it is handed.
+TEST(ArraySpATest, LaysOutByTheSettingsItIsHanded)
+{
+    SheetFixture fx;
+    Settings handed = fx.settings();
+    handed.EmptyRowsBeteenSections[8] = 2;
+    const auto notesRow = [](const Settings& s) {
+        SpecItemList list = List({
+            {"3", "1", "АБВГ.711141.001", "Крышка"},
+            {"", "", "Примечания.", ""},
+            {"", "", "1. Размеры для справок.", ""},
+        });
+        return RowOf(ArraySpA(list, false, s), SpecColOboz, u("Примечания."));
+    };
+    EXPECT_EQ(notesRow(handed), 7);
+    EXPECT_EQ(notesRow(fx.settings()), 6);
 }
 
 TEST(ArraySpATest, GrowsWhenTheLinesNeedMoreRowsThanItWasMadeWith)
@@ -405,7 +424,7 @@ TEST(ArraySpATest, GrowsWhenTheLinesNeedMoreRowsThanItWasMadeWith)
     list.set(0, ItemPozi, u("1"));
     list.set(0, ItemNaim, name);
     bool ok = false;
-    const SpecSheetArray a = ArraySpA(list, false, &ok);
+    const SpecSheetArray a = ArraySpA(list, false, *ctx().settings, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(a.text(4, SpecColNaim), u("строка 1"));
     EXPECT_EQ(a.text(15, SpecColNaim), u("строка 12"));
@@ -418,7 +437,7 @@ TEST(ArraySpATest, FailureGivesTheHeaderRowAlone)
     SpecItemList list(3, 5); // fewer fields than an item list has
     list.set(0, ItemNaim, u("Крышка"));
     bool ok = true;
-    const SpecSheetArray a = ArraySpA(list, false, &ok);
+    const SpecSheetArray a = ArraySpA(list, false, *ctx().settings, &ok);
     EXPECT_FALSE(ok);
     ASSERT_EQ(responder.messages().size(), 1u);
     EXPECT_TRUE(responder.last().text.startsWith(u("ArraySpA: ")));
@@ -450,7 +469,7 @@ TEST(ArraySpATest, SubstituteNotesTakeTheNewItemNumbers)
         {"3", "4", "АБВГ.711141.002", "Крышка", "", "1 шт.,\r\nдопуск.\r\nзамена\r\nна поз. 9"},
     });
     for (const bool substitutes : {false, true}) {
-        const SpecSheetArray a = ArraySpA(list, substitutes);
+        const SpecSheetArray a = ArraySpA(list, substitutes, *ctx().settings);
         EXPECT_EQ(a.text(7, SheetColNote), u("на поз. 9")) << substitutes; // item 3's line
         EXPECT_EQ(a.text(11, SheetColNote), substitutes ? u("на поз. 3") : u("на поз. 9"));
     }
@@ -466,7 +485,7 @@ TEST(ArraySpATest, GroupedStandardItemsAndABlankOfOtherItems)
         {"4", "6", "", "Болт М8 ГОСТ 7798-70", "2"},
         {"5", "7", "", "Лента (Заготовка для поз. 3)", "1"},
     });
-    const SpecSheetArray a = ArraySpA(list, false);
+    const SpecSheetArray a = ArraySpA(list, false, *ctx().settings);
     EXPECT_EQ(a.text(2, SpecColNaim), u("Стандартные изделия"));
     EXPECT_EQ(a.text(4, SpecColNaim), u("Болты ГОСТ 7798-70"));
     EXPECT_EQ(a.text(5, SpecColNaim), u("М6"));

@@ -133,7 +133,7 @@ TEST(SpecWorkbookOutput, ColumnBoundChoosesTheBlankAndTheSplitRow)
         clsGorvix g(*ctx().settings);
         clsGorvix::Sheet s = ws->shared_from_this();
         int rowHead = 0, colFrmt = 0, colPrim = 0;
-        EXPECT_EQ(g.StateOfDocument(s, rowHead, colFrmt, colPrim), c.state) << c.columns;
+        EXPECT_EQ(int(g.StateOfDocument(s, rowHead, colFrmt, colPrim)), c.state) << c.columns;
         EXPECT_EQ(ws->view().splitRow, c.splitRow) << c.columns;
         EXPECT_TRUE(ws->view().freezePanes);
         EXPECT_EQ(ws->view().zoom, 100);
@@ -235,7 +235,7 @@ TEST(SpecWorkbookOutput, ThePlanTakesTheProjectWorkbookFirstThenTheDocumentElseA
         if (c.hasTemplate) testing_support::writeFile(tpl + u("x"), "template");
         const SpecWorkbookPlan p = PlanSpecWorkbook(ctx(), 3, true, true, u("ДЕМО"), w.project());
         EXPECT_EQ(p.target, c.target);
-        EXPECT_EQ(p.firstPageNumber, 3);
+        EXPECT_EQ(p.forming.firstPageNumber, 3);
         EXPECT_EQ(p.attDoc, ctx().AttDoc);
         ASSERT_TRUE(p.gorvix);
         switch (c.target) {

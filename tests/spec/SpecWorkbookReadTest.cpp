@@ -446,12 +446,15 @@ TEST(SpecWorkbookRead, FormedSheetGivesTheDocumentsOfItsEditForm)
     sheet->Cells(26, 5).setValue(QStringLiteral("корпуса"));
     clsAttDoc rec;
     long pages = 0;
-    const auto formed = g.Forming(&rec, sheet, QStringLiteral("Код"), 1, false, false, false, false,
-                                  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Arial"),
-                                  false, false, false, QString(), false, 0, pages);
+    const auto formed = g.Forming(&rec, sheet,
+                                  {.projIndexName = QStringLiteral("Код"),
+                                   .linesIntWeight = QStringLiteral("1"),
+                                   .linesExtWeight = QStringLiteral("2"),
+                                   .font = QStringLiteral("Arial")},
+                                  nullptr, pages);
     ASSERT_EQ(formed.status, clsGorvix::FormingStatus::Formed) << formed.description.toStdString();
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    ASSERT_EQ(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim), clsGorvix::SPA_FORM());
+    ASSERT_EQ(int(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim)), clsGorvix::SPA_FORM());
     // the forming takes the record whole to the first table rows of page 2
     ASSERT_EQ(sheet->textAt(24, 16), QString());
     ASSERT_EQ(sheet->textAt(39, 16), QStringLiteral("Сборочный"));
@@ -558,10 +561,12 @@ void writeFormedWorkbook(ProjectWorld& w, const QString& file)
     }
     clsAttDoc rec;
     long pages = 0;
-    const auto formed =
-        w.g.Forming(&rec, sheet, QStringLiteral("Код"), 1, false, false, false, false,
-                    QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Arial"), false, false,
-                    false, QString(), false, 0, pages);
+    const auto formed = w.g.Forming(&rec, sheet,
+                                    {.projIndexName = QStringLiteral("Код"),
+                                     .linesIntWeight = QStringLiteral("1"),
+                                     .linesExtWeight = QStringLiteral("2"),
+                                     .font = QStringLiteral("Arial")},
+                                    nullptr, pages);
     ASSERT_EQ(formed.status, clsGorvix::FormingStatus::Formed) << formed.description.toStdString();
     book->SaveAs(file);
 }

@@ -635,19 +635,31 @@ void frmOptions::fillSpecPage()
     // Item numbers: the first, and the reserve and step of each section; the first section's step
     // cannot be edited.
     c.as<QLineEdit>(QStringLiteral("txtFirstItem"))->setText(QString::number(s.FirstItem));
-    for (int i = 0; i < 6; ++i)
-        text("txtItemReserve", i)
-            ->setText(QString::number(s.ItemsReserveBeteenSections[size_t(i)]));
-    for (int i = 0; i < 6; ++i)
-        text("txtItemStep", i)->setText(QString::number(s.ItemsStepBeteenRecords[size_t(i)]));
+    // Each row of boxes holds its list in the order stored: box i the list's entry i.
+    for (std::size_t i = 0; i < velto::Settings::ItemsReserveSections.size(); ++i)
+        text("txtItemReserve", int(i))
+            ->setText(QString::number(s.itemsReserve(velto::Settings::ItemsReserveSections[i])));
+    for (std::size_t i = 0; i < velto::Settings::ItemsStepSections.size(); ++i)
+        text("txtItemStep", int(i))
+            ->setText(QString::number(s.itemsStep(velto::Settings::ItemsStepSections[i])));
     text("txtItemStep", 0)->setEnabled(false);
     optionsBackColor(text("txtItemStep", 0), false);
-    // Empty rows between records and before each section; the boxes not filled keep their designed
-    // values, and the kits column cannot be edited.
-    for (int j : {0, 2, 3, 4, 5, 6})
-        text("txtEmptyRowsRec", j)->setText(QString::number(s.EmptyRowsBeteenRecords[size_t(j)]));
-    for (int j : {0, 2, 3, 4, 5, 6, 8})
-        text("txtEmptyRowsSect", j)->setText(QString::number(s.EmptyRowsBeteenSections[size_t(j)]));
+    // Empty rows between records and before each section, box j for the lists' entry j; the boxes
+    // of the complexes and the kits keep their designed values, and the complexes column cannot
+    // be edited.
+    const auto fillEmptyRows =
+        [&](const char* name, std::int32_t (velto::Settings::*rows)(velto::SpecSection) const) {
+            for (std::size_t j = 0; j < velto::Settings::EmptyRowsSections.size(); ++j) {
+                const velto::SpecSection section = velto::Settings::EmptyRowsSections[j];
+                if (section != velto::SpecSection::Complexes && section != velto::SpecSection::Kits)
+                    text(name, int(j))->setText(QString::number((s.*rows)(section)));
+            }
+        };
+    fillEmptyRows("txtEmptyRowsRec", &velto::Settings::emptyRowsBetweenRecords);
+    fillEmptyRows("txtEmptyRowsSect", &velto::Settings::emptyRowsBeforeHeading);
+    // The box after the sections' boxes: the rows before the notes.
+    text("txtEmptyRowsSect", int(velto::Settings::EmptyRowsSections.size()))
+        ->setText(QString::number(s.emptyRowsBeforeNotes()));
     for (const char* name : {"txtEmptyRowsRec", "txtEmptyRowsSect"}) {
         text(name, 1)->setEnabled(false);
         optionsBackColor(text(name, 1), false);

@@ -222,7 +222,8 @@ void frmOptions::applyTouch(Touch touch)
         if (ctx().Gorvix) {
             clsGorvix::Sheet active;
             int rowHead = 0, colFrmt = 0, colPrim = 0;
-            if (ctx().Gorvix->StateOfDocument(active, rowHead, colFrmt, colPrim) == 1)
+            if (ctx().Gorvix->StateOfDocument(active, rowHead, colFrmt, colPrim) ==
+                DocumentState::SpaEdit)
                 ctx().Gorvix->ColumnsWidthAndHead_SPA(s.ExcelFontName, true);
         }
         return;

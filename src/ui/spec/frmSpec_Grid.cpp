@@ -244,8 +244,8 @@ void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove,
         {
             // Both tables split the same item names, every execution again.
             const velto::StandardNameSplitsKept splits;
-            velto::ArraySpBFromOccu(arrSpB, m_arrDoku, m_arrKomt, m_arrNote);
-            velto::ArraySpAFromSpB(arrSpB, arrSpA);
+            velto::ArraySpBFromOccu(arrSpB, m_arrDoku, m_arrKomt, m_arrNote, s);
+            velto::ArraySpAFromSpB(arrSpB, arrSpA, s);
         }
         const velto::ExecutionsTable& executions = velto::TheExecutions();
 
@@ -285,7 +285,7 @@ void frmSpec::AddNotes(wid::GridView* fgSp, const velto::SpecTextTable& Sp, int 
                        std::int32_t& lastIndex)
 {
     int row = int(lastIndex);
-    velto::PaintSpecNotes(*fgSp->grid(), Sp, iNote, ctx().settings->EmptyRowsBeteenSections[8], row,
+    velto::PaintSpecNotes(*fgSp->grid(), Sp, iNote, ctx().settings->emptyRowsBeforeNotes(), row,
                           specGridMeasureOf(*this, fgSp));
     lastIndex = row;
 }

@@ -13,7 +13,7 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
 #include "platform/widgets/ListView.h"
-#include "ui/spec/frmSpec.h"
+#include "ui/specification/frmSpec.h"
 
 #include <chrono>
 #include <cstdio>

@@ -41,12 +41,12 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
-#include "spec/SpecExcelApp.h"
-#include "spec/SpecItemListA.h"
-#include "spec/SpecRowsBuild.h"
-#include "spec/SpecSorting.h"
-#include "ui/spec/frmLoad.h"
-#include "ui/spec/frmSpec.h"
+#include "specification/SpecExcelApp.h"
+#include "specification/SpecItemListA.h"
+#include "specification/SpecRowsBuild.h"
+#include "specification/SpecSorting.h"
+#include "ui/specification/frmLoad.h"
+#include "ui/specification/frmSpec.h"
 
 #include <QCoreApplication>
 #include <QDir>

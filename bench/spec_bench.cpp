@@ -14,9 +14,9 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
 #include "platform/widgets/MessageService.h"
-#include "spec/SpecItemListA.h"
-#include "spec/SpecRowsBuild.h"
-#include "spec/SpecSorting.h"
+#include "specification/SpecItemListA.h"
+#include "specification/SpecRowsBuild.h"
+#include "specification/SpecSorting.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,8 +12,8 @@
 #include "core/Executions.h"
 #include "platform/widgets/GridModel.h"
 #include "platform/widgets/TextMeasure.h"
-#include "spec/SpecTables.h"
-#include "ui/spec/SpecGridPaint.h"
+#include "specification/SpecTables.h"
+#include "ui/specification/SpecGridPaint.h"
 
 #include <algorithm>
 #include <chrono>

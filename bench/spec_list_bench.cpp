@@ -12,7 +12,7 @@
 #include "core/Executions.h"
 #include "core/Settings.h"
 #include "platform/widgets/ListView.h"
-#include "ui/spec/frmSpec.h"
+#include "ui/specification/frmSpec.h"
 
 #include <chrono>
 #include <cstdio>

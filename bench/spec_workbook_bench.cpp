@@ -12,8 +12,8 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
 #include "sheets/clsGorvix.h"
-#include "spec/SpecWorkbookOutput.h"
-#include "spec/SpecWorkbookRead.h"
+#include "specification/SpecWorkbookOutput.h"
+#include "specification/SpecWorkbookRead.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #   core                   core
 #   attributes             attributes
 #   documents              db, cad, sheets (not one another)
-#   builders and windows   spec, tt, ui/*
+#   builders and windows   specification, tt, ui/*
 #   program                app
 # A folder may include its own headers and those of a lower layer; a folder of its own layer
 # only where that layer is not fenced (documents is). In every case the folder's CMake
@@ -21,7 +21,7 @@
 # main, which gives every test a fresh program context) as a core folder, tests/tools, tools/*
 # and bench/ as programs; each through its own CMake targets.
 #
-# The folders below the windows (cad, spec, sheets, db, attributes, core) include no header of
+# The folders below the windows (cad, specification, sheets, db, attributes, core) include no header of
 # platform/widgets, save the window sources WIDGETS_ALLOWED names.
 #
 # A link must be used as well: each src folder a folder's CMake targets link directly must be
@@ -64,9 +64,9 @@ FOLDERS = {
     "db": DOCUMENTS,
     "cad": DOCUMENTS,
     "sheets": DOCUMENTS,
-    "spec": BUILDERS,
+    "specification": BUILDERS,
     "tt": BUILDERS,
-    "ui/spec": BUILDERS,
+    "ui/specification": BUILDERS,
     "ui/title": BUILDERS,
     "ui/tools": BUILDERS,
     "ui/settings": BUILDERS,
@@ -84,7 +84,7 @@ ALLOWED = [
 # theirs reports its progress through rt::StatusReporter, asks through rt::MessageService and
 # rt::FileDialogs (platform/runtime), and the windows implement those. Only sources named here
 # may, each a window or the place that puts the windows' parts in place, with its reason.
-NO_WIDGETS = ("cad", "spec", "sheets", "db", "attributes", "core")
+NO_WIDGETS = ("cad", "specification", "sheets", "db", "attributes", "core")
 WIDGETS_ALLOWED = {
     "src/cad/frmFrame.cpp": "a window: the frame dialog of the drawing commands",
     "src/core/Forms.cpp": "the base of every window and the registry of the loaded ones",

@@ -24,11 +24,11 @@ every test there, the windows' tests among them, with CTest in parallel.
                     (tests/cad/Reading*), the opening, catalogue and records of the database
                     (tests/db: ConnectionTest, CatalogueTest, RecordsTest), the recognition of
                     a workbook's sheets (tests/sheets/GorvixTest);
-                  - the specification builder (tests/spec).
+                  - the specification builder (tests/specification).
                 The windows' tests, the other tests and the benchmarks are not built there: they
                 run in the ordinary build. It is built with -O1 and line tables only (-g1).
                 velto_test(... SANITIZE ...) in a tests/ CMakeLists.txt names what it builds.
-                There each test program is one CTest test (test_spec, test_workbook, ...): its
+                There each test program is one CTest test (test_specification, test_workbook, ...): its
                 tests run one after another in one process, so the sanitizers start once per
                 program; the log of a failed program ends with the test that met the finding
                 (its last "[ RUN      ]" line). A single test that runs past 300 s ends its

@@ -13,7 +13,7 @@
 #include "core/SettingsLoad.h"
 #include "core/clsFunc.h"
 #include "sheets/clsGorvix.h"
-#include "spec/clsSpecification.h"
+#include "specification/clsSpecification.h"
 
 namespace velto {
 

@@ -8,7 +8,7 @@
 #include "core/frmEnd.h"
 #include "tt/frmTT.h"
 #include "ui/settings/frmOptions.h"
-#include "ui/spec/frmSpec.h"
+#include "ui/specification/frmSpec.h"
 #include "ui/title/frmTitle1.h"
 #include "ui/tools/frmFind.h"
 #include "ui/tools/frmSS.h"

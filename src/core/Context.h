@@ -112,8 +112,8 @@ struct Context {
 
     std::unique_ptr<Settings> settings; // the start-up settings, one global a key
 
-    // The specification builder's tables (spec/): the executions of the assembly (made with
-    // one empty execution on first use, TheExecutions); the document kinds and the first uses
+    // The specification builder's tables (specification/): the executions of the assembly (made
+    // with one empty execution on first use, TheExecutions); the document kinds and the first uses
     // of stored documents as the specification window's load read them from the database, one
     // QStringList a row; the item-number lock of the window; whether the specification has
     // variable data of executions.

@@ -3,7 +3,7 @@
 // The columns of the specification tables, written once: rows table B, sheet array A, the item
 // list, the table the output writes, the grids that show them and the worksheets that receive
 // them (a table column j lands in worksheet column j + 1). The builders and the windows reach
-// them through spec/SpecTables.h, the worksheet layouts of the specification directly.
+// them through specification/SpecTables.h, the worksheet layouts of the specification directly.
 
 namespace velto {
 

@@ -20,8 +20,8 @@
 #include "support/TestSupport.h"
 #include "tt/TTIcons.h"
 #include "tt/frmTT.h"
-#include "ui/spec/frmLoad.h"
-#include "ui/spec/frmSpec.h"
+#include "ui/specification/frmLoad.h"
+#include "ui/specification/frmSpec.h"
 #include "ui/title/TitleTransfer.h"
 #include "ui/title/frmTitle1.h"
 

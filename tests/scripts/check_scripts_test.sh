@@ -89,9 +89,9 @@ layers() {
     '#include "platform/widgets/StatusPanel.h"'
     'src/cad/PlantedWidget.cpp:1: #include "platform/widgets/StatusPanel.h": cad includes no widget header'
 
-    "src/spec/PlantedWidget.h"
+    "src/specification/PlantedWidget.h"
     $'#include "platform/runtime/StatusReporter.h"\n#include <platform/widgets/MessageService.h>'
-    'src/spec/PlantedWidget.h:2: #include <platform/widgets/MessageService.h>: spec includes no widget header'
+    'src/specification/PlantedWidget.h:2: #include <platform/widgets/MessageService.h>: specification includes no widget header'
 
     "src/sheets/Planted.cpp"
     '#include "cad/clsVelto.h"'

@@ -3,7 +3,7 @@
 // The settings dialog's test world: a program context with its own settings store, the
 // loader's defaults, a seed database on demand, and the dialog opened over it.
 
-#include "ui/spec/SpecWorld.h"
+#include "ui/specification/SpecWorld.h"
 
 #include "cad/frmFrame.h"
 

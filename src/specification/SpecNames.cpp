@@ -1,0 +1,84 @@
+// The parts of a component's name text: its plain name and the additions embedded in it.
+
+#include "specification/SpecNames.h"
+
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "platform/runtime/Text.h"
+
+#include <initializer_list>
+
+namespace velto {
+
+using rt::InStr;
+using rt::InStrRev;
+using rt::Left;
+using rt::Mid;
+using rt::RTrim;
+using rt::Trim;
+
+namespace {
+
+const QString kNamesBlankStart = QStringLiteral("(Заготовка для");
+
+} // namespace
+
+bool HasNameCodePrefix(const QString& text)
+{
+    // The letters and the blank are single characters; any text after them is one more.
+    return text.size() >= 4 && (text.at(0) == u'С' || text.at(0) == u'Д') &&
+           (text.at(1) == u'Б' || text.at(1) == u'Е') && text.at(2) == u' ';
+}
+
+QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QString& blankPart)
+{
+    bracePart.clear();
+    bracketPart.clear();
+    blankPart.clear();
+
+    while (text.startsWith(u'—'))
+        text.remove(0, 1);
+
+    const int colon = InStrRev(text, QStringLiteral(":"));
+    if (colon == 1) return QString();
+    if (colon >= 2) text = Left(text, colon - 1);
+
+    if (HasNameCodePrefix(text)) text = Trim(Mid(text, 4));
+
+    const int p = InStr(text, kNamesBlankStart);
+    if (p >= 2) {
+        blankPart = Trim(Mid(text, p));
+        const int close = InStr(p + 1, text, QStringLiteral(")"));
+        if (close == 0 || close == text.size())
+            text = RTrim(Left(text, p - 1));
+        else
+            text = RTrim(Left(text, p - 1)) + Mid(text, close + 1);
+        const int inner = InStr(blankPart, QStringLiteral(")"));
+        if (inner > 0) blankPart = Left(blankPart, inner);
+    }
+
+    if (text.isEmpty()) return QString();
+
+    const int open = InStr(text, QStringLiteral("["));
+    if (open > 0) {
+        bracketPart = Mid(text, open);
+        text = RTrim(Left(text, open - 1));
+        bracketPart = Mid(bracketPart, 2);
+        const int close = InStr(bracketPart, QStringLiteral("]"));
+        if (close > 0) bracketPart = Left(bracketPart, close - 1);
+    }
+    text = Trim(text);
+
+    if (text.endsWith(u'}')) {
+        const int brace = InStrRev(text, QStringLiteral("{"), int(text.size()) - 1);
+        if (brace > 0) {
+            bracePart = Mid(text, brace);
+            text = Trim(QString(text).remove(bracePart));
+            bracePart.remove(u'{');
+            bracePart.remove(u'}');
+        }
+    }
+    return text + blankPart;
+}
+
+} // namespace velto

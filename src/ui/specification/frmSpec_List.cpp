@@ -1,0 +1,203 @@
+// The component list of the window: the rows of the selected execution's records, the
+// execution tabs and the view switch.
+
+#include "ui/specification/frmSpec.h"
+
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/Executions.h"
+#include "core/Messages.h"
+#include "platform/system/SettingsStore.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/RedrawFreeze.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TabStrip.h"
+#include "ui/specification/SpecListRules.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <exception>
+#include <vector>
+
+using velto::ctx;
+
+namespace {
+
+// The executions table's row of the selected tab (tabs count from 1), 0 when none is.
+int specSelectedExecution(const wid::TabStrip* tabs)
+{
+    const int tab = tabs->selectedIndex();
+    const int count = velto::TheExecutions().count();
+    return tab >= 1 && tab <= count ? tab - 1 : 0;
+}
+
+} // namespace
+
+void frmSpec::OccuKeyFromText(const QString& text, QString& key)
+{
+    velto::SpecOccuKey(text, key);
+}
+
+void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
+{
+    if (mbLoad || mbEditData) return;
+    if (sNaimForSel.isEmpty() && (mListRowsKept || (mRowsStandAsFilled && mRowsStandAsFilled())) &&
+        FillingKeptOccu(nTopIndex))
+        return;
+    try {
+        // The list draws again on every way out of the fill.
+        wid::RedrawFreeze freeze(lvOccu);
+        const velto::ExecutionsTable& executions = velto::TheExecutions();
+        const int execution = specSelectedExecution(tsVars);
+        const QString number =
+            executions.count() > 0 ? executions.at(velto::ExecNumber, execution) : QString();
+        QString tabPicture = QStringLiteral("headsbor");
+        const bool columns = lvOccu->columnHeaderCount() >= 10;
+        if (columns) lvOccu->setColumnWidthTwips(1, 600);
+        lvOccu->clearItems();
+        auto& records = ctx().OccuArray;
+        if (records.size() <= 1) return;
+
+        std::vector<velto::SpecListRow> rows;
+        int chosen = -1, ticked = 0, itemWidth = columns ? lvOccu->columnWidthTwips(2) : 0;
+        std::int32_t n = 0;
+        for (size_t i = 1; i < records.size(); ++i) {
+            clsOccu& o = *records[i];
+            if (o.VarNumb != number) continue;
+            o.OccuNumber = ++n;
+            velto::SpecListRow row = velto::SpecListRowOf(o, int(i), mDirPj, mbWiringFilter);
+            if (chosen < 0 && row.columns[1] == sNaimForSel) chosen = int(rows.size());
+            itemWidth = velto::SpecItemColumnWidth(itemWidth, row.columns[0]);
+            if (row.wiring && !tabPicture.contains(QStringLiteral("wire"))) {
+                tabPicture = QStringLiteral("headsborwire");
+                if (columns) lvOccu->setColumnWidthTwips(1, 700);
+            }
+            if (row.checked) ++ticked;
+            rows.push_back(std::move(row));
+        }
+        const int total = int(rows.size());
+        // The instances of one component are merged before the rows enter the list.
+        if (!mbViewOccuDeta) velto::MergeSpecListRows(rows, chosen);
+        if (chosen < 0 && !rows.empty()) chosen = 0;
+
+        // The rows enter the list at once with their texts, pictures, tags, types, ticks and
+        // records.
+        QList<wid::ListView::NewRow> added;
+        added.reserve(qsizetype(rows.size()));
+        for (velto::SpecListRow& row : rows) {
+            wid::ListView::NewRow r{row.text, row.iconKey, {}, row.tag};
+            if (columns) {
+                r.subItems.reserve(qsizetype(row.columns.size()));
+                for (QString& column : row.columns)
+                    r.subItems << std::move(column);
+            }
+            r.bold = row.bold;
+            r.checked = row.checked;
+            r.toolTip = QString::number(row.record);
+            added << std::move(r);
+        }
+        lvOccu->appendRows(added);
+        if (columns) lvOccu->setColumnWidthTwips(2, itemWidth);
+        ShowFilledList(rows.empty() ? 0 : chosen + 1, ticked, total, tabPicture, nTopIndex);
+        if (mNoteFilledRows) NoteFilledRows();
+    } catch (const std::exception& e) {
+        velto::ReportFailure(QStringLiteral("FillingOccu"), e);
+    }
+}
+
+void frmSpec::ShowFilledList(int chosen, int ticked, int total, const QString& tabPicture,
+                             std::int32_t nTopIndex)
+{
+    // The chosen row selected, shown in the editor, and the list scrolled to have it at the top
+    // as far as the rows reach (a scroll to the top row sets the position whatever it was: no
+    // scroll to the last row first, which would have the list drawn whole again).
+    if (chosen >= 1) {
+        wid::ListItem* item = lvOccu->item(chosen);
+        lvOccu->setSelectedItem(item);
+        lvOccu_ItemClick(item);
+        lvOccu->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    }
+    wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
+    rec->setPicture(ilOccu->picture(QStringLiteral("rec")));
+    rec->setText(QStringLiteral("%1 / %2").arg(ticked).arg(total));
+    if (tsVars->selectedIndex() >= 1) tsVars->setPictureKey(tsVars->selectedIndex(), tabPicture);
+    if (nTopIndex >= 1 && nTopIndex <= lvOccu->itemCount())
+        lvOccu->ensureVisible(lvOccu->item(nTopIndex));
+}
+
+void frmSpec::RefreshCheckedItems(std::int32_t& count)
+{
+    count = 0;
+    const auto& records = ctx().OccuArray;
+    for (int i = 1; i <= lvOccu->itemCount(); ++i) {
+        wid::ListItem* item = lvOccu->item(i);
+        if (item->checked()) ++count;
+        const int record = item->toolTipText().toInt();
+        if (record >= 1 && record < int(records.size()) && lvOccu->columnHeaderCount() >= 2)
+            item->setSubItem(1, records[size_t(record)]->POZI);
+    }
+}
+
+void frmSpec::tsVars_Click()
+{
+    // The wiring choice refilled for the selected tab's execution, unless the reading or the
+    // write-back is following its execution on the tabs (its timer runs); a load refills the
+    // choice once its reading is done.
+    if (!Timer2->isActive()) FillingDocsForWiring(false);
+    // With several executions, the assembly header shows the selected tab's assembly.
+    const int tabs = tsVars->tabItemCount();
+    if (tabs == 1) return;
+    const velto::ExecutionsTable& executions = velto::TheExecutions();
+    const int selected = tsVars->selectedIndex();
+    if (selected >= 1 && selected <= executions.count()) {
+        mAsseFile = executions.at(velto::ExecAssemblyPath, selected - 1);
+        mAsseMass = executions.at(velto::ExecMass, selected - 1) + QStringLiteral(" кг");
+        ViewThumbnail(mAsseFile, picTopSbor);
+        lblAsseMass->setText(mAsseMass);
+        const qsizetype slash = std::max(mAsseFile.lastIndexOf(QLatin1Char('\\')),
+                                         mAsseFile.lastIndexOf(QLatin1Char('/')));
+        txtTopSbor->setText(mAsseFile.mid(slash + 1));
+    }
+    // The selected tab's picture live, keeping its wiring mark; the others' greyed.
+    for (int t = 1; t <= tabs; ++t) {
+        const QString picture = tsVars->pictureKey(t);
+        if (t == selected)
+            tsVars->setPictureKey(t, picture.contains(QStringLiteral("wire"))
+                                         ? QStringLiteral("headsborwire")
+                                         : QStringLiteral("headsbor"));
+        else if (!picture.contains(QStringLiteral("dis")))
+            tsVars->setPictureKey(t, picture + QStringLiteral("dis"));
+    }
+    // The wiring document of the execution, kept in its tab's tag as "<entry>  <document>",
+    // chosen again, which refills the list; the list refilled as it is when the entry is the one
+    // shown. Not while the reading or the write-back selects the tab: the list is filled after.
+    if (mbTabSelect || selected < 1) return;
+    const QString tag = tsVars->tag(selected);
+    const qsizetype blanks = tag.indexOf(QStringLiteral("  "));
+    const int entry = blanks > 0 ? tag.left(blanks).toInt() : 0;
+    if (cboForWiring->currentIndex() == entry || entry >= cboForWiring->count()) {
+        FillingOccu(QString(), 0);
+    } else {
+        cboForWiring->setCurrentIndex(entry);
+        cboForWiring_Click();
+    }
+}
+
+void frmSpec::optViewOccu_Click(int index)
+{
+    if (index != 0 && index != 1) return;
+    QAction* entry = index == 0 ? mnuViewOccuCond : mnuViewOccuDeta;
+    if (!entry->isChecked()) {
+        if (index == 0)
+            mnuViewOccuCond_Click();
+        else
+            mnuViewOccuDeta_Click();
+    }
+    storeSetting(QStringLiteral("ViewOccureces"),
+                 index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -1,3 +1,7 @@
+// The demo drawing's dresser (tools/demo): it writes the committed drawing from a bare copy and
+// from the committed one, the program reads the demo's values back, and a failed dressing
+// writes nothing.
+
 #include "support/TestSupport.h"
 
 #include "DemoDrawing.h"

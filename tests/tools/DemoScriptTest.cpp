@@ -1,3 +1,6 @@
+// The CAD session scripts/demo.sh gives the program: the drawing made active for the commands
+// that work on a drawing, the assembly for the others.
+
 #include "support/TestSupport.h"
 
 #include "platform/cadmodel/Application.h"

@@ -1,3 +1,6 @@
+// The workbook template the build writes into the program folder (tools/template): one empty,
+// active sheet, and a file openpyxl opens as a template.
+
 #include "support/TestSupport.h"
 
 #include "core/Context.h"

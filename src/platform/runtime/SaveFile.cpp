@@ -1,3 +1,7 @@
+// Replacing a file at once: a locked new file beside it under a name the folder takes, written,
+// synced and renamed over it; the new files of killed saves removed; why a write failed, in
+// Russian.
+
 #include "platform/runtime/SaveFile.h"
 
 #include <QFile>

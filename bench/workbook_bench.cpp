@@ -3,6 +3,9 @@
 // The peers write the same content in the same run: libxlsxwriter (C), and, with python3,
 // XlsxWriter and openpyxl; both C-written files are read back with our reader and must hold the
 // same cells, formats and merges as ours, so that the figures compare equal work.
+// The write is also set against its physical floor: the unzipped bytes of every part of our
+// package copied, deflated raw at the level our writer uses, checksummed and written to a file
+// once, the two run in turn.
 // --pages=N builds N pages instead (400 to see how the costs grow); --no-openpyxl leaves out
 // the python peers, --no-peers every comparison and the growth (for profiling the benchmarks);
 // --cold leaves out the untimed first run (see warmUpOnce), to time a fresh process's first run
@@ -14,13 +17,17 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <tuple>
+#include <zip.h>
+#include <zlib.h>
 #ifdef VELTO_HAVE_LIBXLSXWRITER
 #include <xlsxwriter.h>
 #endif
@@ -326,6 +333,95 @@ void timeOurs(const QString& path, int runs, double& write, double& read)
     read = median(reads);
 }
 
+// The unzipped bytes of every part of a package, in the package's order.
+std::vector<QByteArray> partsOf(const QString& path)
+{
+    std::vector<QByteArray> parts;
+    zip_t* za = zip_open(path.toLocal8Bit().constData(), ZIP_RDONLY, nullptr);
+    if (!za) return parts;
+    for (zip_int64_t i = 0, n = zip_get_num_entries(za, 0); i < n; ++i) {
+        zip_stat_t st;
+        zip_file_t* f = zip_stat_index(za, zip_uint64_t(i), 0, &st) == 0
+                            ? zip_fopen_index(za, zip_uint64_t(i), 0)
+                            : nullptr;
+        if (!f) continue;
+        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
+        zip_fread(f, bytes.data(), st.size);
+        zip_fclose(f);
+        parts.push_back(std::move(bytes));
+    }
+    zip_close(za);
+    return parts;
+}
+
+// The least a writer of these parts does: copy each part's bytes, deflate them raw at level 1
+// (what our package holds, with the window and memory libzip asks zlib for), checksum them,
+// and write the compressed bytes to the file in one write.
+void floorWrite(const std::vector<QByteArray>& parts, const QString& path)
+{
+    std::vector<char> copy, packed;
+    size_t used = 0;
+    uLong crcs = 0;
+    for (const QByteArray& p : parts) {
+        copy.resize(size_t(p.size()));
+        std::memcpy(copy.data(), p.constData(), copy.size());
+        z_stream z{};
+        deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY);
+        const uLong bound = deflateBound(&z, uLong(copy.size()));
+        packed.resize(used + bound);
+        z.next_in = reinterpret_cast<Bytef*>(copy.data());
+        z.avail_in = uInt(copy.size());
+        z.next_out = reinterpret_cast<Bytef*>(packed.data() + used);
+        z.avail_out = uInt(bound);
+        deflate(&z, Z_FINISH);
+        used += z.total_out;
+        deflateEnd(&z);
+        crcs ^= crc32(0, reinterpret_cast<const Bytef*>(copy.data()), uInt(copy.size()));
+    }
+    benchmark::DoNotOptimize(crcs);
+    std::FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
+    if (!f) return;
+    std::fwrite(packed.data(), 1, used, f);
+    std::fclose(f);
+}
+
+// Our write (the build and the save, as timeOurs times it) and the floor of its package in
+// turn, `rounds` times: the median of the ratios of neighbouring runs and their spread.
+void printFloorRatio(int rounds)
+{
+    const QString ours = benchDir() + QStringLiteral("/floor-ours.xlsx");
+    const QString floorPath = benchDir() + QStringLiteral("/floor.bin");
+    const auto ourWrite = [&] {
+        wb::Application app;
+        buildDocument(app)->SaveAs(ours);
+    };
+    ourWrite();
+    const std::vector<QByteArray> parts = partsOf(ours);
+    qsizetype bytes = 0;
+    for (const QByteArray& p : parts)
+        bytes += p.size();
+    floorWrite(parts, floorPath);
+    std::vector<double> ratios, mine, floors;
+    for (int k = 0; k < rounds; ++k) {
+        QElapsedTimer t;
+        t.start();
+        ourWrite();
+        const double a = double(t.nsecsElapsed()) / 1e9;
+        t.restart();
+        floorWrite(parts, floorPath);
+        const double b = double(t.nsecsElapsed()) / 1e9;
+        mine.push_back(a);
+        floors.push_back(b);
+        ratios.push_back(a / b);
+    }
+    const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("floor: %zu parts, %lld bytes unzipped, %lld bytes written by ours\n", parts.size(),
+                static_cast<long long>(bytes), static_cast<long long>(QFileInfo(ours).size()));
+    std::printf("write ÷ floor: median %.2f (%.2f-%.2f) over %d rounds in turn: ours %.4f s, "
+                "floor %.4f s (goal <= 2.5)\n",
+                median(ratios), *lo, *hi, rounds, median(mine), median(floors));
+}
+
 // Our write and read at a tenth, once and ten times the pages, with the growth per step.
 void printGrowth()
 {
@@ -424,6 +520,7 @@ void compareWithPeers(bool python)
     double w = 0, r = 0;
     timeOurs(ours, runs, w, r);
     std::printf("ours: write %.4f s, read %.4f s\n", w, r);
+    printFloorRatio(15);
 
 #ifdef VELTO_HAVE_LIBXLSXWRITER
     {

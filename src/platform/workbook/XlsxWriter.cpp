@@ -4,15 +4,17 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SaveFile.h"
 #include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/PackageZip.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
 #include "platform/workbook/XlsxCommon.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <zip.h>
@@ -28,40 +30,122 @@ QString num(double d)
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
+// The bytes of a part as they are made, appended without the checks of a QByteArray's append.
+class PartBytes {
+public:
+    void append(const char* s, size_t n)
+    {
+        if (n > m_room) grow(n);
+        std::memcpy(m_data.data() + m_size, s, n);
+        m_size += static_cast<qsizetype>(n);
+        m_room -= n;
+    }
+    void append(QByteArrayView v) { append(v.data(), static_cast<size_t>(v.size())); }
+    PartBytes& operator+=(const char* s)
+    {
+        append(s, std::strlen(s));
+        return *this;
+    }
+    PartBytes& operator+=(char c)
+    {
+        if (m_room == 0) grow(1);
+        m_data.data()[m_size++] = c;
+        --m_room;
+        return *this;
+    }
+    PartBytes& operator+=(const QByteArray& b)
+    {
+        append(b);
+        return *this;
+    }
+    void reserve(size_t more)
+    {
+        if (more > m_room) grow(more);
+    }
+    qsizetype size() const { return m_size; }
+    // The bytes made, leaving none.
+    QByteArray take()
+    {
+        m_data.resize(m_size);
+        QByteArray out = std::move(m_data);
+        m_data = QByteArray();
+        m_size = 0;
+        m_room = 0;
+        return out;
+    }
+
+private:
+    void grow(size_t more)
+    {
+        const qsizetype cap =
+            std::max({m_size + static_cast<qsizetype>(more), m_data.size() * 2, qsizetype(4096)});
+        m_data.resize(cap);
+        m_room = static_cast<size_t>(cap - m_size);
+    }
+    QByteArray m_data; // its size is the room made; the bytes made are the first m_size
+    qsizetype m_size = 0;
+    size_t m_room = 0;
+};
+
+// What the stream writer writes, appended to the part's bytes.
+class PartDevice : public QIODevice {
+public:
+    explicit PartDevice(PartBytes& bytes) : m_bytes(bytes) {}
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 n) override
+    {
+        m_bytes.append(data, static_cast<size_t>(n));
+        return n;
+    }
+
+private:
+    PartBytes& m_bytes;
+};
+
 class Xml {
 public:
-    Xml() : m_buf(&m_data)
+    Xml() : m_device(m_bytes)
     {
-        m_buf.open(QIODevice::WriteOnly);
-        w.setDevice(&m_buf);
+        m_device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        w.setDevice(&m_device);
         w.writeStartDocument(QStringLiteral("1.0"), true);
     }
     // The part's bytes, for parts whose bulk is cheaper to write directly (sheet data): what
     // is appended goes inside the element last started, whose start tag is closed first, with
-    // room for `more` bytes; rawDone() puts the stream writer after them.
-    QByteArray& rawBytes(size_t more)
+    // room for `more` bytes; the stream writer goes on after them.
+    PartBytes& rawBytes(size_t more)
     {
         w.writeCharacters(QString());
-        m_data.reserve(m_data.size() + static_cast<qsizetype>(more));
-        return m_data;
+        m_bytes.reserve(more);
+        return m_bytes;
     }
-    void rawDone() { m_buf.seek(m_data.size()); }
+    // A part deflated as it is made: once many bytes are made, they go to be deflated while
+    // the next ones are made.
+    void handOn(PackageDeflate& deflate)
+    {
+        if (m_bytes.size() < kPiece) return;
+        deflate.add(m_bytes.take(), false);
+        m_bytes.reserve(static_cast<size_t>(kPiece + kPiece / 4));
+    }
     QByteArray finish()
     {
         w.writeEndDocument();
-        m_buf.close();
-        return m_data;
+        return m_bytes.take();
     }
     QXmlStreamWriter w;
 
 private:
-    QByteArray m_data;
-    QBuffer m_buf;
+    static constexpr qsizetype kPiece = 64 * 1024;
+    PartBytes m_bytes;
+    PartDevice m_device;
 };
 
+// A part of the package: its number among those handed to the deflate.
 struct Part {
     QString name;
-    QByteArray data;
+    int deflated;
 };
 
 // The distinct fonts, fills, borders and number formats behind the cell formats.
@@ -363,7 +447,7 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
 
 // Element text as the stream writer writes it: the markup characters as entities, the rest in
 // UTF-8.
-void appendText(QByteArray& out, QStringView t)
+void appendText(PartBytes& out, QStringView t)
 {
     qsizetype from = 0;
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -428,7 +512,7 @@ public:
         };
         // Plain texts, the bulk, go straight into bytes: the same XML the stream writer writes
         // for them, without its calls per element.
-        QByteArray* raw = nullptr;
+        PartBytes* raw = nullptr;
         for (const auto& [t, runs] : m_items) {
             if (runs.empty()) {
                 if (!raw) raw = &x.rawBytes(static_cast<size_t>(t.size()) * 2 + 64);
@@ -437,10 +521,7 @@ public:
                 *raw += "</t></si>";
                 continue;
             }
-            if (raw) {
-                x.rawDone();
-                raw = nullptr;
-            }
+            raw = nullptr;
             w.writeStartElement(QStringLiteral("si"));
             {
                 for (const TextRun& r : runs) {
@@ -454,7 +535,6 @@ public:
             }
             w.writeEndElement();
         }
-        if (raw) x.rawDone();
         w.writeEndElement();
         return x.finish();
     }
@@ -646,7 +726,7 @@ void writeColumns(QXmlStreamWriter& w, const Worksheet& ws)
 // writes for it, without a call and a text conversion per attribute.
 class SheetDataBytes {
 public:
-    SheetDataBytes(QByteArray& out, const std::vector<int>* zeroHidden)
+    SheetDataBytes(PartBytes& out, const std::vector<int>* zeroHidden)
         : m_out(out), m_zeroHidden(zeroHidden)
     {
     }
@@ -768,7 +848,20 @@ private:
         const auto res = std::to_chars(buf, buf + sizeof buf, v);
         m_out.append(buf, qsizetype(res.ptr - buf));
     }
-    void number(double d) { m_out += num(d).toLatin1(); }
+    // (whole numbers below 100,000 are written as num writes them, without its conversions;
+    // other numbers come in runs, a row's height on every row: the last text is kept)
+    void number(double d)
+    {
+        if (std::abs(d) < 100000 && d == std::trunc(d)) {
+            integer(static_cast<long long>(d));
+            return;
+        }
+        if (!(d == m_lastNumber && std::signbit(d) == std::signbit(m_lastNumber))) {
+            m_lastNumber = d;
+            m_lastText = num(d).toLatin1();
+        }
+        m_out += m_lastText;
+    }
     void cellRef(int r, int c)
     {
         char letters[4];
@@ -781,16 +874,18 @@ private:
     }
     void text(const QString& t) { appendText(m_out, t); }
 
-    QByteArray& m_out;
+    PartBytes& m_out;
     const std::vector<int>* m_zeroHidden;
+    double m_lastNumber = std::nan("");
+    QByteArray m_lastText;
 };
 
 // Rows and their cells: a row with settings of its own is written also when it has no cells.
 void writeSheetData(Xml& x, const Worksheet& ws, SharedStrings& sst, int& sstRefs,
-                    const StyleTables& tables)
+                    const StyleTables& tables, PackageDeflate& deflate)
 {
     x.w.writeStartElement(QStringLiteral("sheetData"));
-    QByteArray& out = x.rawBytes(ws.cells().size() * 32 + ws.cells().rows().size() * 48 + 64);
+    PartBytes& out = x.rawBytes(ws.cells().size() * 32 + ws.cells().rows().size() * 48 + 64);
     SheetDataBytes b(out, ws.view().displayZeros ? nullptr : &tables.zeroHidden);
     const auto& rows = ws.rowInfo();
     auto rowIt = rows.begin();
@@ -817,8 +912,8 @@ void writeSheetData(Xml& x, const Worksheet& ws, SharedStrings& sst, int& sstRef
             b.cell(ws, cr, e.col, e.cell, sst, sstRefs);
         ++cellIt;
         b.rowEnd(false);
+        x.handOn(deflate);
     }
-    x.rawDone();
     x.w.writeEndElement(); // sheetData
 }
 
@@ -843,7 +938,7 @@ void writeMerges(Xml& x, const Worksheet& ws)
     QXmlStreamWriter& w = x.w;
     w.writeStartElement(QStringLiteral("mergeCells"));
     w.writeAttribute(QStringLiteral("count"), QString::number(ws.merges().size()));
-    QByteArray& out = x.rawBytes(ws.merges().size() * 32);
+    PartBytes& out = x.rawBytes(ws.merges().size() * 32);
     auto integer = [&](int v) {
         char buf[16];
         const auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -871,7 +966,6 @@ void writeMerges(Xml& x, const Worksheet& ws)
         }
         out += "\"/>";
     }
-    x.rawDone();
     w.writeEndElement();
 }
 
@@ -957,8 +1051,10 @@ void writeDrawingRef(QXmlStreamWriter& w, std::vector<Rel>& rels)
     rels.push_back({id, kRelDrawing, QString(), false});
 }
 
-QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int& sstRefs,
-                    const StyleTables& tables, std::vector<Rel>& rels, bool hasDrawing)
+// The sheet part, handed to the deflate as it is made; returns its number there.
+int sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int& sstRefs,
+             const StyleTables& tables, std::vector<Rel>& rels, bool hasDrawing,
+             PackageDeflate& deflate)
 {
     Xml x;
     QXmlStreamWriter& w = x.w;
@@ -970,7 +1066,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     writeSheetView(w, ws, selected);
     writeSheetFormat(w, ws);
     writeColumns(w, ws);
-    writeSheetData(x, ws, sst, sstRefs, tables);
+    writeSheetData(x, ws, sst, sstRefs, tables, deflate);
     writeSortState(w, ws);
     writeMerges(x, ws);
     writeHyperlinks(w, ws, rels);
@@ -981,7 +1077,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     writeBreaks(w, QStringLiteral("colBreaks"), ws.vPageBreaks(), MaxRows - 1);
     if (hasDrawing) writeDrawingRef(w, rels);
     w.writeEndElement();
-    return x.finish();
+    return deflate.add(x.finish(), true);
 }
 
 QByteArray drawingXml(const Worksheet& ws, int firstImage, std::vector<Rel>& rels)
@@ -1069,49 +1165,21 @@ QByteArray bytesOfSource(zip_source_t* src)
     return out;
 }
 
-QByteArray zipParts(const std::deque<Part>& parts, const QString& fileName)
+// The archive of the parts in the package's order, their deflated bytes waited for.
+QByteArray zipParts(const std::deque<Part>& parts, PackageDeflate& deflate, const QString& fileName)
 {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
-    if (!src)
-        throw rt::Error(
-            QStringLiteral("Не удалось сохранить книгу «%1»: нет памяти для архива").arg(fileName));
-    zip_source_keep(src);
-    zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &err);
-    if (!za) {
-        zip_source_free(src);
-        throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: %2")
-                            .arg(fileName, QString::fromUtf8(zip_error_strerror(&err))));
-    }
+    std::vector<DeflatedPart> deflated = deflate.finish();
+    std::vector<DeflatedPart> ordered;
+    ordered.reserve(parts.size());
     for (const Part& p : parts) {
-        zip_source_t* s =
-            zip_source_buffer(za, p.data.constData(), static_cast<zip_uint64_t>(p.data.size()), 0);
-        const zip_int64_t idx = s ? zip_file_add(za, p.name.toUtf8().constData(), s,
-                                                 ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
-                                  : -1;
-        if (idx < 0) {
-            if (s) zip_source_free(s);
-            zip_discard(za);
-            zip_source_free(src);
-            throw rt::Error(
-                QStringLiteral("Не удалось сохранить книгу «%1»: часть %2").arg(fileName, p.name));
-        }
-        zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
+        DeflatedPart& d = deflated[static_cast<size_t>(p.deflated)];
+        d.name = p.name.toUtf8();
+        ordered.push_back(std::move(d));
     }
-    if (zip_close(za) < 0) {
-        const QString why = QString::fromUtf8(zip_strerror(za));
-        zip_discard(za);
-        zip_source_free(src);
-        throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: %2").arg(fileName, why));
-    }
-    QByteArray out = bytesOfSource(src);
-    if (out.isEmpty()) {
-        const QString why = QString::fromUtf8(zip_error_strerror(zip_source_error(src)));
-        zip_source_free(src);
-        throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: %2").arg(fileName, why));
-    }
-    zip_source_free(src);
+    QByteArray out = zipArchive(ordered, std::time(nullptr));
+    if (out.isEmpty())
+        throw rt::Error(
+            QStringLiteral("Не удалось сохранить книгу «%1»: книга слишком велика").arg(fileName));
     return out;
 }
 
@@ -1202,11 +1270,17 @@ QByteArray workbookXml(const Workbook& wbk, int active)
 class PackageParts {
 public:
     std::deque<Part> parts;
+    // (the parts are deflated while the next ones are made)
+    PackageDeflate deflate;
 
     void add(const QString& name, QByteArray data, const QString& type)
     {
-        parts.push_back({name, std::move(data)});
+        parts.push_back({name, deflate.add(std::move(data), true)});
         if (!type.isEmpty()) override(name, type);
+    }
+    Part made(const QString& name, QByteArray data)
+    {
+        return {name, deflate.add(std::move(data), true)};
     }
 
     void override(const QString& part, const QString& type)
@@ -1221,10 +1295,12 @@ public:
     {
         std::vector<Rel> rels;
         const bool drawing = !ws.pictures().empty();
-        QByteArray xml = sheetXml(ws, selected, sst, sstRefs, tables, rels, drawing);
-        add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), std::move(xml),
-            QStringLiteral(
-                "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
+        const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i);
+        parts.push_back(
+            {name, sheetXml(ws, selected, sst, sstRefs, tables, rels, drawing, deflate)});
+        override(name,
+                 QStringLiteral(
+                     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
         if (drawing) addDrawing(ws, rels.back());
         if (!rels.empty())
             add(QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i), relsXml(rels), {});
@@ -1309,19 +1385,19 @@ void saveXlsx(const Workbook& wbk, const QString& fileName)
     pkg.add(QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs),
             QStringLiteral(
                 "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
-    pkg.parts.push_front({QStringLiteral("xl/workbook.xml"), workbookXml(wbk, active)});
+    pkg.parts.push_front(pkg.made(QStringLiteral("xl/workbook.xml"), workbookXml(wbk, active)));
     pkg.override(
         QStringLiteral("xl/workbook.xml"),
         tmpl ? QStringLiteral(
                    "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml")
              : QStringLiteral(
                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"));
-    pkg.parts.push_back({QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml(bookRels)});
-    pkg.parts.push_front(
-        {QStringLiteral("_rels/.rels"), relsXml({{QStringLiteral("rId1"), kRelOfficeDoc,
-                                                  QStringLiteral("xl/workbook.xml"), false}})});
-    pkg.parts.push_front({QStringLiteral("[Content_Types].xml"), pkg.contentTypesXml()});
-    writeAtomically(fileName, zipParts(pkg.parts, fileName));
+    pkg.parts.push_back(pkg.made(QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml(bookRels)));
+    pkg.parts.push_front(pkg.made(QStringLiteral("_rels/.rels"),
+                                  relsXml({{QStringLiteral("rId1"), kRelOfficeDoc,
+                                            QStringLiteral("xl/workbook.xml"), false}})));
+    pkg.parts.push_front(pkg.made(QStringLiteral("[Content_Types].xml"), pkg.contentTypesXml()));
+    writeAtomically(fileName, zipParts(pkg.parts, pkg.deflate, fileName));
 }
 
 void copyXlsxShowingSheets(const Workbook& wbk, const QString& savedFile, const QString& copy)

@@ -883,6 +883,91 @@ TEST(Xlsx, ACopyShowingOtherSheetsIsTheFileTheArchiveRewrittenInItsFileGives)
     }
 }
 
+namespace {
+
+// The archive libzip writes of the entries of a package (names, bytes and times, in their
+// order), each deflated at level 1, as the package was written before it deflated its parts
+// itself; empty when the package cannot be read.
+QByteArray libzipArchiveOf(const QString& file)
+{
+    int error = 0;
+    zip_t* in = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &error);
+    if (!in) return {};
+    std::vector<std::pair<zip_stat_t, QByteArray>> entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(in, 0); ++i) {
+        zip_stat_t st;
+        zip_file_t* f = zip_stat_index(in, i, 0, &st) == 0 ? zip_fopen_index(in, i, 0) : nullptr;
+        if (!f) continue;
+        QByteArray data(static_cast<qsizetype>(st.size), '\0');
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        entries.emplace_back(st, data);
+    }
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
+    zip_source_keep(src);
+    zip_t* out = zip_open_from_source(src, ZIP_TRUNCATE, &err);
+    for (const auto& [st, data] : entries) {
+        zip_source_t* s =
+            zip_source_buffer(out, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+        const zip_int64_t idx = zip_file_add(out, st.name, s, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(out, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
+        zip_file_set_mtime(out, static_cast<zip_uint64_t>(idx), st.mtime, 0);
+    }
+    zip_close(out);
+    zip_close(in);
+    QByteArray bytes;
+    zip_source_open(src);
+    zip_source_seek(src, 0, SEEK_END);
+    bytes.resize(static_cast<qsizetype>(zip_source_tell(src)));
+    zip_source_seek(src, 0, SEEK_SET);
+    zip_source_read(src, bytes.data(), static_cast<zip_uint64_t>(bytes.size()));
+    zip_source_close(src);
+    zip_source_free(src);
+    return bytes;
+}
+
+} // namespace
+
+// The package holds, byte for byte, the archive libzip writes of the same parts: the parts
+// deflated as it deflates them (a large sheet in the pieces it is made in, on a thread of its
+// own), the headers as it writes them.
+TEST(Xlsx, ThePackageIsTheArchiveLibzipWritesOfItsParts)
+{
+    QTemporaryDir dir;
+    const QString picture = writePicture(dir.path());
+    const std::vector<std::pair<const char*, std::function<void(Workbook&)>>> cases = {
+        {"empty", [](Workbook&) {}},
+        {"features and a picture", [&](Workbook& b) { fillFeatureSheet(b, picture); }},
+        {"sheets made in many pieces",
+         [](Workbook& b) {
+             Worksheet& big = *b.sheet(1);
+             for (int r = 1; r <= 4000; ++r) {
+                 big.Cells(r, 1).setValue(QStringLiteral("обозначение %1").arg(r * 7919 % 10007));
+                 big.Cells(r, 2).setValue(r * 0.37);
+                 big.Cells(r, 3).setValue(r % 13);
+                 big.Cells(r, 4).setFormulaR1C1(QStringLiteral("=RC[-2]*2"));
+             }
+             big.range(big.Cells(1, 1), big.Cells(4000, 4)).Borders().setLineStyle(xl::Continuous);
+             Worksheet& second = *b.addSheet(&big, nullptr, QStringLiteral("второй"));
+             for (int r = 1; r <= 3000; ++r)
+                 second.Cells(r, 2).setValue(QStringLiteral("%1 & <%2>").arg(r).arg(r * r));
+         }},
+    };
+    for (const auto& [name, fill] : cases) {
+        SCOPED_TRACE(name);
+        Application app;
+        Workbook* book = app.addWorkbook();
+        fill(*book);
+        const QString path = dir.filePath(QStringLiteral("книга.xlsx"));
+        book->SaveAs(path);
+        const QByteArray ours = testing_support::readFile(path);
+        ASSERT_FALSE(ours.isEmpty());
+        EXPECT_EQ(ours, libzipArchiveOf(path));
+    }
+}
+
 // A sheet whose window hides zeros is written with formats that show nothing for zero, so
 // that a printer or another program shows no "0" and no "30.12.99" where the window shows
 // none; read back, the cells have the formats they had, also where another sheet shares them.

@@ -353,10 +353,13 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
                                 [&](int, int, Cell& cell) { cell.style = conv(cell.style); });
         return;
     }
-    fillCellsOf(ws, m_area, [&](int r, int c) {
-        Cell& cell = ws.cellRef(r, c);
-        cell.style = conv(cell.style);
-    });
+    // every cell of the block is made first, a row in one pass, then converted in one walk:
+    // in the order the cells are met, as the formats made join the pool in that order
+    if (m_area.r1 > m_area.r2 || m_area.c1 > m_area.c2) return;
+    for (int r = m_area.r1; r <= m_area.r2; ++r)
+        ws.makeCells(r, m_area.c1, m_area.c2);
+    ws.cellsRef().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
+                            [&](int, int, Cell& cell) { cell.style = conv(cell.style); });
 }
 
 QString Range::NumberFormat() const

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -226,9 +227,11 @@ template <typename Make> Cell& CellStore::obtain(int row, int col, Make&& make)
     const bool filling = m_fillFrom <= col && col <= m_fillTo;
     const size_t fillWidth = filling ? static_cast<size_t>(m_fillTo - m_fillFrom + 1) : 0;
     if (!hasRow) {
+        // a new row is mostly made like the one above it: it gets room for as many cells
+        const size_t above = ri > 0 ? m_rows[ri - 1].cells.size() : 0;
         Row& r =
             *m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(ri), Row{row, {}, 0, true});
-        r.cells.reserve(std::max(m_rowCapacity, fillWidth));
+        r.cells.reserve(std::max({m_rowCapacity, fillWidth, above}));
     }
     Row& r = m_rows[ri];
     m_hint = ri;
@@ -275,7 +278,23 @@ template <typename Make> void CellStore::obtainRun(int row, int c1, int c2, Make
         made.push_back(Entry{static_cast<int>(c), make(static_cast<int>(c))});
     }
     const size_t n = cells.size();
-    if (n + missing > cells.capacity()) cells.reserve(std::max(n + missing, n + n / 4 + 2));
+    m_count += missing;
+    if (n + missing > cells.capacity()) {
+        // the row is made again in its new room, each cell moved there once
+        std::vector<Entry> grown;
+        grown.reserve(std::max(n + missing, n + n / 4 + 2));
+        auto old = std::make_move_iterator(cells.begin());
+        grown.insert(grown.end(), old, old + static_cast<std::ptrdiff_t>(from));
+        for (size_t i = from, m = 0; i < to || m < made.size();)
+            if (m == made.size() || (i < to && cells[i].col < made[m].col))
+                grown.push_back(std::move(cells[i++]));
+            else
+                grown.push_back(std::move(made[m++]));
+        grown.insert(grown.end(), old + static_cast<std::ptrdiff_t>(to),
+                     old + static_cast<std::ptrdiff_t>(n));
+        cells.swap(grown);
+        return;
+    }
     cells.resize(n + missing);
     // from the back: the cells after the run move by the number made, those of the run take
     // their places among the made ones
@@ -290,7 +309,6 @@ template <typename Make> void CellStore::obtainRun(int row, int c1, int c2, Make
         else
             cells[out] = std::move(cells[--in]);
     }
-    m_count += missing;
 }
 
 template <typename F> void CellStore::forEachIn(int r1, int c1, int r2, int c2, F&& f) const

@@ -1,5 +1,5 @@
-// The zip container of a written package: parts deflated (on the calling thread or a thread of
-// their own) and laid out in an archive as libzip lays out a new one.
+// The zip container of a written package: parts deflated on a thread of their own and laid out
+// in an archive as libzip lays out a new one.
 
 #include "platform/workbook/PackageZip.h"
 
@@ -14,6 +14,18 @@ namespace wb::ooxml {
 struct PartDeflate::Stream {
     z_stream z{};
 };
+
+quint32 crcOf(quint32 crc, QByteArrayView bytes)
+{
+    const char* in = bytes.data();
+    for (qsizetype left = bytes.size(); left > 0;) { // (a null buffer would restart it)
+        const uInt take = static_cast<uInt>(std::min<qsizetype>(left, UINT_MAX / 2));
+        crc = static_cast<quint32>(crc32(crc, reinterpret_cast<const Bytef*>(in), take));
+        in += take;
+        left -= take;
+    }
+    return crc;
+}
 
 PartDeflate::PartDeflate() : m_z(new Stream)
 {
@@ -36,8 +48,6 @@ void PartDeflate::run(QByteArrayView bytes, bool last)
     m_size += static_cast<quint64>(left);
     while (left > 0 || last) {
         const uInt take = static_cast<uInt>(std::min<qsizetype>(left, UINT_MAX / 2));
-        if (take > 0) // (a null buffer would restart the checksum)
-            m_crc = static_cast<quint32>(crc32(m_crc, reinterpret_cast<const Bytef*>(in), take));
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
         z.avail_in = take;
         in += take;
@@ -67,21 +77,18 @@ DeflatedPart PartDeflate::finish(QByteArray name)
 {
     run({}, true);
     m_out.resize(static_cast<qsizetype>(m_z->z.total_out));
-    return {std::move(name), std::move(m_out), m_crc, m_size};
+    return {std::move(name), std::move(m_out), 0, m_size};
 }
 
-DeflatedPart deflatePart(QByteArray name, QByteArrayView bytes)
+PackageDeflate::Lane::Lane() : m_thread([this] { work(); }) {}
+
+PackageDeflate::Lane::~Lane()
 {
-    PartDeflate d;
-    d.add(bytes);
-    return d.finish(std::move(name));
+    if (m_thread.joinable()) stop();
 }
 
-PackageDeflate::PackageDeflate() : m_thread([this] { work(); }) {}
-
-PackageDeflate::~PackageDeflate()
+void PackageDeflate::Lane::stop()
 {
-    if (!m_thread.joinable()) return;
     {
         const std::lock_guard<std::mutex> hold(m_lock);
         m_done = true;
@@ -90,21 +97,19 @@ PackageDeflate::~PackageDeflate()
     m_thread.join();
 }
 
-int PackageDeflate::add(QByteArray piece, bool ends)
+void PackageDeflate::Lane::add(QByteArray piece, int part, bool ends, bool checksum)
 {
-    const int part = m_begun;
-    if (ends) ++m_begun;
     {
         const std::lock_guard<std::mutex> hold(m_lock);
-        m_pieces.push_back({std::move(piece), ends});
+        m_pieces.push_back({std::move(piece), part, ends, checksum});
     }
     m_wake.notify_one();
-    return part;
 }
 
-void PackageDeflate::work()
+void PackageDeflate::Lane::work()
 {
     std::optional<PartDeflate> part;
+    quint32 crc = 0;
     for (;;) {
         Piece piece;
         {
@@ -114,25 +119,51 @@ void PackageDeflate::work()
             piece = std::move(m_pieces.front());
             m_pieces.pop_front();
         }
+        if (piece.checksum) {
+            crc = crcOf(crc, piece.bytes);
+            if (piece.ends) {
+                m_crcs.emplace_back(piece.part, crc);
+                crc = 0;
+            }
+            continue;
+        }
         if (!part) part.emplace();
         part->add(piece.bytes);
         piece.bytes = QByteArray(); // (freed here, off the caller's thread)
         if (piece.ends) {
-            m_parts.push_back(part->finish({}));
+            m_parts.emplace_back(piece.part, part->finish({}));
             part.reset();
         }
     }
 }
 
+void PackageDeflate::Lane::finish(std::vector<DeflatedPart>& parts)
+{
+    stop();
+    for (auto& [n, d] : m_parts) {
+        const quint32 crc = parts[static_cast<size_t>(n)].crc; // (the other lane may be first)
+        parts[static_cast<size_t>(n)] = std::move(d);
+        parts[static_cast<size_t>(n)].crc = crc;
+    }
+    for (const auto& [n, crc] : m_crcs)
+        parts[static_cast<size_t>(n)].crc = crc;
+}
+
+int PackageDeflate::add(QByteArray piece, bool ends)
+{
+    const int part = m_begun;
+    if (ends) ++m_begun;
+    m_lanes[1 - part % 2].add(piece, part, ends, true); // (the bytes are shared, not copied)
+    m_lanes[part % 2].add(std::move(piece), part, ends, false);
+    return part;
+}
+
 std::vector<DeflatedPart> PackageDeflate::finish()
 {
-    {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        m_done = true;
-    }
-    m_wake.notify_one();
-    m_thread.join();
-    return std::move(m_parts);
+    std::vector<DeflatedPart> parts(static_cast<size_t>(m_begun));
+    for (Lane& lane : m_lanes)
+        lane.finish(parts);
+    return parts;
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The zip container of a written package: its parts deflated as libzip deflates them, on the
-// calling thread or, for a large part, on a thread of its own while the part is still being
-// made, and the archive laid out as libzip lays out a new one (internal to the layer).
+// The zip container of a written package: its parts deflated as libzip deflates them, on a
+// thread of their own while the next ones (or the rest of a large one) are made, and the
+// archive laid out as libzip lays out a new one (internal to the layer).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -24,8 +24,11 @@ struct DeflatedPart {
     quint64 size = 0;
 };
 
+// The checksum of the bytes that follow those of `crc`.
+quint32 crcOf(quint32 crc, QByteArrayView bytes);
+
 // A part's bytes, deflated in the pieces they come in. The stream is the one a single call
-// over all of them gives.
+// over all of them gives. The crc is left for the caller to fill.
 class PartDeflate {
 public:
     PartDeflate();
@@ -40,19 +43,17 @@ private:
     struct Stream;
     Stream* m_z;
     QByteArray m_out;
-    quint32 m_crc = 0;
     quint64 m_size = 0;
 };
 
-DeflatedPart deflatePart(QByteArray name, QByteArrayView bytes);
-
-// The parts of a package deflated one after another on a thread of their own, while the
-// caller makes the next ones: each part is handed over whole or in pieces as it is made, and
-// finish() waits for the last and gives them all in the order they were begun.
+// The parts of a package deflated on two threads of their own, while the caller makes the next
+// ones: each part is handed over whole or in pieces as it is made, the parts go to the threads
+// in turn (a large sheet on one, the next parts, the shared strings among them, on the other),
+// and finish() waits for the last and gives them all in the order they were begun. Each piece
+// is checksummed on the thread that does not deflate it.
 class PackageDeflate {
 public:
-    PackageDeflate();
-    ~PackageDeflate();
+    PackageDeflate() = default;
     PackageDeflate(const PackageDeflate&) = delete;
     PackageDeflate& operator=(const PackageDeflate&) = delete;
     // The next bytes of the part being made; `ends` closes it. Returns the part's number.
@@ -60,18 +61,37 @@ public:
     std::vector<DeflatedPart> finish();
 
 private:
-    struct Piece {
-        QByteArray bytes;
-        bool ends;
+    // One thread and the pieces waiting for it.
+    class Lane {
+    public:
+        Lane();
+        ~Lane();
+        Lane(const Lane&) = delete;
+        Lane& operator=(const Lane&) = delete;
+        // The next piece of a part to deflate, or to checksum.
+        void add(QByteArray piece, int part, bool ends, bool checksum);
+        // Waits for the last piece: the parts deflated and the checksums, by part.
+        void finish(std::vector<DeflatedPart>& parts);
+
+    private:
+        struct Piece {
+            QByteArray bytes;
+            int part;
+            bool ends, checksum;
+        };
+        void work();
+        void stop();
+        std::mutex m_lock;
+        std::condition_variable m_wake;
+        std::deque<Piece> m_pieces;
+        bool m_done = false;
+        // the thread's until finish()
+        std::vector<std::pair<int, DeflatedPart>> m_parts;
+        std::vector<std::pair<int, quint32>> m_crcs;
+        std::thread m_thread;
     };
-    void work();
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::deque<Piece> m_pieces;
-    bool m_done = false;
+    Lane m_lanes[2];
     int m_begun = 0;
-    std::vector<DeflatedPart> m_parts; // the worker's until finish()
-    std::thread m_thread;
 };
 
 // The archive of the parts in their order, each stamped with `when` (local time), with the

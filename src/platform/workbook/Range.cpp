@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -286,27 +287,29 @@ Style Range::firstStyle() const
     return m_sheet->Parent()->styles().at(m_sheet->styleAt(m_area.r1, m_area.c1));
 }
 
-void Range::changeStyle(const std::function<void(Style&)>& change) const
+void Range::changeStyle(const std::function<void(Style&)>& change,
+                        const std::function<void(Cell&)>& alsoEach) const
 {
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
     StylePool& pool = ws.Parent()->styles();
     QHash<int, int> memo;
-    // (neighbouring cells mostly share their format: the last one converted is tried first)
-    int lastId = -1, lastNew = 0;
-    auto conv = [&](int id) {
-        if (id < 0) id = 0;
-        if (id == lastId) return lastNew;
+    // (neighbouring cells mostly share their format: the last one converted is tried first,
+    // before any call)
+    int lastId = std::numeric_limits<int>::min(), lastNew = 0;
+    auto convOther = [&](int given) {
+        const int id = given < 0 ? 0 : given;
         auto it = memo.constFind(id);
         if (it == memo.constEnd()) {
             Style s = pool.at(id);
             change(s);
             it = memo.insert(id, pool.intern(s));
         }
-        lastId = id;
+        lastId = given;
         lastNew = it.value();
         return lastNew;
     };
+    auto conv = [&](int id) { return id == lastId ? lastNew : convOther(id); };
     ws.touch();
     const bool rows = m_area.entireRows(), cols = m_area.entireCols();
     if (rows || cols) {
@@ -350,7 +353,10 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
         }
         // the cells themselves (of whole rows: those between the rows' first and last keys)
         ws.cellsRef().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
-                                [&](int, int, Cell& cell) { cell.style = conv(cell.style); });
+                                [&](int, int, Cell& cell) {
+                                    cell.style = conv(cell.style);
+                                    if (alsoEach) alsoEach(cell);
+                                });
         return;
     }
     // every cell of the block is made first, a row in one pass, then converted in one walk:
@@ -358,8 +364,10 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
     if (m_area.r1 > m_area.r2 || m_area.c1 > m_area.c2) return;
     for (int r = m_area.r1; r <= m_area.r2; ++r)
         ws.makeCells(r, m_area.c1, m_area.c2);
-    ws.cellsRef().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
-                            [&](int, int, Cell& cell) { cell.style = conv(cell.style); });
+    ws.cellsRef().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2, [&](int, int, Cell& cell) {
+        cell.style = conv(cell.style);
+        if (alsoEach) alsoEach(cell);
+    });
 }
 
 QString Range::NumberFormat() const

@@ -12,6 +12,7 @@
 namespace wb {
 
 class Worksheet;
+struct Cell;
 class FontRef;
 class BorderRef;
 class InteriorRef;
@@ -132,7 +133,10 @@ public:
 
     // Applies a change of format to every cell of the block (and the row or column formats
     // of whole rows and columns).
-    void changeStyle(const std::function<void(Style&)>& change) const;
+    // `alsoEach`, when given, is called for every cell of the block the change walks (the
+    // cells the block holds once it is changed).
+    void changeStyle(const std::function<void(Style&)>& change,
+                     const std::function<void(Cell&)>& alsoEach = {}) const;
     Style firstStyle() const;
 
 private:

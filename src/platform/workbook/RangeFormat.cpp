@@ -23,14 +23,13 @@ Font FontRef::font() const
 
 void FontRef::set(const std::function<void(wb::Font&)>& change)
 {
-    m_r.changeStyle([&](Style& s) { change(s.font); });
     // characters formatted on their own follow the cell's font change too
-    Worksheet& ws = *m_r.Parent();
-    const Area& a = m_r.area();
-    ws.cellsRef().forEachIn(a.r1, a.c1, a.r2, a.c2, [&](int, int, Cell& cell) {
-        for (TextRun& run : cell.runs)
-            change(run.font);
-    });
+    m_r.changeStyle([&](Style& s) { change(s.font); },
+                    [&](Cell& cell) {
+                        if (cell.runs.empty()) return;
+                        for (TextRun& run : cell.runs)
+                            change(run.font);
+                    });
 }
 
 QString CharactersRef::Text() const
@@ -256,9 +255,17 @@ void BorderRef::apply(int kind, int value, const std::function<void(Border&)>& c
         const int nc = left ? c - 1 : c + 1;
         const bool onSheet = nc >= 1 && nc <= MaxCols;
         for (int r = a.r1; r <= a.r2; ++r) {
-            Cell& cell = ws.cellRef(r, c);
-            CellStore::Row& row = *cells.rowAt(r);
-            const size_t i = CellStore::columnIndex(row, c);
+            // the cell is found where it stands, and made only when it is missing
+            CellStore::Row* at = cells.rowAt(r);
+            size_t i = at ? CellStore::columnIndex(*at, c) : 0;
+            if (!at || i == at->cells.size() || at->cells[i].col != c) {
+                ws.makeCells(r, c, c);
+                at = cells.rowAt(r);
+                i = CellStore::columnIndex(*at, c);
+            }
+            CellStore::Row& row = *at;
+            row.unchecked = true;
+            Cell& cell = row.cells[i].cell;
             Cell* n = nullptr;
             if (onSheet) {
                 if (left && i > 0 && row.cells[i - 1].col == nc)

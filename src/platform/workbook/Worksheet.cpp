@@ -271,9 +271,12 @@ Cell& Worksheet::cellRef(int row, int col)
 void Worksheet::makeCells(int row, int c1, int c2)
 {
     touch();
+    // (the row is looked up once for the run, and only when a cell is missing)
+    int rowStyle = -2;
     m_cells.obtainRun(row, c1, c2, [&](int col) {
+        if (rowStyle == -2) rowStyle = rowStyleAt(row);
         Cell cell;
-        cell.style = lineStyleAt(row, col);
+        cell.style = lineStyleGiven(rowStyle, col);
         return cell;
     });
 }
@@ -292,8 +295,18 @@ int Worksheet::styleAt(int row, int col) const
 
 int Worksheet::lineStyleAt(int row, int col) const
 {
-    if (auto it = m_rows.find(row); it != m_rows.end() && it->second.style >= 0)
-        return it->second.style;
+    return lineStyleGiven(rowStyleAt(row), col);
+}
+
+int Worksheet::rowStyleAt(int row) const
+{
+    const auto it = m_rows.find(row);
+    return it != m_rows.end() ? it->second.style : -1;
+}
+
+int Worksheet::lineStyleGiven(int rowStyle, int col) const
+{
+    if (rowStyle >= 0) return rowStyle;
     if (const LineInfo* li = m_cols.find(col); li && li->style >= 0) return li->style;
     return 0;
 }

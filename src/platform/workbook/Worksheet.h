@@ -181,7 +181,9 @@ private:
     void shiftPageBreaks(const ShiftSpec& s);
     void shiftPrintArea(const ShiftSpec& s);
     void shiftSortState(const ShiftSpec& s);
-    int lineStyleAt(int row, int col) const; // the format of the place's row or column
+    int lineStyleAt(int row, int col) const;         // the format of the place's row or column
+    int rowStyleAt(int row) const;                   // the row's own format, -1 when it has none
+    int lineStyleGiven(int rowStyle, int col) const; // the same, the row's own format given
 
     friend class Workbook;
     Workbook* m_parent;

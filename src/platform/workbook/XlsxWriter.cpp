@@ -41,9 +41,10 @@ public:
         m_room -= n;
     }
     void append(QByteArrayView v) { append(v.data(), static_cast<size_t>(v.size())); }
-    PartBytes& operator+=(const char* s)
+    // (markup of a known length: copied without a call)
+    template <size_t N> PartBytes& operator+=(const char (&s)[N])
     {
-        append(s, std::strlen(s));
+        append(s, N - 1);
         return *this;
     }
     PartBytes& operator+=(char c)
@@ -61,6 +62,14 @@ public:
     void reserve(size_t more)
     {
         if (more > m_room) grow(more);
+    }
+    void integer(long long v)
+    {
+        reserve(24);
+        char* at = m_data.data() + m_size;
+        const size_t n = static_cast<size_t>(std::to_chars(at, at + 24, v).ptr - at);
+        m_size += static_cast<qsizetype>(n);
+        m_room -= n;
     }
     qsizetype size() const { return m_size; }
     // The bytes made, leaving none.
@@ -460,7 +469,7 @@ void appendText(PartBytes& out, QStringView t)
                                           : nullptr;
         if (!entity) continue;
         out += t.mid(from, i - from).toUtf8();
-        out += entity;
+        out.append(entity, std::strlen(entity));
         from = i + 1;
     }
     out += t.mid(from).toUtf8();
@@ -516,7 +525,10 @@ public:
         for (const auto& [t, runs] : m_items) {
             if (runs.empty()) {
                 if (!raw) raw = &x.rawBytes(static_cast<size_t>(t.size()) * 2 + 64);
-                *raw += keepsSpaces(t) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+                if (keepsSpaces(t))
+                    *raw += "<si><t xml:space=\"preserve\">";
+                else
+                    *raw += "<si><t>";
                 appendText(*raw, escapeText(t));
                 *raw += "</t></si>";
                 continue;
@@ -748,7 +760,13 @@ public:
         }
         if (li && li->hidden) m_out += " hidden=\"1\"";
     }
-    void rowEnd(bool empty) { m_out += empty ? "/>" : "</row>"; }
+    void rowEnd(bool empty)
+    {
+        if (empty)
+            m_out += "/>";
+        else
+            m_out += "</row>";
+    }
 
     void cell(const Worksheet& ws, int r, int c, const Cell& cell, SharedStrings& sst, int& sstRefs)
     {
@@ -842,12 +860,7 @@ private:
         m_out += "</v></c>";
     }
 
-    void integer(long long v)
-    {
-        char buf[24];
-        const auto res = std::to_chars(buf, buf + sizeof buf, v);
-        m_out.append(buf, qsizetype(res.ptr - buf));
-    }
+    void integer(long long v) { m_out.integer(v); }
     // (whole numbers below 100,000 are written as num writes them, without its conversions;
     // other numbers come in runs, a row's height on every row: the last text is kept)
     void number(double d)
@@ -939,11 +952,7 @@ void writeMerges(Xml& x, const Worksheet& ws)
     w.writeStartElement(QStringLiteral("mergeCells"));
     w.writeAttribute(QStringLiteral("count"), QString::number(ws.merges().size()));
     PartBytes& out = x.rawBytes(ws.merges().size() * 32);
-    auto integer = [&](int v) {
-        char buf[16];
-        const auto res = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, qsizetype(res.ptr - buf));
-    };
+    auto integer = [&](int v) { out.integer(v); };
     auto cell = [&](int r, int c) {
         char letters[4];
         int n = 0;

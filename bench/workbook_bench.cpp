@@ -157,11 +157,11 @@ void writeWithLibxlsxwriter(const QString& path)
     lxw_worksheet* doc = workbook_add_worksheet(book, "Спецификация");
     lxw_format* bold = workbook_add_format(book);
     format_set_font_name(bold, "Arial");
-    format_set_font_size(bold, 10);
+    format_set_font_size(bold, 9.9);
     format_set_bold(bold);
     lxw_format* plain = workbook_add_format(book);
     format_set_font_name(plain, "Arial");
-    format_set_font_size(plain, 10);
+    format_set_font_size(plain, 9.9);
     for (int c = 1; c <= 64; ++c) {
         worksheet_write_string(list, 0, lxw_col_t(c - 1),
                                QStringLiteral("Заголовок%1").arg(c).toUtf8().constData(), bold);

@@ -20,7 +20,7 @@ def build(pages):
     doc.title = 'Спецификация'
     lst = wb.create_sheet('список', 0)
     for c in range(1, 65):
-        lst.cell(1, c, 'Заголовок%d' % c).font = Font(name='Arial', size=10, bold=True)
+        lst.cell(1, c, 'Заголовок%d' % c).font = Font(name='Arial', size=9.9, bold=True)
         lst.cell(2, c, 'значение %d' % c)
     thin = Side(style='thin'); medium = Side(style='medium')
     font = Font(name='ISOCPEUR', size=12, italic=True)
@@ -70,8 +70,8 @@ def build_xlsxwriter(path, pages):
     wb = xlsxwriter.Workbook(path)
     lst = wb.add_worksheet('список')
     doc = wb.add_worksheet('Спецификация')
-    bold = wb.add_format({'font_name': 'Arial', 'font_size': 10, 'bold': True})
-    plain = wb.add_format({'font_name': 'Arial', 'font_size': 10})
+    bold = wb.add_format({'font_name': 'Arial', 'font_size': 9.9, 'bold': True})
+    plain = wb.add_format({'font_name': 'Arial', 'font_size': 9.9})
     for c in range(64):
         lst.write_string(0, c, 'Заголовок%d' % (c + 1), bold)
         lst.write_string(1, c, 'значение %d' % (c + 1), plain)

@@ -61,9 +61,10 @@ public:
     Row* rowAt(int row) { return const_cast<Row*>(std::as_const(*this).rowAt(row)); }
     // The place of the first cell of the row at or after the column.
     static size_t columnIndex(const Row& row, int col) { return colIndex(row, col); }
-    // The cells of columns c1..c2 of the row, each missing one created by make(col), in one
-    // pass over the row: the cells after the run move once, not once for each cell made.
-    template <typename Make> void obtainRun(int row, int c1, int c2, Make&& make);
+    // The cells of columns c1..c2 of the row, each missing one created empty with the format
+    // style(col), in one pass over the row: the cells after the run move once, not once for
+    // each cell made.
+    template <typename StyleOf> void obtainRun(int row, int c1, int c2, StyleOf&& style);
     Cell& put(int row, int col, Cell cell); // replaces what stands there
     void putIfAbsent(int row, int col, Cell cell);
     bool erase(int row, int col);
@@ -251,7 +252,7 @@ template <typename Make> Cell& CellStore::obtain(int row, int col, Make&& make)
     return e->cell;
 }
 
-template <typename Make> void CellStore::obtainRun(int row, int c1, int c2, Make&& make)
+template <typename StyleOf> void CellStore::obtainRun(int row, int c1, int c2, StyleOf&& style)
 {
     if (c1 > c2) return;
     size_t ri = rowIndex(row);
@@ -266,17 +267,24 @@ template <typename Make> void CellStore::obtainRun(int row, int c1, int c2, Make
     const size_t from = colIndex(r, c1), to = colIndex(r, c2 + 1);
     const size_t missing = static_cast<size_t>(c2 - c1 + 1) - (to - from);
     if (missing == 0) return;
-    // the new cells are made first, in the order of their columns (make may look at the
-    // sheet, which stays as it is until they are placed)
-    std::vector<Entry> made;
+    // the formats of the new cells are taken first, in the order of their columns (style may
+    // look at the sheet, which stays as it is until they are placed)
+    struct Made {
+        int col, style;
+    };
+    std::vector<Made> made;
     made.reserve(missing);
     for (size_t i = from, c = static_cast<size_t>(c1); c <= static_cast<size_t>(c2); ++c) {
         if (i < to && cells[i].col == static_cast<int>(c)) {
             ++i;
             continue;
         }
-        made.push_back(Entry{static_cast<int>(c), make(static_cast<int>(c))});
+        made.push_back({static_cast<int>(c), style(static_cast<int>(c))});
     }
+    const auto place = [](Entry& e, const Made& m) {
+        e.col = m.col;
+        e.cell.style = m.style;
+    };
     const size_t n = cells.size();
     m_count += missing;
     if (n + missing > cells.capacity()) {
@@ -289,7 +297,7 @@ template <typename Make> void CellStore::obtainRun(int row, int c1, int c2, Make
             if (m == made.size() || (i < to && cells[i].col < made[m].col))
                 grown.push_back(std::move(cells[i++]));
             else
-                grown.push_back(std::move(made[m++]));
+                place(grown.emplace_back(), made[m++]);
         grown.insert(grown.end(), old + static_cast<std::ptrdiff_t>(to),
                      old + static_cast<std::ptrdiff_t>(n));
         cells.swap(grown);
@@ -304,9 +312,10 @@ template <typename Make> void CellStore::obtainRun(int row, int c1, int c2, Make
     size_t m = made.size();
     while (m > 0) { // (the cells before the last one made stand where they stood)
         --out;
-        if (m > 0 && (in == from || made[m - 1].col > cells[in - 1].col))
-            cells[out] = std::move(made[--m]);
-        else
+        if (m > 0 && (in == from || made[m - 1].col > cells[in - 1].col)) {
+            cells[out] = Entry{}; // (in place of a cell moved on)
+            place(cells[out], made[--m]);
+        } else
             cells[out] = std::move(cells[--in]);
     }
 }

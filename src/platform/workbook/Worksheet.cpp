@@ -275,9 +275,7 @@ void Worksheet::makeCells(int row, int c1, int c2)
     int rowStyle = -2;
     m_cells.obtainRun(row, c1, c2, [&](int col) {
         if (rowStyle == -2) rowStyle = rowStyleAt(row);
-        Cell cell;
-        cell.style = lineStyleGiven(rowStyle, col);
-        return cell;
+        return lineStyleGiven(rowStyle, col);
     });
 }
 

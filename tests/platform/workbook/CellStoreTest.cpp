@@ -129,7 +129,7 @@ TEST(CellStore, KeepsTheCellsAndTheirOrderThroughEveryChange)
             std::vector<int> asked;
             store.obtainRun(r, c, c2, [&](int col) {
                 asked.push_back(col);
-                return tagged(tag++);
+                return tag++;
             });
             std::vector<int> missing;
             for (int col = c; col <= c2; ++col)

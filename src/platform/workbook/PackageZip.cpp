@@ -152,9 +152,15 @@ void PackageDeflate::Lane::finish(std::vector<DeflatedPart>& parts)
 int PackageDeflate::add(QByteArray piece, bool ends)
 {
     const int part = m_begun;
-    if (ends) ++m_begun;
-    m_lanes[1 - part % 2].add(piece, part, ends, true); // (the bytes are shared, not copied)
-    m_lanes[part % 2].add(std::move(piece), part, ends, false);
+    if (m_lane < 0) m_lane = m_handed[0] <= m_handed[1] ? 0 : 1;
+    const int lane = m_lane;
+    if (ends) {
+        ++m_begun;
+        m_lane = -1;
+    }
+    m_handed[lane] += piece.size();
+    m_lanes[1 - lane].add(piece, part, ends, true); // (the bytes are shared, not copied)
+    m_lanes[lane].add(std::move(piece), part, ends, false);
     return part;
 }
 

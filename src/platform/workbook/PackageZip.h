@@ -47,10 +47,10 @@ private:
 };
 
 // The parts of a package deflated on two threads of their own, while the caller makes the next
-// ones: each part is handed over whole or in pieces as it is made, the parts go to the threads
-// in turn (a large sheet on one, the next parts, the shared strings among them, on the other),
-// and finish() waits for the last and gives them all in the order they were begun. Each piece
-// is checksummed on the thread that does not deflate it.
+// ones: each part is handed over whole or in pieces as it is made, each part goes to the thread
+// handed fewer bytes so far (a large sheet on one, the parts after it, the shared strings among
+// them, on the other), and finish() waits for the last and gives them all in the order they
+// were begun. Each piece is checksummed on the thread that does not deflate it.
 class PackageDeflate {
 public:
     PackageDeflate() = default;
@@ -91,7 +91,9 @@ private:
         std::thread m_thread;
     };
     Lane m_lanes[2];
+    qsizetype m_handed[2] = {0, 0}; // the bytes each lane was handed to deflate
     int m_begun = 0;
+    int m_lane = -1; // of the part being made, -1 before its first piece
 };
 
 // The archive of the parts in their order, each stamped with `when` (local time), with the

@@ -753,13 +753,11 @@ TEST(Xlsx, WhatIsSavedIsReadBackIdentically)
 
 namespace {
 
-// The parts of a package by name, uncompressed.
-std::map<QString, QByteArray> packageParts(const QString& file)
+// The entries of a package in their order, each with its uncompressed bytes; their names
+// stay valid while the archive is open.
+std::vector<std::pair<zip_stat_t, QByteArray>> packageEntries(zip_t* za)
 {
-    std::map<QString, QByteArray> parts;
-    int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &error);
-    if (!za) return parts;
+    std::vector<std::pair<zip_stat_t, QByteArray>> entries;
     for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
         zip_stat_t st;
         zip_file_t* f = zip_stat_index(za, i, 0, &st) == 0 ? zip_fopen_index(za, i, 0) : nullptr;
@@ -767,8 +765,20 @@ std::map<QString, QByteArray> packageParts(const QString& file)
         QByteArray data(static_cast<qsizetype>(st.size), '\0');
         zip_fread(f, data.data(), st.size);
         zip_fclose(f);
-        parts[QString::fromUtf8(st.name)] = data;
+        entries.emplace_back(st, data);
     }
+    return entries;
+}
+
+// The parts of a package by name, uncompressed.
+std::map<QString, QByteArray> packageParts(const QString& file)
+{
+    std::map<QString, QByteArray> parts;
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &error);
+    if (!za) return parts;
+    for (const auto& [st, data] : packageEntries(za))
+        parts[QString::fromUtf8(st.name)] = data;
     zip_close(za);
     return parts;
 }
@@ -893,16 +903,7 @@ QByteArray libzipArchiveOf(const QString& file)
     int error = 0;
     zip_t* in = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &error);
     if (!in) return {};
-    std::vector<std::pair<zip_stat_t, QByteArray>> entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(in, 0); ++i) {
-        zip_stat_t st;
-        zip_file_t* f = zip_stat_index(in, i, 0, &st) == 0 ? zip_fopen_index(in, i, 0) : nullptr;
-        if (!f) continue;
-        QByteArray data(static_cast<qsizetype>(st.size), '\0');
-        zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        entries.emplace_back(st, data);
-    }
+    const std::vector<std::pair<zip_stat_t, QByteArray>> entries = packageEntries(in);
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);

@@ -166,3 +166,61 @@ TEST(MergeCells, WrittenAsTheStreamWriterWritesThem)
     w.writeEndElement();
     EXPECT_EQ(part.mid(from, to + 13 - from).toStdString(), want.toStdString());
 }
+
+// Numbers are written as the stream writer's number text writes them, the whole ones below
+// 100,000 without it and the others kept from the cell before when they repeat: the text kept
+// is never given to another number (a zero of either sign, the whole numbers either side of
+// the bound, a repeated height between others).
+TEST(SheetData, NumbersAreWrittenAsTheirShortestText)
+{
+    const std::vector<double> numbers = {0,
+                                         -0.0,
+                                         1,
+                                         -1,
+                                         99999,
+                                         -99999,
+                                         100000,
+                                         -100000,
+                                         123456,
+                                         22.5,
+                                         22.5,
+                                         0.1,
+                                         22.5,
+                                         1e-7,
+                                         1e15,
+                                         1e21,
+                                         2.5e-5,
+                                         99999.5,
+                                         -22.5,
+                                         1.0 / 3,
+                                         4294967296.0,
+                                         1e100,
+                                         0.30000000000000004,
+                                         7,
+                                         7.0000001};
+    Application app;
+    Workbook& book = *app.addWorkbook();
+    Worksheet& ws = *book.sheet(1);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        ws.cellRef(r, 1).value = Value::num(numbers[i]);
+        // heights repeat from row to row as the sheet's rows do
+        ws.rowInfo()[r].size = i % 3 == 0 ? 12.75 : 22.5;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("n.xlsx"));
+    saveXlsx(book, file);
+    const QString xml = QString::fromUtf8(PackagePart(file, "xl/worksheets/sheet1.xml"));
+    const auto text = [](double d) {
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    };
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        const QString row =
+            QStringLiteral(
+                "<row r=\"%1\" ht=\"%2\" customHeight=\"1\"><c r=\"A%1\"><v>%3</v></c></row>")
+                .arg(r)
+                .arg(text(i % 3 == 0 ? 12.75 : 22.5), text(numbers[i]));
+        EXPECT_TRUE(xml.contains(row)) << row.toStdString();
+    }
+}

@@ -146,6 +146,7 @@ public:
     // cell or an item that holds many times more, so the inflated size alone does not bound
     // them; past their ceilings the file is refused.
     void keepCells(qsizetype count) const { keep(m_cells, count, kMaxCells, u"ячеек"); }
+    qsizetype cellsKept() const { return m_cells; }
     void keepSharedTexts(qsizetype count) const
     {
         keep(m_sharedTexts, count, kMaxSharedTexts, u"текстов и их фрагментов");
@@ -1470,7 +1471,7 @@ std::shared_ptr<Workbook> readWorkbook(Application* app, const Package& p, const
 // again. A file changed in any part the reading read gives other answers and is read again,
 // whatever its time and size; what no reading looks at (the archive's times of its entries,
 // parts no relationship names) does not make the workbook another. Kept per file, the few
-// read last, each only while its compressed parts stay small.
+// read last, each only while its compressed parts and its cells stay few.
 class KeptWorkbooks {
 public:
     std::shared_ptr<Workbook> find(const QString& path, Application* app, const Package& p)
@@ -1486,14 +1487,14 @@ public:
     }
 
     void keep(const QString& path, const Application* app, PackageAnswers answers,
-              const Workbook& book)
+              const Workbook& book, qsizetype cells)
     {
         qsizetype bytes = 0;
         for (const PackageAnswer& a : answers)
             bytes += a.stored.size();
         const QMutexLocker lock(&m_mutex);
         std::erase_if(m_kept, [&](const Kept& k) { return k.path == path; });
-        if (bytes > kMaxStoredBytes) return;
+        if (bytes > kMaxStoredBytes || cells > kMaxCells) return;
         Kept k{path, app ? app->StandardFont : QString(), app ? app->StandardFontSize : 0.0,
                std::move(answers), book.copyFor(nullptr)};
         m_kept.insert(m_kept.begin(), std::move(k));
@@ -1514,7 +1515,8 @@ private:
                    : k.fontName.isNull() && k.fontSize == 0.0;
     }
     static constexpr size_t kMaxKept = 4;
-    static constexpr qsizetype kMaxStoredBytes = qsizetype(32) << 20;
+    static constexpr qsizetype kMaxStoredBytes = qsizetype(8) << 20;
+    static constexpr qsizetype kMaxCells = 250'000;
     QMutex m_mutex;
     std::vector<Kept> m_kept;
 };
@@ -1535,7 +1537,7 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
     PackageAnswers answers;
     p.record(&answers);
     std::shared_ptr<Workbook> book = readWorkbook(app, p, fileName);
-    if (p.answersWhole()) keptWorkbooks().keep(path, app, std::move(answers), *book);
+    if (p.answersWhole()) keptWorkbooks().keep(path, app, std::move(answers), *book, p.cellsKept());
     return book;
 }
 

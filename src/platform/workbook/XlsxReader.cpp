@@ -1466,10 +1466,10 @@ std::shared_ptr<Workbook> readWorkbook(Application* app, const Package& p, const
     return book;
 }
 
-// The workbooks last read, each with the answers its package gave: a file read again whose
-// package gives the same answers, byte for byte, is given a copy of the workbook kept, not read
-// again. A file changed in any part the reading read gives other answers and is read again,
-// whatever its time and size; what no reading looks at (the archive's times of its entries,
+// The workbooks last read under a KeptReads, each with the answers its package gave: a file read
+// again whose package gives the same answers, byte for byte, is given a copy of the workbook kept,
+// not read again. A file changed in any part the reading read gives other answers and is read
+// again, whatever its time and size; what no reading looks at (the archive's times of its entries,
 // parts no relationship names) does not make the workbook another. Kept per file, the few
 // read last, each only while its compressed parts and its cells stay few.
 class KeptWorkbooks {
@@ -1527,11 +1527,24 @@ KeptWorkbooks& keptWorkbooks()
     return kept;
 }
 
+thread_local int t_keptReads = 0; // the KeptReads standing on the thread
+
 } // namespace
+
+KeptReads::KeptReads()
+{
+    ++t_keptReads;
+}
+
+KeptReads::~KeptReads()
+{
+    --t_keptReads;
+}
 
 std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
 {
     Package p(fileName);
+    if (t_keptReads == 0) return readWorkbook(app, p, fileName);
     const QString path = QFileInfo(fileName).absoluteFilePath();
     if (std::shared_ptr<Workbook> kept = keptWorkbooks().find(path, app, p)) return kept;
     PackageAnswers answers;

@@ -913,11 +913,13 @@ void writeStoredPackage(const QString& from, const QString& to, const QByteArray
 
 } // namespace
 
-// A workbook opened again is the file as it is now. A file rewritten with other cells is read
-// again though it has the same size and time; a file rewritten with the same parts gives the
-// same workbook; and each workbook opened is its own, whatever was done to one opened before.
+// A workbook opened again while reads are kept is the file as it is now. A file rewritten with
+// other cells is read again though it has the same size and time; a file rewritten with the same
+// parts gives the same workbook; and each workbook opened is its own, whatever was done to one
+// opened before.
 TEST(Xlsx, AWorkbookOpenedAgainIsTheFileAsItIsNow)
 {
+    const KeptReads kept;
     QTemporaryDir dir;
     const QString picture = writePicture(dir.path());
     Application app;

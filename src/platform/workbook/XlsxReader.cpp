@@ -30,9 +30,12 @@ struct PackageAnswer {
     QByteArray part;
     bool read = false;    // a part read; otherwise a look-up
     bool present = false; // the look-up's answer
-    zip_uint64_t valid = 0, size = 0, compressedSize = 0;
-    zip_uint32_t crc = 0;
-    zip_uint16_t method = 0, encryption = 0;
+    struct Entry {        // the part's directory entry
+        zip_uint64_t valid = 0, size = 0, compressedSize = 0;
+        zip_uint32_t crc = 0;
+        zip_uint16_t method = 0, encryption = 0;
+        bool operator==(const Entry&) const = default;
+    } entry;
     QByteArray stored; // the part's bytes as the archive holds them
 };
 using PackageAnswers = std::vector<PackageAnswer>;
@@ -178,16 +181,8 @@ private:
         PackageAnswer a;
         a.part = n;
         a.read = a.present = true;
-        a.valid = st.valid;
-        a.size = st.size;
-        a.compressedSize = st.comp_size;
-        a.crc = st.crc;
-        a.method = st.comp_method;
-        a.encryption = st.encryption_method;
-        if (like && (a.valid != like->valid || a.size != like->size ||
-                     a.compressedSize != like->compressedSize || a.crc != like->crc ||
-                     a.method != like->method || a.encryption != like->encryption))
-            return std::nullopt;
+        a.entry = {st.valid, st.size, st.comp_size, st.crc, st.comp_method, st.encryption_method};
+        if (like && a.entry != like->entry) return std::nullopt;
         zip_file_t* f = zip_fopen(m_zip, n.constData(), ZIP_FL_COMPRESSED);
         if (!f) return std::nullopt;
         a.stored.resize(static_cast<qsizetype>(st.comp_size));

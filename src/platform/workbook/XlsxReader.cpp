@@ -1511,7 +1511,7 @@ private:
     }
     static constexpr size_t kMaxKept = 4;
     static constexpr qsizetype kMaxStoredBytes = qsizetype(8) << 20;
-    static constexpr qsizetype kMaxCells = 250'000;
+    static constexpr qsizetype kMaxCells = 500'000;
     QMutex m_mutex;
     std::vector<Kept> m_kept;
 };

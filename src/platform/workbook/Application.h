@@ -54,6 +54,10 @@ public:
     quint64 generation() const { return m_generation; }
     void touch() { ++m_generation; }
 
+    // A copy of the whole workbook, its sheets, cells and styles its own, belonging to `app`:
+    // changes to either leave the other as it was.
+    std::shared_ptr<Workbook> copyFor(Application* app) const;
+
 private:
     friend class Worksheet;
     friend class Application;

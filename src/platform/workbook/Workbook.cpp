@@ -27,6 +27,20 @@ Workbook::Workbook(Application* app, QString name)
 {
 }
 
+std::shared_ptr<Workbook> Workbook::copyFor(Application* app) const
+{
+    auto book = std::make_shared<Workbook>(*this);
+    book->m_app = app;
+    book->m_active = nullptr;
+    for (std::shared_ptr<Worksheet>& s : book->m_sheets) {
+        auto own = std::make_shared<Worksheet>(*s);
+        own->m_parent = book.get();
+        if (s.get() == m_active) book->m_active = own.get();
+        s = std::move(own);
+    }
+    return book;
+}
+
 QString Workbook::Name() const
 {
     if (m_fullName.isEmpty()) return m_defaultName;

@@ -21,6 +21,21 @@ void copyXlsxShowingSheets(const Workbook& workbook, const QString& savedFile, c
 
 // Reads an Open XML package written by this program or another spreadsheet program. A file that
 // is no such package, is truncated or lacks a required part gives rt::Error naming the file.
+// While a KeptReads stands on the thread, see there, a file unchanged since it was last read
+// is a copy of the workbook read then.
 std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName);
+
+// While one stands on the thread (the specification window's load holds one), a file read
+// whose package gives the reader the same parts, byte for byte as they lie compressed, as it
+// gave when last read under one is a copy of the workbook read then, not read again; a file
+// changed in any part the reading reads is read again, whatever its time and size. The few
+// files read last are kept. Without one, every file is read.
+class KeptReads {
+public:
+    KeptReads();
+    ~KeptReads();
+    KeptReads(const KeptReads&) = delete;
+    KeptReads& operator=(const KeptReads&) = delete;
+};
 
 } // namespace wb

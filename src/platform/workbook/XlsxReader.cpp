@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <optional>
@@ -20,6 +21,24 @@ namespace wb {
 using namespace ooxml;
 
 namespace {
+
+// One thing the reading asked of the package and what it was given: whether a part is there,
+// or a part read, as its directory entry and its compressed bytes lie in the archive. The same
+// compressed bytes by the same method inflate to the same part, so a package that gives every
+// answer of a reading again reads into the same workbook.
+struct PackageAnswer {
+    QByteArray part;
+    bool read = false;    // a part read; otherwise a look-up
+    bool present = false; // the look-up's answer
+    struct Entry {        // the part's directory entry
+        zip_uint64_t valid = 0, size = 0, compressedSize = 0;
+        zip_uint32_t crc = 0;
+        zip_uint16_t method = 0, encryption = 0;
+        bool operator==(const Entry&) const = default;
+    } entry;
+    QByteArray stored; // the part's bytes as the archive holds them
+};
+using PackageAnswers = std::vector<PackageAnswer>;
 
 class Package {
 public:
@@ -45,7 +64,33 @@ public:
 
     bool has(const QString& part) const
     {
-        return zip_name_locate(m_zip, part.toUtf8().constData(), 0) >= 0;
+        const QByteArray n = part.toUtf8();
+        const bool present = zip_name_locate(m_zip, n.constData(), 0) >= 0;
+        if (m_answers) {
+            PackageAnswer a;
+            a.part = n;
+            a.present = present;
+            m_answers->push_back(std::move(a));
+        }
+        return present;
+    }
+
+    // The answers of the reading from here on are written down in `answers`; whether all of
+    // them could be.
+    void record(PackageAnswers* answers) { m_answers = answers; }
+    bool answersWhole() const { return m_answersWhole; }
+    // Whether the package gives each of `answers` again, byte for byte.
+    bool answersAsBefore(const PackageAnswers& answers) const
+    {
+        for (const PackageAnswer& a : answers) {
+            if (!a.read) {
+                if ((zip_name_locate(m_zip, a.part.constData(), 0) >= 0) != a.present) return false;
+                continue;
+            }
+            const std::optional<PackageAnswer> now = stored(a.part, &a);
+            if (!now || now->stored != a.stored) return false;
+        }
+        return true;
     }
 
     // A part's bytes, inflated in bounded steps: a part whose directory entry claims more than
@@ -88,6 +133,13 @@ public:
             throw rt::Error(QStringLiteral("Книга «%1» повреждена: часть «%2» не читается до конца")
                                 .arg(m_name, part),
                             1004);
+        if (m_answers) {
+            // a part whose compressed bytes cannot be had keeps the reading from being kept
+            if (std::optional<PackageAnswer> a = stored(n, nullptr))
+                m_answers->push_back(std::move(*a));
+            else
+                m_answersWhole = false;
+        }
         return out;
     }
     const QString& name() const { return m_name; }
@@ -97,6 +149,7 @@ public:
     // cell or an item that holds many times more, so the inflated size alone does not bound
     // them; past their ceilings the file is refused.
     void keepCells(qsizetype count) const { keep(m_cells, count, kMaxCells, u"ячеек"); }
+    qsizetype cellsKept() const { return m_cells; }
     void keepSharedTexts(qsizetype count) const
     {
         keep(m_sharedTexts, count, kMaxSharedTexts, u"текстов и их фрагментов");
@@ -112,7 +165,32 @@ public:
 private:
     QString m_name;
     zip_t* m_zip = nullptr;
+    PackageAnswers* m_answers = nullptr;
+    mutable bool m_answersWhole = true;
     mutable zip_uint64_t m_inflated = 0;
+
+    // A part's directory entry and its bytes as they lie compressed; nothing for a part that is
+    // missing or unreadable, or whose entry is not that of `like` when one is given.
+    std::optional<PackageAnswer> stored(const QByteArray& n, const PackageAnswer* like) const
+    {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(m_zip, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE) ||
+            st.comp_size > kMaxPartSize)
+            return std::nullopt;
+        PackageAnswer a;
+        a.part = n;
+        a.read = a.present = true;
+        a.entry = {st.valid, st.size, st.comp_size, st.crc, st.comp_method, st.encryption_method};
+        if (like && a.entry != like->entry) return std::nullopt;
+        zip_file_t* f = zip_fopen(m_zip, n.constData(), ZIP_FL_COMPRESSED);
+        if (!f) return std::nullopt;
+        a.stored.resize(static_cast<qsizetype>(st.comp_size));
+        const zip_int64_t got = st.comp_size == 0 ? 0 : zip_fread(f, a.stored.data(), st.comp_size);
+        zip_fclose(f);
+        if (got != static_cast<zip_int64_t>(st.comp_size)) return std::nullopt;
+        return a;
+    }
     mutable qsizetype m_cells = 0, m_sharedTexts = 0;
 
     void keep(qsizetype& kept, qsizetype count, qsizetype ceiling, QStringView what) const
@@ -1349,11 +1427,8 @@ QString findBookPart(const Package& p, const QString& fileName)
     return bookPart;
 }
 
-} // namespace
-
-std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
+std::shared_ptr<Workbook> readWorkbook(Application* app, const Package& p, const QString& fileName)
 {
-    Package p(fileName);
     const QString bookPart = findBookPart(p, fileName);
     const auto bookRels = readRels(p, bookPart);
     QString stylesPart, sstPart;
@@ -1383,6 +1458,94 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
     book->setActiveSheet(book->sheet(std::clamp(parts.activeTab + 1, 1, book->Count())));
     book->setFullName(QFileInfo(fileName).absoluteFilePath());
     book->markSaved();
+    return book;
+}
+
+// The workbooks last read under a KeptReads, each with the answers its package gave: a file read
+// again whose package gives the same answers, byte for byte, is given a copy of the workbook kept,
+// not read again. A file changed in any part the reading read gives other answers and is read
+// again, whatever its time and size; what no reading looks at (the archive's times of its entries,
+// parts no relationship names) does not make the workbook another. Kept per file, the few
+// read last, each only while its compressed parts and its cells stay few.
+class KeptWorkbooks {
+public:
+    std::shared_ptr<Workbook> find(const QString& path, Application* app, const Package& p)
+    {
+        const QMutexLocker lock(&m_mutex);
+        for (auto k = m_kept.begin(); k != m_kept.end(); ++k) {
+            if (k->path != path) continue;
+            if (!sameStandardFont(*k, app) || !p.answersAsBefore(k->answers)) return nullptr;
+            std::rotate(m_kept.begin(), k, k + 1); // the last used first
+            return m_kept.front().book->copyFor(app);
+        }
+        return nullptr;
+    }
+
+    void keep(const QString& path, const Application* app, PackageAnswers answers,
+              const Workbook& book, qsizetype cells)
+    {
+        qsizetype bytes = 0;
+        for (const PackageAnswer& a : answers)
+            bytes += a.stored.size();
+        const QMutexLocker lock(&m_mutex);
+        std::erase_if(m_kept, [&](const Kept& k) { return k.path == path; });
+        if (bytes > kMaxStoredBytes || cells > kMaxCells) return;
+        Kept k{path, app ? app->StandardFont : QString(), app ? app->StandardFontSize : 0.0,
+               std::move(answers), book.copyFor(nullptr)};
+        m_kept.insert(m_kept.begin(), std::move(k));
+        if (m_kept.size() > kMaxKept) m_kept.pop_back();
+    }
+
+private:
+    struct Kept {
+        QString path;
+        QString fontName; // the application's standard font, which the styles start from
+        double fontSize;
+        PackageAnswers answers;
+        std::shared_ptr<const Workbook> book;
+    };
+    static bool sameStandardFont(const Kept& k, const Application* app)
+    {
+        return app ? k.fontName == app->StandardFont && k.fontSize == app->StandardFontSize
+                   : k.fontName.isNull() && k.fontSize == 0.0;
+    }
+    static constexpr size_t kMaxKept = 4;
+    static constexpr qsizetype kMaxStoredBytes = qsizetype(8) << 20;
+    static constexpr qsizetype kMaxCells = 500'000;
+    QMutex m_mutex;
+    std::vector<Kept> m_kept;
+};
+
+KeptWorkbooks& keptWorkbooks()
+{
+    static KeptWorkbooks kept;
+    return kept;
+}
+
+thread_local int t_keptReads = 0; // the KeptReads standing on the thread
+
+} // namespace
+
+KeptReads::KeptReads()
+{
+    ++t_keptReads;
+}
+
+KeptReads::~KeptReads()
+{
+    --t_keptReads;
+}
+
+std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
+{
+    Package p(fileName);
+    if (t_keptReads == 0) return readWorkbook(app, p, fileName);
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (std::shared_ptr<Workbook> kept = keptWorkbooks().find(path, app, p)) return kept;
+    PackageAnswers answers;
+    p.record(&answers);
+    std::shared_ptr<Workbook> book = readWorkbook(app, p, fileName);
+    if (p.answersWhole()) keptWorkbooks().keep(path, app, std::move(answers), *book, p.cellsKept());
     return book;
 }
 

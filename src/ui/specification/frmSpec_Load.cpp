@@ -23,6 +23,7 @@
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
+#include "platform/workbook/Xlsx.h"
 #include "specification/SpecBlanks.h"
 #include "specification/SpecWorkbookRead.h"
 #include "ui/specification/SpecWindowRules.h"
@@ -175,6 +176,8 @@ void frmSpec::loadDataBody(bool bOneVar)
     if (s.SpecByRamsolDoc || s.SpecByDrawing) {
         c.AttDoc->aOboz(sp::LoadOboz(executions.at(velto::ExecBaseOboz, 0),
                                      executions.at(velto::ExecNumber, 0)));
+        // A workbook unchanged since a load last read it is not read again.
+        const wb::KeptReads keptReads;
         velto::SpecFromWorkbook(*c.AttDoc, mDirPj, mPj, executions, c.DocTypesTable, m_arrDoku,
                                 m_arrKomt, m_arrNote, sbOccu, true, s.ExcelFontName);
     }

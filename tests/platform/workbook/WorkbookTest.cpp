@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -929,6 +930,31 @@ QByteArray libzipArchiveOf(const QString& file)
     return bytes;
 }
 
+// The package `from` written again to `to` with `find` in its parts replaced by `replace` of
+// the same length, every part stored uncompressed and dated 1 January 2024: a file of the same
+// size, whatever the text, whose entries carry the same times.
+void writeStoredPackage(const QString& from, const QString& to, const QByteArray& find,
+                        const QByteArray& replace)
+{
+    ASSERT_EQ(find.size(), replace.size());
+    const std::map<QString, QByteArray> parts = packageParts(from);
+    ASSERT_FALSE(parts.empty());
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(to).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(za, nullptr);
+    std::vector<QByteArray> kept; // the buffers live until the archive is closed
+    for (const auto& [name, data] : parts) {
+        kept.push_back(QByteArray(data).replace(find, replace));
+        zip_source_t* src =
+            zip_source_buffer(za, kept.back().constData(), zip_uint64_t(kept.back().size()), 0);
+        const zip_int64_t i = zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE);
+        ASSERT_GE(i, 0);
+        zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
+        zip_file_set_dostime(za, zip_uint64_t(i), 0, (44 << 9) | (1 << 5) | 1, 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
 } // namespace
 
 // The package holds, byte for byte, the archive libzip writes of the same parts: the parts
@@ -966,6 +992,68 @@ TEST(Xlsx, ThePackageIsTheArchiveLibzipWritesOfItsParts)
         const QByteArray ours = testing_support::readFile(path);
         ASSERT_FALSE(ours.isEmpty());
         EXPECT_EQ(ours, libzipArchiveOf(path));
+    }
+}
+
+// A workbook opened again while reads are kept is the file as it is now. A file rewritten with
+// other cells is read again though it has the same size and time; a file rewritten with the same
+// parts gives the same workbook; and each workbook opened is its own, whatever was done to one
+// opened before.
+TEST(Xlsx, AWorkbookOpenedAgainIsTheFileAsItIsNow)
+{
+    const KeptReads kept;
+    QTemporaryDir dir;
+    const QString picture = writePicture(dir.path());
+    Application app;
+    Workbook* book = app.addWorkbook();
+    fillFeatureSheet(*book, picture);
+    book->sheet(1)->Cells(40, 2).setValue(QStringLiteral("ЯЧЕЙКА-001"));
+    const QString saved = dir.filePath(QStringLiteral("исходная.xlsx"));
+    book->SaveAs(saved);
+    const QString file = dir.filePath(QStringLiteral("книга.xlsx"));
+    const auto cell = [](Workbook* b) { return b->sheet(1)->Cells(40, 2).Text(); };
+    const auto rewrite = [&](const char* text, const QDateTime& time) {
+        ASSERT_NO_FATAL_FAILURE(writeStoredPackage(saved, file, "ЯЧЕЙКА-001", QByteArray(text)));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QDateTime time = QDateTime::currentDateTime().addSecs(-60);
+    ASSERT_NO_FATAL_FAILURE(rewrite("ЯЧЕЙКА-001", time));
+    const qint64 size = QFileInfo(file).size();
+
+    struct Step {
+        const char* name;
+        const char* text; // what the file is rewritten with, nothing for left as it is
+        QString shown;    // what the workbook opened then shows
+    };
+    const std::vector<Step> steps = {
+        {"first read", nullptr, QStringLiteral("ЯЧЕЙКА-001")},
+        {"unchanged", nullptr, QStringLiteral("ЯЧЕЙКА-001")},
+        {"other text, same size and time", "ЯЧЕЙКА-002", QStringLiteral("ЯЧЕЙКА-002")},
+        {"back to the first text", "ЯЧЕЙКА-001", QStringLiteral("ЯЧЕЙКА-001")},
+        {"the same again", "ЯЧЕЙКА-001", QStringLiteral("ЯЧЕЙКА-001")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.text) {
+            ASSERT_NO_FATAL_FAILURE(rewrite(step.text, time));
+        }
+        ASSERT_EQ(QFileInfo(file).size(), size);
+        ASSERT_EQ(QFileInfo(file).lastModified(), time);
+        Application reader;
+        Workbook* back = reader.open(file);
+        EXPECT_EQ(cell(back), step.shown);
+        EXPECT_EQ(back->application(), &reader);
+        EXPECT_EQ(back->FullName(), QFileInfo(file).absoluteFilePath());
+        EXPECT_TRUE(back->Saved());
+        for (const auto& ws : back->sheets())
+            EXPECT_EQ(ws->Parent(), back);
+        if (step.shown == QStringLiteral("ЯЧЕЙКА-001")) expectSameSheets(*book, *back);
+        // what is done to the workbook opened is not what the next one opens
+        back->sheet(1)->Cells(40, 2).setValue(QStringLiteral("изменено"));
+        back->sheet(1)->Cells(41, 2).setValue(QStringLiteral("добавлено"));
+        back->removeSheet(back->sheet(back->Count()));
     }
 }
 

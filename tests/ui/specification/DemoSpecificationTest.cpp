@@ -319,11 +319,13 @@ TEST(DemoSpecification, ANewUserGetsEveryItemInItsSectionWithItsQuantity)
         SCOPED_TRACE("line " + std::to_string(k + 1));
         EXPECT_EQ(k < lines.size() ? lines[k] : Line{}, k < expected.size() ? expected[k] : Line{});
     }
-    // The tests have no printer: that is the one thing said.
-    EXPECT_EQ(w.messages.texts(),
-              QStringList{u("Спецификация не напечатана: Печать недоступна: нет принтера\r\nОна "
-                            "записана в файл\r\n") +
-                          file});
+    // The tests have no printer (and the machine may have no LibreOffice either): why it was
+    // not printed is the one thing said.
+    const QString why = QStandardPaths::findExecutable(u("soffice")).isEmpty()
+                            ? u("LibreOffice не установлен")
+                            : u("нет принтера");
+    EXPECT_EQ(w.messages.texts(), QStringList{u("Спецификация не напечатана: Печать недоступна: ") +
+                                              why + u("\r\nОна записана в файл\r\n") + file});
 }
 
 // «Болт М8-6gx30.58», its name wrapped over two rows, stood last on sheet 1 and its standard

@@ -237,6 +237,33 @@ struct GeneratedReadingTree {
     }
 };
 
+// The records from 1 on, one line each.
+QStringList dumpOf(const std::vector<std::shared_ptr<clsOccu>>& held, const RecordTexts& t)
+{
+    QStringList dump;
+    for (size_t k = 1; k < held.size(); ++k)
+        dump << dumpReadRecord(*held[k], t);
+    return dump;
+}
+
+// A reading of both executions of the tree by `v`, its records one line each.
+QStringList readingOf(clsVelto& v, const GeneratedReadingTree& tree, const RecordTexts& t)
+{
+    Reading r;
+    r.execution(0, tree.base);
+    r.execution(1, tree.execution01, QStringLiteral("01"));
+    EXPECT_TRUE(r.run(v));
+    return dumpOf(records(), t);
+}
+
+// The records of a reading, record by record, as those of a wrapper that read nothing before.
+void expectAsAFreshReading(const QStringList& got, const QStringList& fresh)
+{
+    ASSERT_EQ(got.size(), fresh.size());
+    for (qsizetype k = 0; k < got.size(); ++k)
+        EXPECT_EQ(got[k].toStdString(), fresh[k].toStdString()) << "record " << k + 1;
+}
+
 } // namespace
 
 TEST(ReadingRecords, EveryFieldOfEveryRecordIsWhatItWasReadAs)
@@ -314,16 +341,7 @@ TEST(ReadingRecords, AReadingAfterPathsChangedIsAFreshOne)
     CadWorld w;
     GeneratedReadingTree tree(w);
     const RecordTexts t{QDir(w.dir.path()).absolutePath()};
-    const auto read = [&](clsVelto& v) {
-        Reading r;
-        r.execution(0, tree.base);
-        r.execution(1, tree.execution01, QStringLiteral("01"));
-        EXPECT_TRUE(r.run(v));
-        QStringList dump;
-        for (size_t k = 1; k < records().size(); ++k)
-            dump << dumpReadRecord(*records()[k], t);
-        return dump;
-    };
+    const auto read = [&](clsVelto& v) { return readingOf(v, tree, t); };
     clsVelto v = w.velto();
     const QStringList before = read(v);
     ASSERT_FALSE(before.isEmpty());
@@ -351,10 +369,7 @@ TEST(ReadingRecords, AReadingAfterPathsChangedIsAFreshOne)
 
     const QStringList after = read(v);
     clsVelto fresh = w.velto();
-    const QStringList expected = read(fresh);
-    ASSERT_EQ(after.size(), expected.size());
-    for (qsizetype k = 0; k < after.size(); ++k)
-        EXPECT_EQ(after[k].toStdString(), expected[k].toStdString()) << "record " << k + 1;
+    expectAsAFreshReading(after, read(fresh));
     EXPECT_NE(after, before);
     EXPECT_TRUE(after.join(QString()).contains(QStringLiteral("'Новое имя.ipt'")));
 }
@@ -369,19 +384,7 @@ TEST(ReadingRecords, AReadingAfterTextsChangedIsAFreshOne)
     CadWorld w;
     GeneratedReadingTree tree(w);
     const RecordTexts t{QDir(w.dir.path()).absolutePath()};
-    const auto dumpOf = [&](const std::vector<std::shared_ptr<clsOccu>>& held) {
-        QStringList dump;
-        for (size_t k = 1; k < held.size(); ++k)
-            dump << dumpReadRecord(*held[k], t);
-        return dump;
-    };
-    const auto read = [&](clsVelto& v) {
-        Reading r;
-        r.execution(0, tree.base);
-        r.execution(1, tree.execution01, QStringLiteral("01"));
-        EXPECT_TRUE(r.run(v));
-        return dumpOf(records());
-    };
+    const auto read = [&](clsVelto& v) { return readingOf(v, tree, t); };
     clsVelto v = w.velto();
     QStringList before = read(v);
     ASSERT_FALSE(before.isEmpty());
@@ -414,15 +417,12 @@ TEST(ReadingRecords, AReadingAfterTextsChangedIsAFreshOne)
                 }
         ASSERT_GT(written, 0u);
         records()[written]->DescNew(QStringLiteral("Правка"));
-        QStringList afterWrite = dumpOf(records());
+        QStringList afterWrite = dumpOf(records(), t);
         afterWrite[qsizetype(written) - 1] = after[qsizetype(written) - 1];
         EXPECT_EQ(afterWrite, after) << "a write to one record shows in no other";
 
         clsVelto fresh = w.velto();
-        const QStringList expected = read(fresh);
-        ASSERT_EQ(after.size(), expected.size());
-        for (qsizetype k = 0; k < after.size(); ++k)
-            EXPECT_EQ(after[k].toStdString(), expected[k].toStdString()) << "record " << k + 1;
+        expectAsAFreshReading(after, read(fresh));
         EXPECT_NE(after, before);
         // The next step reads again by the wrapper that read this one.
         before = read(v);

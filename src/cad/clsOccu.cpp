@@ -128,8 +128,29 @@ bool sameText(const QString& a, const QString& b)
 
 } // namespace
 
-void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32_t destination,
-                    std::int32_t source)
+// Every text of the block is compared: a text added to it is added here.
+static_assert(sizeof(clsOccuFileTexts) == sizeof(void*) + 21 * sizeof(QString));
+
+bool SameFileTexts(const clsOccuFileTexts& a, const clsOccuFileTexts& b)
+{
+    const auto same = [&](QString clsOccuFileTexts::*field) {
+        const QString &x = a.*field, &y = b.*field;
+        return IsSameText(x, y) || sameText(x, y);
+    };
+    using T = clsOccuFileTexts;
+    for (QString T::*field :
+         {&T::DrawPath, &T::DrawOboz, &T::DrawSize, &T::DrawPrim, &T::ObozOld,     &T::ObozNew,
+          &T::DescOld,  &T::DescNew,  &T::SnumOld,  &T::SnumNew,  &T::Material,    &T::Mass,
+          &T::Density,  &T::Area,     &T::Volume,   &T::ProjName, &T::DirProjects, &T::VarLite,
+          &T::lenght,   &T::width,    &T::height})
+        if (!same(field)) return false;
+    return true;
+}
+
+namespace {
+
+void fieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32_t destination,
+                std::int32_t source, clsOccuReplaced* kept)
 {
     clsOccu& d = *occuArray.at(size_t(destination));
     const clsOccu& s = *occuArray.at(size_t(source));
@@ -159,11 +180,28 @@ void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32
         d.Volume(s.Volume());
     }
     AssignText(d.Pieces, s.Pieces);
-    d.Quantity(s.Quantity());
+    if (kept)
+        d.Quantity(s.Quantity(), *kept);
+    else
+        d.Quantity(s.Quantity());
     // A dimension is normalised when written; no text normalises to no text.
     if (!s.Lenght().isEmpty() || !d.Lenght().isNull()) d.Lenght(s.Lenght());
     if (!s.Width().isEmpty() || !d.Width().isNull()) d.Width(s.Width());
     if (!s.Height().isEmpty() || !d.Height().isNull()) d.Height(s.Height());
+}
+
+} // namespace
+
+void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32_t destination,
+                    std::int32_t source)
+{
+    fieldsCopy(occuArray, destination, source, nullptr);
+}
+
+void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32_t destination,
+                    std::int32_t source, clsOccuReplaced& kept)
+{
+    fieldsCopy(occuArray, destination, source, &kept);
 }
 
 QString clsOccu::QualifierForSort() const

@@ -67,6 +67,10 @@ struct clsOccuFileTexts : QSharedData {
     QString lenght, width, height;
 };
 
+// Whether two blocks hold the same texts: the same characters in each, and no text where the
+// other holds no text.
+bool SameFileTexts(const clsOccuFileTexts& a, const clsOccuFileTexts& b);
+
 // The texts few records hold, kept out of the record until one of them is written.
 struct clsOccuRareTexts : QSharedData {
     QString ObozProd, PrimaryUsed, Qualifier, InstanceName, ZagotPath, FinishedPath;
@@ -79,7 +83,7 @@ struct clsOccuRareTexts : QSharedData {
 // The texts of a record that a new one replaces, kept while the new one is filled: where the
 // new one takes the very same text, it takes the old record's hold of it (TakeText).
 struct clsOccuReplaced {
-    QString LineOld, LineNew, FileName, FullFileName;
+    QString LineOld, LineNew, FileName, FullFileName, VarCode, VarNumb, quantity;
     QExplicitlySharedDataPointer<clsOccuFileTexts> files;
 };
 
@@ -280,6 +284,17 @@ public:
         else
             m_files = other.m_files;
     }
+    // Where the block of `kept` holds, text by text, what the record's own block holds (the
+    // same characters, and no text where it holds no text), the record takes the block of
+    // `kept` in place of its own, which goes with `kept`. The record reads as it did; a record
+    // made again for the file of the one it replaces so holds the block the replaced records
+    // of that file hold, which the further records of the file then take over as they are.
+    void TakeKeptFileTexts(clsOccuReplaced& kept)
+    {
+        if (!m_files || !kept.files || m_files == kept.files) return;
+        if (!SameFileTexts(*m_files, *kept.files)) return;
+        m_files.swap(kept.files);
+    }
     // The record gives the texts clsOccuReplaced keeps to `kept`, taking what `kept` held
     // before, which goes with the record.
     void GiveTextsTo(clsOccuReplaced& kept)
@@ -288,6 +303,9 @@ public:
         LineNew.swap(kept.LineNew);
         FileName.swap(kept.FileName);
         FullFileName.swap(kept.FullFileName);
+        VarCode.swap(kept.VarCode);
+        VarNumb.swap(kept.VarNumb);
+        m_quantity.swap(kept.quantity);
         m_files.swap(kept.files);
     }
 
@@ -298,6 +316,11 @@ public:
     // The stored quantity, else the mass.
     const QString& Quantity() const { return m_quantity.isEmpty() ? Mass() : m_quantity; }
     void Quantity(const QString& newQuantity) { m_quantity = newQuantity; }
+    // The same, taking the hold of `kept` where it is that text (TakeText).
+    void Quantity(const QString& newQuantity, clsOccuReplaced& kept)
+    {
+        TakeText(m_quantity, newQuantity, kept.quantity);
+    }
     // Dimensions with their unit, normalised when written ("12.50 mm" reads "12.5 мм").
     const QString& Lenght() const { return files().lenght; }
     void Lenght(const QString& v)
@@ -372,3 +395,6 @@ private:
 // density, dimension, area and volume fields of one record into another, through their properties.
 void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32_t destination,
                     std::int32_t source);
+// The same into a record being made, which takes the holds of `kept` where it can (TakeText).
+void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32_t destination,
+                    std::int32_t source, clsOccuReplaced& kept);

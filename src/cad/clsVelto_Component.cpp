@@ -381,8 +381,8 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (!ffnOccu.isEmpty() && !r.SubstitutePath.isEmpty())
         r.SubstitutePathOld(velto::cadfmt::StoredPathToFull(r.DirProjects(), r.SubstitutePath));
     r.OccuID = i;
-    AssignText(r.VarCode, sCode);
-    AssignText(r.VarNumb, sVar);
+    TakeText(r.VarCode, sCode, m_replaced.VarCode);
+    TakeText(r.VarNumb, sVar, m_replaced.VarNumb);
     r.VarLite(sLite);
     // A further record takes the file's name from the first record.
     if (sOccuName.isEmpty()) sOccuName = known ? known->FileName : fnOccu;
@@ -421,7 +421,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (further) {
         // A further record of the file: a copy of the first, one more piece of its blank and
         // of its substitute.
-        OccuFieldsCopy(occu, i, k);
+        OccuFieldsCopy(occu, i, k, m_replaced);
         const clsOccu& first = *occu[size_t(k)];
         // A first record that stands for a blank or a substitute counts what it stands for;
         // an occurrence of that file is one piece of its own, linked to neither.
@@ -488,6 +488,9 @@ bool clsVelto::SP_OccurrencesQuery3(
         if (r.Mass().isEmpty() && mp.mass > 0) r.Mass(massText(mp.mass));
         if (mp.volume > 0) r.Density(densityText(mp.mass * 1000.0 / mp.volume));
     }
+    // A file read again mostly gives its texts as before: the record then takes the block the
+    // record it replaces held, which the further records of the file take over in turn.
+    r.TakeKeptFileTexts(m_replaced);
     if (doc)
         SP_ZagotAdd(doc, sOccuName, i, OccuPosition, oc, arrAttrNames, sProjIsp, sCode, sVar, sLite,
                     bFindDraw, sZagotNaimFrom, sbOccu);

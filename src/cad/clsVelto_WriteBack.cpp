@@ -53,6 +53,8 @@ void clsVelto::buildWriteIndex()
     m_fileIndexMade = false;
     m_blankRecords.clear();
     const OccuArray& occu = velto::ctx().OccuArray;
+    // Mostly one line a record: the table is made once at its size, not grown step by step.
+    m_lineIndex.reserve(qsizetype(occu.size()));
     for (std::int32_t k = 1; k < std::int32_t(occu.size()); ++k) {
         const clsOccu* r = occu[size_t(k)].get();
         if (!r) continue;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace {
@@ -236,6 +237,33 @@ struct GeneratedReadingTree {
     }
 };
 
+// The records from 1 on, one line each.
+QStringList dumpOf(const std::vector<std::shared_ptr<clsOccu>>& held, const RecordTexts& t)
+{
+    QStringList dump;
+    for (size_t k = 1; k < held.size(); ++k)
+        dump << dumpReadRecord(*held[k], t);
+    return dump;
+}
+
+// A reading of both executions of the tree by `v`, its records one line each.
+QStringList readingOf(clsVelto& v, const GeneratedReadingTree& tree, const RecordTexts& t)
+{
+    Reading r;
+    r.execution(0, tree.base);
+    r.execution(1, tree.execution01, QStringLiteral("01"));
+    EXPECT_TRUE(r.run(v));
+    return dumpOf(records(), t);
+}
+
+// The records of a reading, record by record, as those of a wrapper that read nothing before.
+void expectAsAFreshReading(const QStringList& got, const QStringList& fresh)
+{
+    ASSERT_EQ(got.size(), fresh.size());
+    for (qsizetype k = 0; k < got.size(); ++k)
+        EXPECT_EQ(got[k].toStdString(), fresh[k].toStdString()) << "record " << k + 1;
+}
+
 } // namespace
 
 TEST(ReadingRecords, EveryFieldOfEveryRecordIsWhatItWasReadAs)
@@ -313,16 +341,7 @@ TEST(ReadingRecords, AReadingAfterPathsChangedIsAFreshOne)
     CadWorld w;
     GeneratedReadingTree tree(w);
     const RecordTexts t{QDir(w.dir.path()).absolutePath()};
-    const auto read = [&](clsVelto& v) {
-        Reading r;
-        r.execution(0, tree.base);
-        r.execution(1, tree.execution01, QStringLiteral("01"));
-        EXPECT_TRUE(r.run(v));
-        QStringList dump;
-        for (size_t k = 1; k < records().size(); ++k)
-            dump << dumpReadRecord(*records()[k], t);
-        return dump;
-    };
+    const auto read = [&](clsVelto& v) { return readingOf(v, tree, t); };
     clsVelto v = w.velto();
     const QStringList before = read(v);
     ASSERT_FALSE(before.isEmpty());
@@ -350,12 +369,66 @@ TEST(ReadingRecords, AReadingAfterPathsChangedIsAFreshOne)
 
     const QStringList after = read(v);
     clsVelto fresh = w.velto();
-    const QStringList expected = read(fresh);
-    ASSERT_EQ(after.size(), expected.size());
-    for (qsizetype k = 0; k < after.size(); ++k)
-        EXPECT_EQ(after[k].toStdString(), expected[k].toStdString()) << "record " << k + 1;
+    expectAsAFreshReading(after, read(fresh));
     EXPECT_NE(after, before);
     EXPECT_TRUE(after.join(QString()).contains(QStringLiteral("'Новое имя.ipt'")));
+}
+
+// A record made again for its file takes the texts of the one it replaces only where they are
+// still the file's. After each change (a part's description, its volume, a stock number turned
+// to an empty text and then to no text) the next reading by the same wrapper gives every field
+// of every record as a wrapper that read nothing before; a record of the new reading written
+// shows in no other.
+TEST(ReadingRecords, AReadingAfterTextsChangedIsAFreshOne)
+{
+    CadWorld w;
+    GeneratedReadingTree tree(w);
+    const RecordTexts t{QDir(w.dir.path()).absolutePath()};
+    const auto read = [&](clsVelto& v) { return readingOf(v, tree, t); };
+    clsVelto v = w.velto();
+    QStringList before = read(v);
+    ASSERT_FALSE(before.isEmpty());
+    const clsVelto::App app = v.AipApp();
+    ASSERT_TRUE(app);
+    const auto doc = [&](int part) { return app->ItemByName(tree.parts[part]); };
+    ASSERT_TRUE(doc(1) && doc(5) && doc(13));
+
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            doc(1)->setDesignProperty(cadm::kDescriptionPos, QStringLiteral("Новое название"));
+            doc(13)->componentDefinition->volume += 1;
+            doc(5)->setDesignProperty(cadm::kStockNumberPos, QStringLiteral(""));
+        },
+        [&] { doc(5)->setDesignProperty(cadm::kStockNumberPos, QString()); },
+    };
+    for (size_t step = 0; step < changes.size(); ++step) {
+        SCOPED_TRACE(step);
+        changes[step]();
+        const QStringList after = read(v);
+
+        // A record of a file that has further records, written: no other record shows it.
+        size_t written = 0;
+        for (size_t k = 1; k < records().size() && !written; ++k)
+            for (size_t m = k + 1; m < records().size(); ++m)
+                if (!records()[k]->FullFileName.isEmpty() && !records()[k]->ThisZagot &&
+                    records()[m]->FullFileName == records()[k]->FullFileName) {
+                    written = k;
+                    break;
+                }
+        ASSERT_GT(written, 0u);
+        records()[written]->DescNew(QStringLiteral("Правка"));
+        QStringList afterWrite = dumpOf(records(), t);
+        afterWrite[qsizetype(written) - 1] = after[qsizetype(written) - 1];
+        EXPECT_EQ(afterWrite, after) << "a write to one record shows in no other";
+
+        clsVelto fresh = w.velto();
+        expectAsAFreshReading(after, read(fresh));
+        EXPECT_NE(after, before);
+        // The next step reads again by the wrapper that read this one.
+        before = read(v);
+        EXPECT_EQ(before, after);
+    }
+    EXPECT_TRUE(before.join(QString()).contains(QStringLiteral("'Новое название'")));
 }
 
 // The apostrophe check of the names answers as a search character by character, for every

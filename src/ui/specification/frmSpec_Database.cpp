@@ -147,6 +147,19 @@ void appendCatalogueRows(wid::ListView* list, const QVector<rules::CatalogueList
     list->appendRows(newRows);
 }
 
+// The records of a long catalogue lie apart in memory, each name in a block of its own: the
+// record some rows ahead and the name of one nearer are asked for early, so that reading them
+// row by row does not wait for memory each time.
+void prefetchRecordName(const QVector<QStringList>& arr, qsizetype i)
+{
+    constexpr qsizetype kRecordAhead = 16, kNameAhead = 8;
+    if (i + kRecordAhead < arr.size()) __builtin_prefetch(arr.at(i + kRecordAhead).constData() + 2);
+    if (i + kNameAhead < arr.size()) {
+        const QStringList& ahead = arr.at(i + kNameAhead);
+        if (ahead.size() > 2) __builtin_prefetch(ahead.at(2).constData());
+    }
+}
+
 } // namespace dbcat
 } // namespace
 
@@ -208,7 +221,7 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
     const std::function<QString(QString&)> documentOf = [db](QString& name) {
         if (!db) return QString();
         const QString stored = name;
-        const QString word = db->DocumFromNaim(name);
+        const QString word = db->DocumFromNaimOnce(name);
         return rules::CatalogueDocumentPart(stored, word, name);
     };
     {
@@ -216,8 +229,9 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
         const bool documents = lvOccu->columnHeaderCount() >= 2;
         QList<wid::ListView::NewRow> rows;
         rows.reserve(arr.size());
-        for (const QStringList& record : arr) {
-            rules::CatalogueListRow r = rules::CatalogueListRowOf(record, itemIcon, documentOf);
+        for (qsizetype i = 0; i < arr.size(); ++i) {
+            dbcat::prefetchRecordName(arr, i);
+            rules::CatalogueListRow r = rules::CatalogueListRowOf(arr.at(i), itemIcon, documentOf);
             rows.push_back({std::move(r.text), std::move(r.icon),
                             documents && !r.document.isEmpty() ? QStringList{std::move(r.document)}
                                                                : QStringList{},

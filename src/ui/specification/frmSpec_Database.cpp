@@ -147,19 +147,6 @@ void appendCatalogueRows(wid::ListView* list, const QVector<rules::CatalogueList
     list->appendRows(newRows);
 }
 
-// The records of a long catalogue lie apart in memory, each name in a block of its own: the
-// record some rows ahead and the name of one nearer are asked for early, so that reading them
-// row by row does not wait for memory each time.
-void prefetchRecordName(const QVector<QStringList>& arr, qsizetype i)
-{
-    constexpr qsizetype kRecordAhead = 16, kNameAhead = 8;
-    if (i + kRecordAhead < arr.size()) __builtin_prefetch(arr.at(i + kRecordAhead).constData() + 2);
-    if (i + kNameAhead < arr.size()) {
-        const QStringList& ahead = arr.at(i + kNameAhead);
-        if (ahead.size() > 2) __builtin_prefetch(ahead.at(2).constData());
-    }
-}
-
 } // namespace dbcat
 } // namespace
 
@@ -182,8 +169,8 @@ void frmSpec::catalogueOfButton(int button)
     cmdDataAdd->setEnabled(false);
     std::optional<wid::RedrawFreeze> freeze;
     if (!mbDataDel) freeze.emplace(this);
-    dbcat::setHeader(lvOccu, info.title, headerIcon);
     lvOccu->clearItems();
+    dbcat::setHeader(lvOccu, info.title, headerIcon);
     txtNaim->clear();
     const QVector<QStringList>& list = dbcat::catalogueList(*this, c);
     if (rules::CatalogueIsEmpty(list)) return;
@@ -204,16 +191,17 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
     // The delete command holds the freeze itself while it refills the list.
     std::optional<wid::RedrawFreeze> freeze;
     if (!mbDataDel) freeze.emplace(this);
-    // The catalogue's header; with keep position, the first visible and the selected row are
-    // remembered before the list is emptied.
-    dbcat::setHeader(lvOccu, heading, headerIcon);
+    // With keep position, the first visible and the selected row are remembered before the
+    // list is emptied. The catalogue's header is set on the emptied list: a header changed
+    // while the rows are there has them all laid out anew as the emptying clears the selection.
     int firstVisible = 0, selected = 0;
     if (flag) {
         firstVisible = dbcat::firstVisibleRow(lvOccu);
         if (const wid::ListItem* item = lvOccu->selectedItem()) selected = item->index();
     }
-    // An empty catalogue ends here and leaves the state text as it is.
     lvOccu->clearItems();
+    dbcat::setHeader(lvOccu, heading, headerIcon);
+    // An empty catalogue ends here and leaves the state text as it is.
     if (rules::CatalogueIsEmpty(arr)) return;
     // The document part runs from the word the documents list knows to the end of the name,
     // so that the row and its document give the stored name back (the editor joins them).
@@ -225,19 +213,24 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
         return rules::CatalogueDocumentPart(stored, word, name);
     };
     {
-        // Row by row into the list's rows, without a table of rows in between.
+        // Row by row into the list's rows, without a table of rows in between. The rows go in
+        // batches through one buffer, which stays small enough to be reused warm: a long
+        // catalogue does not make and fault in a fresh buffer as long as itself.
+        constexpr qsizetype kBatch = 1024;
         const bool documents = lvOccu->columnHeaderCount() >= 2;
         QList<wid::ListView::NewRow> rows;
-        rows.reserve(arr.size());
+        rows.reserve(std::min(arr.size(), kBatch));
         for (qsizetype i = 0; i < arr.size(); ++i) {
-            dbcat::prefetchRecordName(arr, i);
             rules::CatalogueListRow r = rules::CatalogueListRowOf(arr.at(i), itemIcon, documentOf);
             rows.push_back({std::move(r.text), std::move(r.icon),
                             documents && !r.document.isEmpty() ? QStringList{std::move(r.document)}
                                                                : QStringList{},
                             QString()});
+            if (rows.size() == kBatch || i + 1 == arr.size()) {
+                lvOccu->appendRows(rows);
+                rows.clear();
+            }
         }
-        lvOccu->appendRows(rows);
     }
     const int count = lvOccu->itemCount();
     sbOccu->panel(QStringLiteral("rec"))->setText(QString::number(count));

@@ -134,16 +134,22 @@ void setHeader(wid::ListView* list, const QString& caption, const QString& icon)
     list->setColumnIconKey(1, icon);
 }
 
+// A catalogue row as the list takes it; its document goes into the second column, when the
+// list has one.
+wid::ListView::NewRow newRowOf(rules::CatalogueListRow r, bool documents)
+{
+    return {std::move(r.text), std::move(r.icon),
+            documents && !r.document.isEmpty() ? QStringList{std::move(r.document)} : QStringList{},
+            QString()};
+}
+
 void appendCatalogueRows(wid::ListView* list, const QVector<rules::CatalogueListRow>& rows)
 {
     const bool documents = list->columnHeaderCount() >= 2;
     QList<wid::ListView::NewRow> newRows;
     newRows.reserve(rows.size());
     for (const rules::CatalogueListRow& r : rows)
-        newRows.push_back(
-            {r.text, r.icon,
-             documents && !r.document.isEmpty() ? QStringList{r.document} : QStringList{},
-             QString()});
+        newRows.push_back(newRowOf(r, documents));
     list->appendRows(newRows);
 }
 
@@ -221,11 +227,8 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
         QList<wid::ListView::NewRow> rows;
         rows.reserve(std::min(arr.size(), kBatch));
         for (qsizetype i = 0; i < arr.size(); ++i) {
-            rules::CatalogueListRow r = rules::CatalogueListRowOf(arr.at(i), itemIcon, documentOf);
-            rows.push_back({std::move(r.text), std::move(r.icon),
-                            documents && !r.document.isEmpty() ? QStringList{std::move(r.document)}
-                                                               : QStringList{},
-                            QString()});
+            rows.push_back(dbcat::newRowOf(
+                rules::CatalogueListRowOf(arr.at(i), itemIcon, documentOf), documents));
             if (rows.size() == kBatch || i + 1 == arr.size()) {
                 lvOccu->appendRows(rows);
                 rows.clear();

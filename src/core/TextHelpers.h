@@ -30,6 +30,22 @@ QString StripKg(const QString& text);
 // what its file holds: this is applied where a reader takes a cell's text, never to the cells.
 QString WorkbookText(QString text);
 
+// The case folding of one UTF-16 unit, where the unit folds on its own into one unit that is
+// known without Qt's tables: ASCII, the Latin-1 signs, the basic Cyrillic letters, the general
+// punctuation and "№". -1 for every other unit (a surrogate, a letter of another script): for
+// QString::toCaseFolded to decide. Folding a name written in these comes to a loop over it.
+inline int QuickFoldedUnit(char16_t c)
+{
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? c + 0x20 : c;
+    if (c < 0xC0) return c == 0xB5 ? -1 : c; // the micro sign folds into the Greek mu
+    if (c < 0x400) return -1;
+    if (c < 0x410) return c + 0x50; // Ѐ..Џ
+    if (c < 0x430) return c + 0x20; // А..Я
+    if (c < 0x460) return c;        // а..я, ѐ..џ
+    if ((c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || c == 0x2116) return c;
+    return -1;
+}
+
 // The designation with its execution: alone for an empty execution or "000", "00", "00.00";
 // empty for an empty designation.
 QString ObozWithExecution(const QString& oboz, const QString& execution);

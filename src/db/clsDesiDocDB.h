@@ -90,6 +90,9 @@ public:
     QString DocumFromLine(const QString& sLine) const;
     QString DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QString& sZagotDlya);
     QString DocumFromNaim(QString& sNaim) override;
+    // DocumFromNaim's answer for a name without a heading, read without keeping it: for a list
+    // whose names come once each (a catalogue's records), where keeping them would only cost.
+    QString DocumFromNaimOnce(QString& sNaim);
     QString DocumByNaim(QString& sNaim, const QStringList& arrStd, const QString& sNaTyDoc,
                         QString& sZagotDlya);
     QString AbbrStanPlusName(const QString& sNaim, const QStringList& arrStd) override;
@@ -129,6 +132,13 @@ private:
     QString keptDocument(bool byRules, const char* operation, QString& sNaim,
                          const QString& sNaTyDoc, QString& sZagotDlya,
                          const std::function<void(QString& name, QString& document)>& read);
+    // That reading without the keeping; false (the failure reported and counted) when it failed.
+    bool readDocument(const char* operation, QString& sNaim, const QString& sNaTyDoc,
+                      QString& sZagotDlya, QString& d, bool& blank, QString& blankPart,
+                      const std::function<void(QString& name, QString& document)>& read);
+    // DocumFromNaim's reading by the documents list: the document found, the name given its
+    // spelling and, under a heading, completed from the heading.
+    void readByDocumentsList(const QString& heading, QString& name, QString& d) const;
     // Set by the dictionary writers when a statement failed, read by AttribsToDB.
     bool m_writeFailed = false;
 

@@ -3,14 +3,17 @@
 #include "db/clsDesiDocDB.h"
 
 #include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "core/clsFunc.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Text.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -190,12 +193,35 @@ QString clsDesiDocDB::DocumFromLine(const QString& sLine) const
 {
     // The words are compared without blanks and ignoring letter case; theirs are folded once
     // when the list is read. The longest word the line holds wins, of equal ones the first
-    // listed: the words are tried in that order and the first found is the one.
-    const QString line = withoutBlanks(sLine).toCaseFolded();
-    if (line.isEmpty()) return QString();
-    for (const FoldedDocum& docum : m_documSearch)
-        if (docum.bare.size() <= line.size() && line.contains(docum.bare))
+    // listed: the words are tried in that order and the first found is the one. A line written
+    // in the letters the quick folding knows is folded in a loop onto the stack; any other goes
+    // through Qt's folding.
+    QVarLengthArray<char16_t, 256> quick;
+    QString folded;
+    std::u16string_view line;
+    bool quickDone = true;
+    for (const QChar ch : sLine) {
+        if (ch == u' ') continue;
+        const int f = velto::QuickFoldedUnit(ch.unicode());
+        if (f < 0) {
+            quickDone = false;
+            break;
+        }
+        quick.append(char16_t(f));
+    }
+    if (quickDone) {
+        line = {quick.constData(), size_t(quick.size())};
+    } else {
+        folded = withoutBlanks(sLine).toCaseFolded();
+        line = {reinterpret_cast<const char16_t*>(folded.constData()), size_t(folded.size())};
+    }
+    if (line.empty()) return QString();
+    for (const FoldedDocum& docum : m_documSearch) {
+        const std::u16string_view bare(reinterpret_cast<const char16_t*>(docum.bare.constData()),
+                                       size_t(docum.bare.size()));
+        if (bare.size() <= line.size() && line.find(bare) != std::u16string_view::npos)
             return m_documWords.at(docum.word);
+    }
     return QString();
 }
 
@@ -223,6 +249,9 @@ namespace {
 // and blankPart untouched, when the name has none.
 bool splitOffBlankPart(QString& name, const QString& marker, QString& blankPart)
 {
+    // A bracket of the marker matches only itself in any case: a name without one is left
+    // without the slower search ignoring case.
+    if (marker.contains(u'(') && !name.contains(u'(')) return false;
     const qsizetype at = name.indexOf(marker, 0, Qt::CaseInsensitive);
     if (at < 0) return false;
     blankPart = name.mid(at);
@@ -247,6 +276,30 @@ clsDesiDocDB::DocumsFound& clsDesiDocDB::documsFound()
     return *m_documsFound;
 }
 
+bool clsDesiDocDB::readDocument(const char* operation, QString& sNaim, const QString& sNaTyDoc,
+                                QString& sZagotDlya, QString& d, bool& blank, QString& blankPart,
+                                const std::function<void(QString&, QString&)>& read)
+{
+    // As CatchFailure does, with the report made only for a failure: most names read cleanly.
+    try {
+        blank = splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), blankPart);
+        if (blank) sZagotDlya = blankPart;
+        read(sNaim, d);
+        // The document taken out and the blanks left at the end cut off, in place.
+        if (!d.isEmpty()) sNaim.remove(d, Qt::CaseSensitive);
+        qsizetype end = sNaim.size();
+        while (end > 0 && sNaim.at(end - 1) == u' ')
+            --end;
+        sNaim.truncate(end);
+        if (!sNaTyDoc.isEmpty()) ManyToOne(sNaim);
+        return true;
+    } catch (const std::exception& e) {
+        WarningReport(operation).show(e);
+    }
+    ++m_nameParseFailures;
+    return false;
+}
+
 QString clsDesiDocDB::keptDocument(bool byRules, const char* operation, QString& sNaim,
                                    const QString& sNaTyDoc, QString& sZagotDlya,
                                    const std::function<void(QString&, QString&)>& read)
@@ -266,37 +319,40 @@ QString clsDesiDocDB::keptDocument(bool byRules, const char* operation, QString&
     }
     QString blankPart;
     bool blank = false;
-    const bool parsed = velto::CatchFailure(WarningReport(operation), [&] {
-        blank = splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), blankPart);
-        if (blank) sZagotDlya = blankPart;
-        read(sNaim, d);
-        sNaim = rt::RTrim(removeAll(sNaim, d));
-        if (!sNaTyDoc.isEmpty()) ManyToOne(sNaim);
-    });
-    if (!parsed) {
-        ++m_nameParseFailures;
-        return d;
-    }
-    kept.insert(std::move(key), {sNaim, d, blank, blankPart});
+    if (readDocument(operation, sNaim, sNaTyDoc, sZagotDlya, d, blank, blankPart, read))
+        kept.insert(std::move(key), {sNaim, d, blank, blankPart});
     return d;
+}
+
+void clsDesiDocDB::readByDocumentsList(const QString& heading, QString& name, QString& d) const
+{
+    d = DocumFromLine(name);
+    // The document takes its spelling from the documents list.
+    if (!d.isEmpty()) name.replace(d, d, Qt::CaseInsensitive);
+    if (heading.isEmpty()) return;
+    if (!d.isEmpty()) {
+        name = heading + u' ' + name;
+    } else {
+        d = DocumFromLine(heading);
+        name = NaimFromNaTyDoc(heading, name, d);
+    }
 }
 
 QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QString& sZagotDlya)
 {
     return keptDocument(false, "DocumFromNaim", sNaim, sNaTyDoc, sZagotDlya,
-                        [&](QString& name, QString& d) {
-                            const QString& t = sNaTyDoc;
-                            d = DocumFromLine(name);
-                            // The document takes its spelling from the documents list.
-                            if (!d.isEmpty()) name.replace(d, d, Qt::CaseInsensitive);
-                            if (t.isEmpty()) return;
-                            if (!d.isEmpty()) {
-                                name = t + u' ' + name;
-                            } else {
-                                d = DocumFromLine(t);
-                                name = NaimFromNaTyDoc(t, name, d);
-                            }
-                        });
+                        [&](QString& name, QString& d) { readByDocumentsList(sNaTyDoc, name, d); });
+}
+
+QString clsDesiDocDB::DocumFromNaimOnce(QString& sNaim)
+{
+    QString d, zagot, blankPart;
+    if (sNaim.isEmpty()) return d;
+    bool blank = false;
+    readDocument(
+        "DocumFromNaim", sNaim, QString(), zagot, d, blank, blankPart,
+        [&](QString& name, QString& document) { readByDocumentsList(QString(), name, document); });
+    return d;
 }
 
 QString clsDesiDocDB::DocumFromNaim(QString& sNaim)

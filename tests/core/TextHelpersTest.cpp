@@ -334,3 +334,22 @@ TEST(TextHelpers, ExecutionNumberAnswersAsItsPatterns)
             ASSERT_EQ(HasExecutionNumber(t, beforeBlank), byPatterns(t, beforeBlank))
                 << qPrintable(t) << " " << beforeBlank;
 }
+
+// Every unit the quick folding answers for folds in Qt into that one unit, alone and inside a
+// text; the units it leaves to Qt include the surrogates and the letters that fold otherwise.
+TEST(TextHelpers, QuickFoldingIsQtsFoldingWhereItAnswers)
+{
+    QString all, folded;
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const int quick = QuickFoldedUnit(char16_t(c));
+        if (quick < 0) continue;
+        const QString unit{QChar(char16_t(c))};
+        ASSERT_EQ(unit.toCaseFolded(), QString(QChar(char16_t(quick)))) << unsigned(c);
+        all += unit;
+        folded += QChar(char16_t(quick));
+    }
+    EXPECT_EQ(all.toCaseFolded(), folded);
+    for (char16_t c : {u'\xB5', u'\xC0', u'\xDF', u'\x3A3', u'\x460', u'\x1E9E', u'\x212A',
+                       u'\xD800', u'\xDC00'})
+        EXPECT_EQ(QuickFoldedUnit(c), -1) << unsigned(c);
+}

@@ -264,17 +264,22 @@ TEST_F(ItemNames, DocumentLookUpMatchesTheListOrderOne)
     f.exec(QStringLiteral(
         "INSERT INTO DOCUMS (DOCUM) VALUES ('ОСТ 1'), ('ГОСТ 1'), ('гост 7798-70'), "
         "('ГОСТ7798-70'), "
-        "('ТУ 14-4'), ('ТУ 14-5'), ('  '), ('Straße 1'), ('DIN 933'), ('DIN 93'), ('ГОСТ 11371')"));
+        "('ТУ 14-4'), ('ТУ 14-5'), ('  '), ('Straße 1'), ('DIN 933'), ('DIN 93'), ('ГОСТ 11371'), "
+        "('ЁЛКА №2'), ('µ 5')"));
     clsDesiDocDB& db = f.db();
     const QStringList& documents = db.documWords();
     ASSERT_GE(documents.size(), 13);
-    const QStringList pieces{
-        QStringLiteral("Болт"),     QStringLiteral("ГОСТ"), QStringLiteral("гост"),
-        QStringLiteral("7798-70"),  QStringLiteral("7798"), QStringLiteral("-70"),
-        QStringLiteral("ОСТ 1"),    QStringLiteral("1"),    QStringLiteral("ТУ"),
-        QStringLiteral("14-4"),     QStringLiteral("14-5"), QStringLiteral("STRASSE"),
-        QStringLiteral("1"),        QStringLiteral("din"),  QStringLiteral("933"),
-        QStringLiteral("11371-78"), QStringLiteral(" "),    QString()};
+    const QStringList pieces{QStringLiteral("Болт"),  QStringLiteral("ГОСТ"),
+                             QStringLiteral("гост"),  QStringLiteral("7798-70"),
+                             QStringLiteral("7798"),  QStringLiteral("-70"),
+                             QStringLiteral("ОСТ 1"), QStringLiteral("1"),
+                             QStringLiteral("ТУ"),    QStringLiteral("14-4"),
+                             QStringLiteral("14-5"),  QStringLiteral("STRASSE"),
+                             QStringLiteral("1"),     QStringLiteral("din"),
+                             QStringLiteral("933"),   QStringLiteral("11371-78"),
+                             QStringLiteral(" "),     QStringLiteral("ёлка"),
+                             QStringLiteral("№2"),    QStringLiteral("µ"),
+                             QStringLiteral("Μ 5"),   QString()};
     QStringList lines{QString(),
                       QStringLiteral(" "),
                       QStringLiteral("ГОСТ"),
@@ -393,6 +398,13 @@ TEST_F(ItemNames, DocumentsAskedAgainAnswerAsAFreshReading)
     for (const auto& key : asked)
         if (!first.contains(key)) first.insert(key, ReadDocum(db, key.first, key.second));
     ASSERT_GT(first.size(), 500);
+    // A name without a heading read once, without keeping the answer, reads the same.
+    for (auto it = first.cbegin(); it != first.cend(); ++it) {
+        if (!it.key().second.isEmpty()) continue;
+        QString name = it.key().first;
+        EXPECT_EQ(db.DocumFromNaimOnce(name), it->document) << Describe(it.key().first, {});
+        EXPECT_EQ(name, it->name) << Describe(it.key().first, {});
+    }
     for (int round = 0; round < 2; ++round)
         for (qsizetype i = asked.size() - 1; i >= 0; --i) {
             const auto& [name, heading] = asked.at(i);

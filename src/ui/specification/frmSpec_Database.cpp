@@ -134,16 +134,22 @@ void setHeader(wid::ListView* list, const QString& caption, const QString& icon)
     list->setColumnIconKey(1, icon);
 }
 
+// A catalogue row as the list takes it; its document goes into the second column, when the
+// list has one.
+wid::ListView::NewRow newRowOf(rules::CatalogueListRow r, bool documents)
+{
+    return {std::move(r.text), std::move(r.icon),
+            documents && !r.document.isEmpty() ? QStringList{std::move(r.document)} : QStringList{},
+            QString()};
+}
+
 void appendCatalogueRows(wid::ListView* list, const QVector<rules::CatalogueListRow>& rows)
 {
     const bool documents = list->columnHeaderCount() >= 2;
     QList<wid::ListView::NewRow> newRows;
     newRows.reserve(rows.size());
     for (const rules::CatalogueListRow& r : rows)
-        newRows.push_back(
-            {r.text, r.icon,
-             documents && !r.document.isEmpty() ? QStringList{r.document} : QStringList{},
-             QString()});
+        newRows.push_back(newRowOf(r, documents));
     list->appendRows(newRows);
 }
 
@@ -169,8 +175,8 @@ void frmSpec::catalogueOfButton(int button)
     cmdDataAdd->setEnabled(false);
     std::optional<wid::RedrawFreeze> freeze;
     if (!mbDataDel) freeze.emplace(this);
-    dbcat::setHeader(lvOccu, info.title, headerIcon);
     lvOccu->clearItems();
+    dbcat::setHeader(lvOccu, info.title, headerIcon);
     txtNaim->clear();
     const QVector<QStringList>& list = dbcat::catalogueList(*this, c);
     if (rules::CatalogueIsEmpty(list)) return;
@@ -191,16 +197,17 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
     // The delete command holds the freeze itself while it refills the list.
     std::optional<wid::RedrawFreeze> freeze;
     if (!mbDataDel) freeze.emplace(this);
-    // The catalogue's header; with keep position, the first visible and the selected row are
-    // remembered before the list is emptied.
-    dbcat::setHeader(lvOccu, heading, headerIcon);
+    // With keep position, the first visible and the selected row are remembered before the
+    // list is emptied. The catalogue's header is set on the emptied list: a header changed
+    // while the rows are there has them all laid out anew as the emptying clears the selection.
     int firstVisible = 0, selected = 0;
     if (flag) {
         firstVisible = dbcat::firstVisibleRow(lvOccu);
         if (const wid::ListItem* item = lvOccu->selectedItem()) selected = item->index();
     }
-    // An empty catalogue ends here and leaves the state text as it is.
     lvOccu->clearItems();
+    dbcat::setHeader(lvOccu, heading, headerIcon);
+    // An empty catalogue ends here and leaves the state text as it is.
     if (rules::CatalogueIsEmpty(arr)) return;
     // The document part runs from the word the documents list knows to the end of the name,
     // so that the row and its document give the stored name back (the editor joins them).
@@ -208,22 +215,25 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
     const std::function<QString(QString&)> documentOf = [db](QString& name) {
         if (!db) return QString();
         const QString stored = name;
-        const QString word = db->DocumFromNaim(name);
+        const QString word = db->DocumFromNaimOnce(name);
         return rules::CatalogueDocumentPart(stored, word, name);
     };
     {
-        // Row by row into the list's rows, without a table of rows in between.
+        // Row by row into the list's rows, without a table of rows in between. The rows go in
+        // batches through one buffer, which stays small enough to be reused warm: a long
+        // catalogue does not make and fault in a fresh buffer as long as itself.
+        constexpr qsizetype kBatch = 1024;
         const bool documents = lvOccu->columnHeaderCount() >= 2;
         QList<wid::ListView::NewRow> rows;
-        rows.reserve(arr.size());
-        for (const QStringList& record : arr) {
-            rules::CatalogueListRow r = rules::CatalogueListRowOf(record, itemIcon, documentOf);
-            rows.push_back({std::move(r.text), std::move(r.icon),
-                            documents && !r.document.isEmpty() ? QStringList{std::move(r.document)}
-                                                               : QStringList{},
-                            QString()});
+        rows.reserve(std::min(arr.size(), kBatch));
+        for (qsizetype i = 0; i < arr.size(); ++i) {
+            rows.push_back(dbcat::newRowOf(
+                rules::CatalogueListRowOf(arr.at(i), itemIcon, documentOf), documents));
+            if (rows.size() == kBatch || i + 1 == arr.size()) {
+                lvOccu->appendRows(rows);
+                rows.clear();
+            }
         }
-        lvOccu->appendRows(rows);
     }
     const int count = lvOccu->itemCount();
     sbOccu->panel(QStringLiteral("rec"))->setText(QString::number(count));

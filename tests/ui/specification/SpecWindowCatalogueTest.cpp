@@ -494,3 +494,35 @@ TEST_F(SpecWindowCatalogue, DeleteKeyRemovesTheMaterialAfterTheQuestion)
     EXPECT_EQ(count("SELECT COUNT(*) FROM MATES"), 1);
     EXPECT_EQ(messages.messages().size(), 2u);
 }
+
+// A catalogue of more rows than go into the list at once: every row in its place with its
+// document, across the places where one lot of rows ends and the next begins.
+TEST_F(SpecWindowCatalogue, ALongCatalogueListsEveryRowInItsPlace)
+{
+    frmSpec& f = open();
+    f.optMate->click();
+    QVector<QStringList> catalogue;
+    QStringList texts, documents;
+    for (int i = 1; i <= 2049; ++i) {
+        const bool standard = i % 3 == 0;
+        const QString text = u("Круг %1").arg(i);
+        // The document in another case is listed as the documents list writes it.
+        const QString name =
+            standard ? text + (i % 2 ? u(" гост 2590-2006") : u(" ГОСТ 2590-2006")) : text;
+        catalogue.push_back({QString::number(i), QString(), name, name, u("кг")});
+        texts << text;
+        documents << (standard ? u("ГОСТ 2590-2006") : QString());
+    }
+    f.FillingListFromDB(catalogue, u("Материалы"), QStringLiteral("headmate"),
+                        QStringLiteral("mate"), false);
+    ASSERT_EQ(f.lvOccu->itemCount(), 2049);
+    for (int i = 1; i <= 2049; ++i) {
+        const wid::ListItem* item = f.lvOccu->item(i);
+        ASSERT_EQ(item->text(), texts.at(i - 1)) << i;
+        ASSERT_EQ(item->subItem(1), documents.at(i - 1)) << i;
+        ASSERT_EQ(item->iconKey(), u("mate")) << i;
+    }
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(panel("rec"), u("2049"));
+    EXPECT_EQ(f.lvOccu->column(1).text, u("Материалы"));
+}

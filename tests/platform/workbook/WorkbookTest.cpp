@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <zip.h>
@@ -876,14 +877,15 @@ TEST(Xlsx, ACopyShowingOtherSheetsIsTheFileTheArchiveRewrittenInItsFileGives)
         const QByteArray before = testing_support::readFile(saved);
         c.show(*book);
         // the replaced part carries the time it was made, in steps of two seconds: both copies
-        // are made within one step
+        // are made within one step, told by the clock the archive takes its times from (time(),
+        // which may still give the last second a moment after the precise clock has gone on)
         QByteArray made, rewritten;
         for (int tries = 0; tries < 5; ++tries) {
-            const qint64 step = QDateTime::currentSecsSinceEpoch() / 2;
+            const std::time_t step = std::time(nullptr) / 2;
             copyXlsxShowingSheets(*book, saved, dir.filePath(QStringLiteral("copy.xlsx")));
             ASSERT_NO_FATAL_FAILURE(
                 copyRewrittenInItsFile(*book, saved, dir.filePath(QStringLiteral("old.xlsx"))));
-            if (QDateTime::currentSecsSinceEpoch() / 2 != step) continue;
+            if (std::time(nullptr) / 2 != step) continue;
             made = testing_support::readFile(dir.filePath(QStringLiteral("copy.xlsx")));
             rewritten = testing_support::readFile(dir.filePath(QStringLiteral("old.xlsx")));
             break;

@@ -45,6 +45,7 @@
 #include "specification/SpecItemListA.h"
 #include "specification/SpecRowsBuild.h"
 #include "specification/SpecSorting.h"
+#include "ui/specification/SpecFillOrder.h"
 #include "ui/specification/frmLoad.h"
 #include "ui/specification/frmSpec.h"
 
@@ -465,6 +466,27 @@ Round runRound(Program& program, const Product& p)
                  .arg(rows)
                  .arg(records));
     const velto::DokuArray documents = window->arrDoku();
+    // The builder alone: the records as the load left them, their sections guessed, put into
+    // the order the specification is built from, rows table B, sheet array A; the same rows
+    // the load built.
+    {
+        velto::SpecRowsTable table;
+        velto::DokuArray doku = documents;
+        velto::KomtArray kits = window->arrKomt();
+        velto::NoteArray notes = window->arrNote();
+        velto::SpecSheetArray sheet;
+        bool sort = false;
+        t0 = Clock::now();
+        velto::OrderSpecRecords(c.OccuArray, doku, sort, QString(), c.settings->Autosorting,
+                                [] { velto::SortingOccuInToSect(); });
+        const bool built =
+            velto::ArraySpBFromOccu(table, doku, kits, notes, *velto::ctx().settings) &&
+            velto::ArraySpAFromSpB(table, sheet, *velto::ctx().settings);
+        r.builder = msSince(t0);
+        if (!built || table.lastFilledRow() != window->arrSpB.lastFilledRow() ||
+            sheet.lastFilledRow() != window->arrSpA.lastFilledRow())
+            fail("the builder alone built other rows than the load");
+    }
     velto::DestroyAllForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     velto::QuitExcel();
@@ -482,22 +504,6 @@ Round runRound(Program& program, const Product& p)
         nullptr);
     r.reading = msSince(t0);
     if (!read || c.OccuArray.size() != records) fail("the reading alone read other records");
-
-    // The builder alone: the records ordered into their sections, rows table B, sheet array A.
-    {
-        velto::SpecRowsTable table;
-        velto::DokuArray doku = documents;
-        velto::KomtArray kits;
-        velto::NoteArray notes;
-        velto::SpecSheetArray sheet;
-        t0 = Clock::now();
-        velto::SortingOccuInToSect();
-        const bool built =
-            velto::ArraySpBFromOccu(table, doku, kits, notes, *velto::ctx().settings) &&
-            velto::ArraySpAFromSpB(table, sheet, *velto::ctx().settings);
-        r.builder = msSince(t0);
-        if (!built) fail("the builder alone built nothing");
-    }
 
     // The write-back alone.
     {

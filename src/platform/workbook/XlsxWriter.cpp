@@ -35,6 +35,7 @@ class PartBytes {
 public:
     void append(const char* s, size_t n)
     {
+        if (n == 0) return; // an empty view may have no bytes at all to copy from
         if (n > m_room) grow(n);
         std::memcpy(m_data.data() + m_size, s, n);
         m_size += static_cast<qsizetype>(n);

@@ -285,12 +285,9 @@ bool clsDesiDocDB::readDocument(const char* operation, QString& sNaim, const QSt
         blank = splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), blankPart);
         if (blank) sZagotDlya = blankPart;
         read(sNaim, d);
-        // The document taken out and the blanks left at the end cut off, in place.
+        // The document taken out in place and the blanks left at the end cut off.
         if (!d.isEmpty()) sNaim.remove(d, Qt::CaseSensitive);
-        qsizetype end = sNaim.size();
-        while (end > 0 && sNaim.at(end - 1) == u' ')
-            --end;
-        sNaim.truncate(end);
+        sNaim = rt::RTrim(sNaim);
         if (!sNaTyDoc.isEmpty()) ManyToOne(sNaim);
         return true;
     } catch (const std::exception& e) {

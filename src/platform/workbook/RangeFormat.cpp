@@ -26,7 +26,6 @@ void FontRef::set(const std::function<void(wb::Font&)>& change)
     // characters formatted on their own follow the cell's font change too
     m_r.changeStyle([&](Style& s) { change(s.font); },
                     [&](Cell& cell) {
-                        if (cell.runs.empty()) return;
                         for (TextRun& run : cell.runs)
                             change(run.font);
                     });

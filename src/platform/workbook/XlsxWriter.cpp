@@ -1285,7 +1285,7 @@ public:
 
     void add(const QString& name, QByteArray data, const QString& type)
     {
-        parts.push_back({name, deflate.add(std::move(data), true)});
+        parts.push_back(made(name, std::move(data)));
         if (!type.isEmpty()) override(name, type);
     }
     Part made(const QString& name, QByteArray data)

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6test6
   libgl-dev
   libsqlite3-dev sqlite3
-  libzip-dev
+  libzip-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev libxlsxwriter-dev python3-xlsxwriter
   clang-format

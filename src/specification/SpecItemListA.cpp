@@ -18,8 +18,9 @@
 
 #include <QHash>
 #include <QStringList>
-#include <QVector>
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace velto {
@@ -298,7 +299,7 @@ public:
     {
         m_end = 0;
         const int last = list.lastRow();
-        while (m_end <= last && !list.text(m_end, ItemNaim).isEmpty())
+        while (m_end <= last && !list.textAt(m_end, ItemNaim).isEmpty())
             ++m_end;
     }
 
@@ -307,22 +308,30 @@ public:
     bool run()
     {
         constantPart();
-        for (const char* sect : {"2", "3", "4", "5", "6"})
-            variablePart(QString::fromLatin1(sect));
+        for (const std::vector<int>& rows : m_variableRows)
+            variablePart(rows);
 
         QHash<QString, int> byTrimmedOld;
+        byTrimmedOld.reserve(qsizetype(m_map.size()));
         for (int i = int(m_map.size()) - 1; i >= 0; --i)
-            byTrimmedOld.insert(Trim(m_map[i].oldNumber), i);
+            byTrimmedOld.insert(Trim(m_map[std::size_t(i)].oldNumber), i);
         auto newNumberOf = [&](const QString& number) -> const QString* {
             const auto it = byTrimmedOld.constFind(number);
-            return it == byTrimmedOld.cend() ? nullptr : &m_map[*it].newNumber;
+            return it == byTrimmedOld.cend() ? nullptr : &m_map[std::size_t(*it)].newNumber;
         };
 
         const int lastConstant = WholeItemNumber(m_lastConstant);
         std::vector<RecordChange> changes;
         bool substitutes = false;
         const auto& occu = ctx().OccuArray;
+        changes.reserve(occu.size());
         for (size_t i = 1; i < occu.size(); ++i) {
+            // The records lie apart in memory: ask for the next ones' fields ahead.
+            if (i + 8 < occu.size() && occu[i + 8]) {
+                const clsOccu* ahead = occu[i + 8].get();
+                __builtin_prefetch(&ahead->POZI);
+                __builtin_prefetch(&ahead->ThisSubstitute);
+            }
             clsOccu* record = occu[i].get();
             if (!record) continue;
             substitutes = substitutes || record->ThisSubstitute;
@@ -335,7 +344,7 @@ public:
             for (QString* other : {&change.detachablePozi, &change.substitutePozi})
                 if (IsCountedNumber(*other))
                     if (const QString* renumbered = newNumberOf(*other)) *other = *renumbered;
-            changes.push_back(change);
+            changes.push_back(std::move(change));
         }
 
         for (const auto& [row, number] : m_newNumbers)
@@ -355,21 +364,32 @@ private:
     // the heading is part of its key: it keeps a number of its own.
     QString key(int row) const
     {
-        return m_list.text(row, ItemOboz) + m_list.text(row, ItemNaim) +
-               m_list.text(row, ItemWiring);
+        const QString& oboz = m_list.textAt(row, ItemOboz);
+        const QString& naim = m_list.textAt(row, ItemNaim);
+        const QString& wiring = m_list.textAt(row, ItemWiring);
+        QString k;
+        k.reserve(oboz.size() + naim.size() + wiring.size());
+        k.append(oboz).append(naim).append(wiring);
+        return k;
     }
 
-    // The rows for every execution, numbered in list order whatever their section.
+    // The rows for every execution, numbered in list order whatever their section; the rows of
+    // single executions are put aside by section for the variable part.
     void constantPart()
     {
         for (int i = 0; i < m_end; ++i) {
-            if (!m_list.text(i, ItemExecution).isEmpty()) continue;
-            const QString old = m_list.text(i, ItemPozi);
+            if (!m_list.textAt(i, ItemExecution).isEmpty()) {
+                const QString& sect = m_list.textAt(i, ItemSect);
+                if (sect.size() == 1 && sect.at(0) >= u'2' && sect.at(0) <= u'6')
+                    m_variableRows[std::size_t(sect.at(0).unicode() - u'2')].push_back(i);
+                continue;
+            }
+            const QString& old = m_list.textAt(i, ItemPozi);
             const QString trimmed = Trim(old);
             if (trimmed.isEmpty()) continue;
             const QString number =
                 IsCountedNumber(trimmed)
-                    ? NextItemNumber(m_list.text(i, ItemSect), m_counter, m_given, m_settings)
+                    ? NextItemNumber(m_list.textAt(i, ItemSect), m_counter, m_given, m_settings)
                     : trimmed;
             // An entry without a new number (documents, kits) gives its place to the next one.
             if (!m_map.empty() && m_map.back().newNumber.isEmpty())
@@ -380,42 +400,55 @@ private:
             if (IsCountedNumber(number)) m_lastConstant = number;
         }
         if (m_lastConstant.isEmpty()) m_lastConstant = QStringLiteral("0");
+        m_byOld.reserve(qsizetype(m_map.size()));
         for (int e = 0; e < int(m_map.size()); ++e)
-            m_byOld[m_map[e].oldNumber].append(e);
+            noteOldNumber(e);
     }
 
     // The rows of single executions of one section: the same item keeps one number in every
     // execution, items that shared a number keep sharing it.
-    void variablePart(const QString& sect)
+    void variablePart(const std::vector<int>& rows)
     {
-        for (int i = 0; i < m_end; ++i) {
-            if (m_list.text(i, ItemExecution).isEmpty() || m_list.text(i, ItemSect) != sect)
-                continue;
-            const QString old = m_list.text(i, ItemPozi);
+        for (const int i : rows) {
+            const QString& old = m_list.textAt(i, ItemPozi);
             if (IsBlank(old)) continue;
             const QString k = key(i);
             if (const auto it = m_variableByKey.constFind(k); it != m_variableByKey.cend()) {
-                m_newNumbers.push_back({i, m_map[*it].newNumber});
+                m_newNumbers.push_back({i, m_map[std::size_t(*it)].newNumber});
                 continue;
             }
             QString number = old;
             // Blanks around a number hold no digit.
             if (IsCountedNumber(old)) {
                 int shared = -1;
-                for (int e : m_byOld.value(old))
-                    if (m_map[e].key != k) {
-                        shared = e;
-                        break;
-                    }
-                number = shared >= 0 ? m_map[shared].newNumber
-                                     : NextItemNumber(m_list.text(i, ItemSect), m_counter, m_given,
-                                                      m_settings);
+                if (const auto it = m_byOld.constFind(old); it != m_byOld.cend())
+                    for (int e = it->first; e >= 0; e = m_nextOfOldNumber[std::size_t(e)])
+                        if (m_map[std::size_t(e)].key != k) {
+                            shared = e;
+                            break;
+                        }
+                number = shared >= 0 ? m_map[std::size_t(shared)].newNumber
+                                     : NextItemNumber(m_list.textAt(i, ItemSect), m_counter,
+                                                      m_given, m_settings);
             }
             m_map.push_back({old, number, k});
             const int entry = int(m_map.size()) - 1;
             m_variableByKey.insert(k, entry);
-            m_byOld[old].append(entry);
+            noteOldNumber(entry);
             m_newNumbers.push_back({i, number});
+        }
+    }
+
+    // Adds entry e last to the entries of its old number.
+    void noteOldNumber(int e)
+    {
+        m_nextOfOldNumber.resize(m_map.size(), -1);
+        const QString& old = m_map[std::size_t(e)].oldNumber;
+        if (const auto it = m_byOld.find(old); it != m_byOld.end()) {
+            m_nextOfOldNumber[std::size_t(it->second)] = e;
+            it->second = e;
+        } else {
+            m_byOld.insert(old, {e, e});
         }
     }
 
@@ -425,8 +458,12 @@ private:
     int m_counter;
     ItemNumberFlags m_given{};
     std::vector<PositionEntry> m_map;
-    QHash<QString, QVector<int>> m_byOld; // entries by old number, in map order
-    QHash<QString, int> m_variableByKey;  // the first entry of the variable part by key
+    std::array<std::vector<int>, 5> m_variableRows; // rows of sections "2" to "6" in list order
+    // The entries of each old number in map order: the first and last by number, and each
+    // entry's next one (-1 after the last).
+    QHash<QString, std::pair<int, int>> m_byOld;
+    std::vector<int> m_nextOfOldNumber;
+    QHash<QString, int> m_variableByKey; // the first entry of the variable part by key
     std::vector<std::pair<int, QString>> m_newNumbers; // list row and its new number
     QString m_lastConstant;
 };

@@ -36,6 +36,19 @@ QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QS
     bracketPart.clear();
     blankPart.clear();
 
+    // Most names hold no addition before their instance tail: no blank text (it opens with a
+    // parenthesis), no brackets, no braces closing them, no exclusion mark or code in front.
+    // Such a name is its text before the last colon without the blanks around it.
+    if (!text.isEmpty() && !text.startsWith(u'—')) {
+        const qsizetype colon = text.lastIndexOf(u':');
+        if (colon == 0) return QString();
+        const QString head = colon > 0 ? text.left(colon) : text;
+        if (!HasNameCodePrefix(head) && !head.contains(u'(') && !head.contains(u'[')) {
+            QString name = Trim(head);
+            if (!name.endsWith(u'}')) return name;
+        }
+    }
+
     while (text.startsWith(u'—'))
         text.remove(0, 1);
 

@@ -93,6 +93,12 @@ void SpecTextTable::noCell(int row, int column) const
                             std::to_string(m_columns) + " columns");
 }
 
+const QString& SpecTextTable::emptyText()
+{
+    static const QString empty;
+    return empty;
+}
+
 int SpecTextTable::lastFilledRow() const
 {
     // The rows a table is made or grown with share one block of empty texts until written: a

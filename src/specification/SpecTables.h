@@ -67,10 +67,12 @@ public:
     // Discards the content: rows × columns empty cells (at least one of each).
     void reset(int rows, int columns);
 
-    QString text(int row, int column) const
+    QString text(int row, int column) const { return textAt(row, column); }
+    // The text of a cell without a copy of it, valid until the table is next written.
+    const QString& textAt(int row, int column) const
     {
         check(row, column);
-        return row < rows() ? m_rows.at(row).at(column) : QString();
+        return row < rows() ? m_rows.at(row).at(column) : emptyText();
     }
     // The last row with any text in it; -1 when every cell is empty.
     int lastFilledRow() const;
@@ -90,6 +92,7 @@ private:
         if (row < 0 || column < 0 || column >= m_columns) noCell(row, column);
     }
     [[noreturn]] void noCell(int row, int column) const;
+    static const QString& emptyText();
 
     SpecForm m_form = SpecForm::None;
     int m_columns = 1;

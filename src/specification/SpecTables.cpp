@@ -83,7 +83,9 @@ SpecTextTable::SpecTextTable(int rows, int columns, SpecForm form) : m_form(form
 void SpecTextTable::reset(int rows, int columns)
 {
     m_columns = std::max(columns, 1);
-    m_rows = QVector<QVector<QString>>(std::max(rows, 1), QVector<QString>(m_columns));
+    m_rowCount = std::max(rows, 1);
+    // The rows are made as they are written: a table is made far longer than it is filled.
+    m_rows.clear();
 }
 
 void SpecTextTable::noCell(int row, int column) const
@@ -104,7 +106,7 @@ int SpecTextTable::lastFilledRow() const
     // The rows a table is made or grown with share one block of empty texts until written: a
     // row holding the very block of the empty row below it is as empty, unread.
     const QString* emptyBelow = nullptr;
-    for (int r = lastRow(); r >= 0; --r) {
+    for (int r = int(m_rows.size()) - 1; r >= 0; --r) {
         const QVector<QString>& row = m_rows.at(r);
         if (row.constData() == emptyBelow) continue;
         for (const QString& t : row)
@@ -117,7 +119,8 @@ int SpecTextTable::lastFilledRow() const
 QString& SpecTextTable::cell(int row, int column)
 {
     check(row, column);
-    if (row >= rows()) m_rows.resize(row + 1, QVector<QString>(m_columns));
+    if (row >= m_rowCount) m_rowCount = row + 1;
+    if (row >= int(m_rows.size())) m_rows.resize(row + 1, QVector<QString>(m_columns));
     return m_rows[row][column];
 }
 
@@ -125,6 +128,7 @@ void SpecTextTable::assignColumnsOf(const SpecTextTable& from, int columns)
 {
     // Every row holds the table's count of columns.
     m_columns = std::clamp(columns, 1, from.m_columns);
+    m_rowCount = from.m_rowCount;
     if (m_columns == from.m_columns) {
         m_rows = from.m_rows;
         return;

@@ -56,7 +56,7 @@ public:
     SpecTextTable() : SpecTextTable(1, 1) {}
     SpecTextTable(int rows, int columns) : SpecTextTable(rows, columns, SpecForm::None) {}
 
-    int rows() const { return int(m_rows.size()); }
+    int rows() const { return m_rowCount; }
     int columns() const { return m_columns; }
     int lastRow() const { return rows() - 1; }
     int lastColumn() const { return m_columns - 1; }
@@ -72,7 +72,7 @@ public:
     const QString& textAt(int row, int column) const
     {
         check(row, column);
-        return row < rows() ? m_rows.at(row).at(column) : emptyText();
+        return row < int(m_rows.size()) ? m_rows.at(row).at(column) : emptyText();
     }
     // The last row with any text in it; -1 when every cell is empty.
     int lastFilledRow() const;
@@ -96,6 +96,8 @@ private:
 
     SpecForm m_form = SpecForm::None;
     int m_columns = 1;
+    int m_rowCount = 1;
+    // The rows up to the last one written; the rows after them, up to m_rowCount, are empty.
     QVector<QVector<QString>> m_rows;
 };
 

@@ -156,6 +156,22 @@ TEST(SpecTextTableTest, GrowsWhenWrittenBeyondItsLastRow)
     EXPECT_EQ(t.columns(), 7);
     EXPECT_EQ(t.text(0, 6), QString());
     EXPECT_EQ(SpecTextTable().rows(), 1);
+
+    // A long table written near its start keeps its length, in copies too; made again, it
+    // reads empty.
+    SpecTextTable big(5000, 4);
+    big.set(2, 1, u("x"));
+    EXPECT_EQ(big.rows(), 5000);
+    EXPECT_EQ(big.text(4999, 3), QString());
+    SpecTextTable cut;
+    cut.assignColumnsOf(big, 2);
+    EXPECT_EQ(cut.rows(), 5000);
+    EXPECT_EQ(cut.columns(), 2);
+    EXPECT_EQ(cut.text(2, 1), u("x"));
+    big.reset(5000, 4);
+    EXPECT_EQ(big.rows(), 5000);
+    EXPECT_EQ(big.text(2, 1), QString());
+    EXPECT_EQ(big.lastFilledRow(), -1);
 }
 
 // The output takes a sheet array A and a rows table B by their type, whatever their columns, so

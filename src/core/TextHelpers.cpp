@@ -11,7 +11,7 @@
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 
 namespace velto {
 
@@ -427,10 +427,10 @@ void SplitFileNameOboz(QString& oboz, QString& naim, const QString& filePath,
 
 namespace {
 
-bool LikeAny(const QString& text, std::initializer_list<const char*> patterns)
+template <std::size_t N> bool LikeAny(const QString& text, const std::array<QString, N>& patterns)
 {
-    for (const char* p : patterns)
-        if (rt::Like(text, QString::fromUtf8(p))) return true;
+    for (const QString& p : patterns)
+        if (rt::Like(text, p)) return true;
     return false;
 }
 
@@ -444,18 +444,25 @@ QString SectByOboz(QString oboz, bool obozRecognition)
         if (dash == 0) dash = InStrRev(oboz, QStringLiteral("—"));
         oboz = Left(oboz, dash - 1);
     }
-    if (LikeAny(oboz, {"[А-Я][А-Я][А-Я].######.###", "[А-Я][А-Я][А-Я][А-Я].######.###"}))
-        return LikeAny(oboz, {"[А-Я][А-Я][А-Я].7[123456]####.###",
-                              "[А-Я][А-Я][А-Я][А-Я].7[123456]####.###"})
-                   ? QStringLiteral("3")
-                   : QStringLiteral("2");
+    // The patterns are made once: the designations of a whole assembly are judged by them.
+    static const std::array<QString, 2> kDecimal{QStringLiteral("[А-Я][А-Я][А-Я].######.###"),
+                                                 QStringLiteral("[А-Я][А-Я][А-Я][А-Я].######.###")};
+    static const std::array<QString, 2> kDecimalPart{
+        QStringLiteral("[А-Я][А-Я][А-Я].7[123456]####.###"),
+        QStringLiteral("[А-Я][А-Я][А-Я][А-Я].7[123456]####.###")};
+    static const std::array<QString, 4> kNumbered{QStringLiteral("*?#.#"), QStringLiteral("*?#.##"),
+                                                  QStringLiteral("*?#.###"),
+                                                  QStringLiteral("*?#.####")};
+    static const std::array<QString, 3> kNumberedAssembly{
+        QStringLiteral("*?#.0"), QStringLiteral("*?#.00"), QStringLiteral("*?#.000")};
+    if (LikeAny(oboz, kDecimal))
+        return LikeAny(oboz, kDecimalPart) ? QStringLiteral("3") : QStringLiteral("2");
     if (Like(oboz, QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###")))
         return QStringLiteral("2");
     if (Like(oboz, QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][789].###.###")))
         return QStringLiteral("3");
-    if (LikeAny(oboz, {"*?#.#", "*?#.##", "*?#.###", "*?#.####"}))
-        return LikeAny(oboz, {"*?#.0", "*?#.00", "*?#.000"}) ? QStringLiteral("2")
-                                                             : QStringLiteral("3");
+    if (LikeAny(oboz, kNumbered))
+        return LikeAny(oboz, kNumberedAssembly) ? QStringLiteral("2") : QStringLiteral("3");
     if (oboz == u"СБ ") return QStringLiteral("2");
     if (oboz == u"ДЕ ") return QStringLiteral("3");
     return QStringLiteral("9");

@@ -38,11 +38,26 @@ void specExclude(clsOccu& o)
     if (!o.LineNew.startsWith(kSpecExcludeMark)) o.LineNew.prepend(kSpecExcludeMark);
 }
 
-// The section each designation's shape gives, for the records of one walk: the occurrences of
-// a component share their designation.
-using DesignationSections = QHash<QString, QString>;
+// The sections already found in one walk over the records: by each designation's shape (the
+// occurrences of a component share their designation) and by each name the catalogues were
+// searched for (the names of standard and other items recur under many designations and
+// instance numbers).
+struct KnownSections {
+    QHash<QString, QString> ofDesignation;
+    QHash<QString, QString> ofName;
+};
 
-QString sectionOfText(QString text, const SpecSectionCatalogues& c, DesignationSections* known)
+// The section of a name by the catalogues: materials, standard items, other items.
+QString sectionOfName(const QString& name, const SpecSectionCatalogues& c)
+{
+    if (specCatalogueHolds(c.materials, name)) return QStringLiteral("6");
+    QString standard;
+    if (clsFunc().StandardProduct(name, c.standards, standard)) return QStringLiteral("4");
+    if (specCatalogueHolds(c.others, name)) return QStringLiteral("5");
+    return QStringLiteral("9");
+}
+
+QString sectionOfText(QString text, const SpecSectionCatalogues& c, KnownSections* known)
 {
     QString code = QStringLiteral("9");
     if (text.isEmpty()) return code;
@@ -53,9 +68,9 @@ QString sectionOfText(QString text, const SpecSectionCatalogues& c, DesignationS
         if (blank > 0) {
             QString designation = text.left(std::min(blank, 512));
             if (known) {
-                auto it = known->constFind(designation);
-                if (it == known->cend())
-                    it = known->insert(designation, SectByOboz(designation, true));
+                QHash<QString, QString>& of = known->ofDesignation;
+                auto it = of.constFind(designation);
+                if (it == of.cend()) it = of.insert(designation, SectByOboz(designation, true));
                 code = *it;
             } else {
                 code = SectByOboz(std::move(designation), true);
@@ -68,13 +83,13 @@ QString sectionOfText(QString text, const SpecSectionCatalogues& c, DesignationS
         return QStringLiteral("3");
     }
 
+    // The code is "9" here: a designation's shape gives "2", "3" or "9".
     QString brace, bracket, blankPart, colon;
     const QString name = SplitNaim(text, brace, bracket, blankPart, colon);
-    if (specCatalogueHolds(c.materials, name)) return QStringLiteral("6");
-    QString standard;
-    if (clsFunc().StandardProduct(name, c.standards, standard)) return QStringLiteral("4");
-    if (specCatalogueHolds(c.others, name)) return QStringLiteral("5");
-    return code;
+    if (!known) return sectionOfName(name, c);
+    auto it = known->ofName.constFind(name);
+    if (it == known->ofName.cend()) it = known->ofName.insert(name, sectionOfName(name, c));
+    return *it;
 }
 
 } // namespace
@@ -112,8 +127,9 @@ void ProcessSpecRecords(std::vector<std::shared_ptr<clsOccu>>& records,
 {
     // The section each text gives, for the records of one walk: the occurrences of a component
     // share their text, and the guess reads nothing but the text and the catalogues.
-    DesignationSections known;
+    KnownSections known;
     QHash<QString, QString> ofText;
+    ofText.reserve(qsizetype(records.size()));
     for (size_t i = 1; i < records.size(); ++i) {
         clsOccu& o = *records[i];
         o.LineNew = SpecMarkedText(o.LineNew, o.Sect(), catalogues.recognition);

@@ -239,7 +239,18 @@ TEST(SpecSectionGuess, RepeatedDesignationsGetTheSectionsEachRecordGetsAlone)
                           {"2", "АБВГ.301234.000 Корпус:2"},
                           {"9", "—АБВГ.741111.001 Вал"},
                           {"2", "Корпус"},
-                          {"9", ""}});
+                          {"9", ""},
+                          // names met before, under other designations and instance numbers,
+                          // and names that differ from them by a character
+                          {"9", "Шайба 8 ГОСТ 6402-70:3"},
+                          {"9", "12.345 Шайба 8 ГОСТ 6402-70"},
+                          {"9", "Лента 0,5:4"},
+                          {"9", "Лента 0,6:1"},
+                          {"9", "лента 0,5"},
+                          {"9", "Двигатель:1"},
+                          {"9", "Двигатель:2"},
+                          {"9", "АБВГ.301234.000 Двигатель"},
+                          {"9", "Шайба 8 ГОСТ 6402-71"}});
         r[17]->ThisFinished = true;
         r[17]->ZagotID = 16;
         return r;

@@ -29,7 +29,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        if (!GridView::cellDrawsNothing(option, index))
+            QStyledItemDelegate::paint(painter, option, index);
         const auto* grid = qobject_cast<const GridModel*>(index.model());
         if (!grid) return;
         const CellBorder b = grid->format(index.row(), index.column()).border;
@@ -58,6 +59,19 @@ protected:
     }
 };
 } // namespace
+
+bool GridView::cellDrawsNothing(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    // A cell without text, picture, tick or back colour that is neither selected, current nor
+    // under the mouse: the style draws no part of it, and most of an emptied grid's cells are
+    // such. Its grid lines and borders are drawn as for every cell.
+    constexpr QStyle::State marked =
+        QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+    if (option.state & marked) return false;
+    return index.data(Qt::DisplayRole).toString().isEmpty() &&
+           !index.data(Qt::BackgroundRole).isValid() && !index.data(Qt::DecorationRole).isValid() &&
+           !index.data(Qt::CheckStateRole).isValid();
+}
 
 GridView::GridView(QWidget* parent) : QTableView(parent), m_grid(new GridModel(this))
 {

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/GridModel.h"
 
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 namespace wid {
@@ -30,6 +31,10 @@ public:
 
     // Drives a click on a cell as the user's would: the cell becomes current, then gridClick.
     void clickCell(int row, int col);
+
+    // Whether the style draws nothing of the cell painted with the option, so that its painting
+    // is left to the grid lines and borders.
+    static bool cellDrawsNothing(const QStyleOptionViewItem& option, const QModelIndex& index);
 
 Q_SIGNALS:
     void gridClick();

@@ -488,6 +488,9 @@ void ListView::removeItem(int index)
 
 void ListView::clearItems()
 {
+    // An empty list stays as it is: its reset would only have the empty rows laid out and
+    // drawn again.
+    if (topLevelItemCount() == 0) return;
     const bool quiet = m_quiet;
     m_quiet = true;
     keepReportingRow(nullptr);

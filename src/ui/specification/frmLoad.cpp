@@ -638,7 +638,8 @@ void frmLoad::cmdUpd_Click()
         else
             velto::ProgramMsgBox(QStringLiteral("Путь текущего документа не определен.\r\nЕсли "
                                                 "документ ни разу не сохранен, сохраните его."));
-        // The list starts afresh.
+        // The list starts afresh; an empty path label is left as it is, so that the pass below
+        // draws only what changed.
         lblVarCount->setText(QStringLiteral("0"));
         setButtonText(lblVarCount, false);
         lvVars->clearItems();
@@ -649,7 +650,7 @@ void frmLoad::cmdUpd_Click()
         cboVar[2]->setCurrentIndex(0);
         cboVar[3]->setCurrentIndex(0);
         cboLite->setEditText(QString());
-        lblFilePath->clear();
+        if (!lblFilePath->text().isEmpty()) lblFilePath->clear();
         QCoreApplication::processEvents();
         // The executions recorded in the drawing, counted in the label as they are read.
         velto::ExecutionsTable table;

@@ -8,8 +8,10 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -701,6 +703,70 @@ TEST(GridView, PaintsTheCellColoursAndBorders)
     const QRect bordered = view.visualRect(g->index(1, 0));
     EXPECT_EQ(image.pixelColor(bordered.center().x(), bordered.bottom()), QColor(0, 0, 255));
     EXPECT_NE(image.pixelColor(bordered.center()), QColor(0, 0, 255));
+}
+
+// The cells the grid leaves to its lines are those of which the style draws nothing, in every
+// state it paints them in; a cell with a text, a back colour (a fixed one's included) or a mark
+// of selection, focus or the mouse is drawn.
+TEST(GridView, ACellLeftToTheGridLinesIsOneTheStyleDrawsNothingOf)
+{
+    GridView view;
+    GridModel* g = view.grid();
+    g->setCols(3);
+    g->setRows(4);
+    g->setFixedRows(1);
+    g->setText(2, 1, QStringLiteral("Вал"));
+    g->setCellBackColor(3, 2, QColor(255, 0, 0));
+    g->setCellBorder(3, 0, {QColor(0, 0, 255), 1, 1, 1, 1});
+    view.resize(300, 200);
+    const auto optionOf = [&view](QStyle::State state, bool alternate) {
+        QStyleOptionViewItem o;
+        o.initFrom(&view);
+        o.widget = &view;
+        o.rect = QRect(0, 0, 60, 24);
+        o.state = state;
+        if (alternate) o.features |= QStyleOptionViewItem::Alternate;
+        return o;
+    };
+    QStyledItemDelegate plain;
+    const QStyle::State states[] = {QStyle::State_None,
+                                    QStyle::State_Enabled,
+                                    QStyle::State_Enabled | QStyle::State_Active,
+                                    QStyle::State_Enabled | QStyle::State_Active |
+                                        QStyle::State_Selected,
+                                    QStyle::State_Enabled | QStyle::State_HasFocus,
+                                    QStyle::State_Enabled | QStyle::State_MouseOver};
+    int nothing = 0;
+    for (int r = 0; r < g->rows(); ++r)
+        for (int c = 0; c < g->cols(); ++c)
+            for (const QStyle::State state : states)
+                for (const bool alternate : {false, true}) {
+                    SCOPED_TRACE(QStringLiteral("%1,%2 state %3 alternate %4")
+                                     .arg(r)
+                                     .arg(c)
+                                     .arg(int(state))
+                                     .arg(alternate)
+                                     .toStdString());
+                    const QModelIndex index = g->index(r, c);
+                    const QStyleOptionViewItem o = optionOf(state, alternate);
+                    QImage before(60, 24, QImage::Format_ARGB32);
+                    before.fill(QColor(17, 34, 51));
+                    QImage after = before;
+                    {
+                        QPainter p(&after);
+                        plain.paint(&p, o, index);
+                    }
+                    const bool leftToLines = GridView::cellDrawsNothing(o, index);
+                    if (leftToLines) {
+                        ++nothing;
+                        EXPECT_EQ(after, before);
+                    }
+                    const bool marked = state & (QStyle::State_Selected | QStyle::State_HasFocus |
+                                                 QStyle::State_MouseOver);
+                    const bool filled = r == 0 || (r == 2 && c == 1) || (r == 3 && c == 2);
+                    EXPECT_EQ(leftToLines, !marked && !filled);
+                }
+    EXPECT_GT(nothing, 0);
 }
 
 TEST(TextMeasure, TheScreenMeasureGivesTwipsOfTheFontsMetrics)

@@ -278,7 +278,7 @@ clsDesiDocDB::DocumsFound& clsDesiDocDB::documsFound()
 
 bool clsDesiDocDB::readDocument(const char* operation, QString& sNaim, const QString& sNaTyDoc,
                                 QString& sZagotDlya, QString& d, bool& blank, QString& blankPart,
-                                const std::function<void(QString&, QString&)>& read)
+                                const std::function<void(QString&, QString&)>& read, bool takeOut)
 {
     // As CatchFailure does, with the report made only for a failure: most names read cleanly.
     try {
@@ -286,7 +286,7 @@ bool clsDesiDocDB::readDocument(const char* operation, QString& sNaim, const QSt
         if (blank) sZagotDlya = blankPart;
         read(sNaim, d);
         // The document taken out in place and the blanks left at the end cut off.
-        if (!d.isEmpty()) sNaim.remove(d, Qt::CaseSensitive);
+        if (takeOut && !d.isEmpty()) sNaim.remove(d, Qt::CaseSensitive);
         sNaim = rt::RTrim(sNaim);
         if (!sNaTyDoc.isEmpty()) ManyToOne(sNaim);
         return true;
@@ -349,6 +349,17 @@ QString clsDesiDocDB::DocumFromNaimOnce(QString& sNaim)
     readDocument(
         "DocumFromNaim", sNaim, QString(), zagot, d, blank, blankPart,
         [&](QString& name, QString& document) { readByDocumentsList(QString(), name, document); });
+    return d;
+}
+
+QString clsDesiDocDB::DocumWordOfNaim(QString& sNaim)
+{
+    QString d, zagot, blankPart;
+    if (sNaim.isEmpty()) return d;
+    bool blank = false;
+    readDocument(
+        "DocumFromNaim", sNaim, QString(), zagot, d, blank, blankPart,
+        [&](QString& name, QString& document) { document = DocumFromLine(name); }, false);
     return d;
 }
 

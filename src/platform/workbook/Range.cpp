@@ -355,7 +355,7 @@ void Range::changeStyle(const std::function<void(Style&)>& change,
         ws.cellsRef().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
                                 [&](int, int, Cell& cell) {
                                     cell.style = conv(cell.style);
-                                    if (alsoEach) alsoEach(cell);
+                                    if (alsoEach && !cell.runs.empty()) alsoEach(cell);
                                 });
         return;
     }
@@ -366,7 +366,7 @@ void Range::changeStyle(const std::function<void(Style&)>& change,
         ws.makeCells(r, m_area.c1, m_area.c2);
     ws.cellsRef().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2, [&](int, int, Cell& cell) {
         cell.style = conv(cell.style);
-        if (alsoEach) alsoEach(cell);
+        if (alsoEach && !cell.runs.empty()) alsoEach(cell);
     });
 }
 

@@ -142,6 +142,9 @@ private:
                       QString& sZagotDlya, QString& d, bool& blank, QString& blankPart,
                       const std::function<void(QString& name, QString& document)>& read,
                       bool takeOut = true);
+    // DocumFromNaimOnce's reading (takeOut: the document respelled and taken out of the name)
+    // and DocumWordOfNaim's (the word only found).
+    QString readOnce(QString& sNaim, bool takeOut);
     // DocumFromNaim's reading by the documents list: the document found, the name given its
     // spelling and, under a heading, completed from the heading.
     void readByDocumentsList(const QString& heading, QString& name, QString& d) const;

@@ -341,26 +341,31 @@ QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QSt
                         [&](QString& name, QString& d) { readByDocumentsList(sNaTyDoc, name, d); });
 }
 
-QString clsDesiDocDB::DocumFromNaimOnce(QString& sNaim)
+QString clsDesiDocDB::readOnce(QString& sNaim, bool takeOut)
 {
     QString d, zagot, blankPart;
     if (sNaim.isEmpty()) return d;
     bool blank = false;
     readDocument(
         "DocumFromNaim", sNaim, QString(), zagot, d, blank, blankPart,
-        [&](QString& name, QString& document) { readByDocumentsList(QString(), name, document); });
+        [&](QString& name, QString& document) {
+            if (takeOut)
+                readByDocumentsList(QString(), name, document);
+            else
+                document = DocumFromLine(name);
+        },
+        takeOut);
     return d;
+}
+
+QString clsDesiDocDB::DocumFromNaimOnce(QString& sNaim)
+{
+    return readOnce(sNaim, true);
 }
 
 QString clsDesiDocDB::DocumWordOfNaim(QString& sNaim)
 {
-    QString d, zagot, blankPart;
-    if (sNaim.isEmpty()) return d;
-    bool blank = false;
-    readDocument(
-        "DocumFromNaim", sNaim, QString(), zagot, d, blank, blankPart,
-        [&](QString& name, QString& document) { document = DocumFromLine(name); }, false);
-    return d;
+    return readOnce(sNaim, false);
 }
 
 QString clsDesiDocDB::DocumFromNaim(QString& sNaim)

@@ -93,6 +93,10 @@ public:
     // DocumFromNaim's answer for a name without a heading, read without keeping it: for a list
     // whose names come once each (a catalogue's records), where keeping them would only cost.
     QString DocumFromNaimOnce(QString& sNaim);
+    // The document word that reading finds, the name given back as it leaves a name without
+    // one (the blank-workpiece tail and the blanks at its end cut off), the word left in it:
+    // for a caller that cuts the document part off the stored name itself.
+    QString DocumWordOfNaim(QString& sNaim);
     QString DocumByNaim(QString& sNaim, const QStringList& arrStd, const QString& sNaTyDoc,
                         QString& sZagotDlya);
     QString AbbrStanPlusName(const QString& sNaim, const QStringList& arrStd) override;
@@ -133,9 +137,14 @@ private:
                          const QString& sNaTyDoc, QString& sZagotDlya,
                          const std::function<void(QString& name, QString& document)>& read);
     // That reading without the keeping; false (the failure reported and counted) when it failed.
+    // Without takeOut the document stays in the name.
     bool readDocument(const char* operation, QString& sNaim, const QString& sNaTyDoc,
                       QString& sZagotDlya, QString& d, bool& blank, QString& blankPart,
-                      const std::function<void(QString& name, QString& document)>& read);
+                      const std::function<void(QString& name, QString& document)>& read,
+                      bool takeOut = true);
+    // DocumFromNaimOnce's reading (takeOut: the document respelled and taken out of the name)
+    // and DocumWordOfNaim's (the word only found).
+    QString readOnce(QString& sNaim, bool takeOut);
     // DocumFromNaim's reading by the documents list: the document found, the name given its
     // spelling and, under a heading, completed from the heading.
     void readByDocumentsList(const QString& heading, QString& name, QString& d) const;

@@ -278,7 +278,7 @@ clsDesiDocDB::DocumsFound& clsDesiDocDB::documsFound()
 
 bool clsDesiDocDB::readDocument(const char* operation, QString& sNaim, const QString& sNaTyDoc,
                                 QString& sZagotDlya, QString& d, bool& blank, QString& blankPart,
-                                const std::function<void(QString&, QString&)>& read)
+                                const std::function<void(QString&, QString&)>& read, bool takeOut)
 {
     // As CatchFailure does, with the report made only for a failure: most names read cleanly.
     try {
@@ -286,7 +286,7 @@ bool clsDesiDocDB::readDocument(const char* operation, QString& sNaim, const QSt
         if (blank) sZagotDlya = blankPart;
         read(sNaim, d);
         // The document taken out in place and the blanks left at the end cut off.
-        if (!d.isEmpty()) sNaim.remove(d, Qt::CaseSensitive);
+        if (takeOut && !d.isEmpty()) sNaim.remove(d, Qt::CaseSensitive);
         sNaim = rt::RTrim(sNaim);
         if (!sNaTyDoc.isEmpty()) ManyToOne(sNaim);
         return true;
@@ -341,15 +341,31 @@ QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QSt
                         [&](QString& name, QString& d) { readByDocumentsList(sNaTyDoc, name, d); });
 }
 
-QString clsDesiDocDB::DocumFromNaimOnce(QString& sNaim)
+QString clsDesiDocDB::readOnce(QString& sNaim, bool takeOut)
 {
     QString d, zagot, blankPart;
     if (sNaim.isEmpty()) return d;
     bool blank = false;
     readDocument(
         "DocumFromNaim", sNaim, QString(), zagot, d, blank, blankPart,
-        [&](QString& name, QString& document) { readByDocumentsList(QString(), name, document); });
+        [&](QString& name, QString& document) {
+            if (takeOut)
+                readByDocumentsList(QString(), name, document);
+            else
+                document = DocumFromLine(name);
+        },
+        takeOut);
     return d;
+}
+
+QString clsDesiDocDB::DocumFromNaimOnce(QString& sNaim)
+{
+    return readOnce(sNaim, true);
+}
+
+QString clsDesiDocDB::DocumWordOfNaim(QString& sNaim)
+{
+    return readOnce(sNaim, false);
 }
 
 QString clsDesiDocDB::DocumFromNaim(QString& sNaim)

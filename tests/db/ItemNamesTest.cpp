@@ -404,6 +404,10 @@ TEST_F(ItemNames, DocumentsAskedAgainAnswerAsAFreshReading)
         QString name = it.key().first;
         EXPECT_EQ(db.DocumFromNaimOnce(name), it->document) << Describe(it.key().first, {});
         EXPECT_EQ(name, it->name) << Describe(it.key().first, {});
+        // The word alone is the same, the name left as it is for a name without one.
+        QString left = it.key().first;
+        EXPECT_EQ(db.DocumWordOfNaim(left), it->document) << Describe(it.key().first, {});
+        if (it->document.isEmpty()) EXPECT_EQ(left, it->name) << Describe(it.key().first, {});
     }
     for (int round = 0; round < 2; ++round)
         for (qsizetype i = asked.size() - 1; i >= 0; --i) {

@@ -281,9 +281,12 @@ template <typename StyleOf> void CellStore::obtainRun(int row, int c1, int c2, S
         }
         made.push_back({static_cast<int>(c), style(static_cast<int>(c))});
     }
-    const auto place = [](Entry& e, const Made& m) {
+    // (an entry made member by member: a value-initialised one is cleared byte by byte first)
+    const auto entryOf = [](const Made& m) {
+        Entry e;
         e.col = m.col;
         e.cell.style = m.style;
+        return e;
     };
     const size_t n = cells.size();
     m_count += missing;
@@ -297,7 +300,7 @@ template <typename StyleOf> void CellStore::obtainRun(int row, int c1, int c2, S
             if (m == made.size() || (i < to && cells[i].col < made[m].col))
                 grown.push_back(std::move(cells[i++]));
             else
-                place(grown.emplace_back(), made[m++]);
+                grown.push_back(entryOf(made[m++]));
         grown.insert(grown.end(), old + static_cast<std::ptrdiff_t>(to),
                      old + static_cast<std::ptrdiff_t>(n));
         cells.swap(grown);
@@ -313,8 +316,7 @@ template <typename StyleOf> void CellStore::obtainRun(int row, int c1, int c2, S
     while (m > 0) { // (the cells before the last one made stand where they stood)
         --out;
         if (m > 0 && (in == from || made[m - 1].col > cells[in - 1].col)) {
-            cells[out] = Entry{}; // (in place of a cell moved on)
-            place(cells[out], made[--m]);
+            cells[out] = entryOf(made[--m]); // (in place of a cell moved on)
         } else
             cells[out] = std::move(cells[--in]);
     }

@@ -355,19 +355,21 @@ void Range::changeStyle(const std::function<void(Style&)>& change,
         ws.cellsRef().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
                                 [&](int, int, Cell& cell) {
                                     cell.style = conv(cell.style);
-                                    if (alsoEach) alsoEach(cell);
+                                    if (alsoEach && !cell.runs.empty()) alsoEach(cell);
                                 });
         return;
     }
-    // every cell of the block is made first, a row in one pass, then converted in one walk:
-    // in the order the cells are met, as the formats made join the pool in that order
+    // every cell of a row of the block is made first, in one pass, then converted while the
+    // row is at hand: in the order the cells are met, as the formats made join the pool in
+    // that order (making the cells of a row reads no format of another row's cells)
     if (m_area.r1 > m_area.r2 || m_area.c1 > m_area.c2) return;
-    for (int r = m_area.r1; r <= m_area.r2; ++r)
+    for (int r = m_area.r1; r <= m_area.r2; ++r) {
         ws.makeCells(r, m_area.c1, m_area.c2);
-    ws.cellsRef().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2, [&](int, int, Cell& cell) {
-        cell.style = conv(cell.style);
-        if (alsoEach) alsoEach(cell);
-    });
+        ws.cellsRef().forEachIn(r, m_area.c1, r, m_area.c2, [&](int, int, Cell& cell) {
+            cell.style = conv(cell.style);
+            if (alsoEach && !cell.runs.empty()) alsoEach(cell);
+        });
+    }
 }
 
 QString Range::NumberFormat() const

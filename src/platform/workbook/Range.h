@@ -134,7 +134,8 @@ public:
     // Applies a change of format to every cell of the block (and the row or column formats
     // of whole rows and columns).
     // `alsoEach`, when given, is called for every cell of the block the change walks (the
-    // cells the block holds once it is changed).
+    // cells the block holds once it is changed) that holds runs of characters formatted on
+    // their own.
     void changeStyle(const std::function<void(Style&)>& change,
                      const std::function<void(Cell&)>& alsoEach = {}) const;
     Style firstStyle() const;

@@ -298,8 +298,15 @@ int Worksheet::lineStyleAt(int row, int col) const
 
 int Worksheet::rowStyleAt(int row) const
 {
-    const auto it = m_rows.find(row);
-    return it != m_rows.end() ? it->second.style : -1;
+    RowLineHint& h = m_rowHint;
+    if (!h.known || (row != h.row && row != h.row + 1)) {
+        h.at = m_rows.lower_bound(row);
+    } else if (row != h.row && h.at != m_rows.end() && h.at->first == h.row) {
+        ++h.at; // (the first line after the row asked before: at or after this one)
+    }
+    h.row = row;
+    h.known = true;
+    return h.at != m_rows.end() && h.at->first == row ? h.at->second.style : -1;
 }
 
 int Worksheet::lineStyleGiven(int rowStyle, int col) const

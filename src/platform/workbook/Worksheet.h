@@ -124,7 +124,12 @@ public:
             std::erase_if(m_mergeIndex, [&](const MergeEntry& e) { return pred(e.area); });
     }
     Area mergeAreaOf(int row, int col) const;
-    std::map<int, LineInfo>& rowInfo() { return m_rows; }
+    // (handing the rows out for change forgets the row rowStyleAt found last)
+    std::map<int, LineInfo>& rowInfo()
+    {
+        m_rowHint.known = false;
+        return m_rows;
+    }
     const std::map<int, LineInfo>& rowInfo() const { return m_rows; }
     // (handing the columns out for change forgets what columnsFormattedOtherwise found)
     ColumnLines& columnInfo()
@@ -231,6 +236,23 @@ private:
         m_mergeOrders.resize(out);
     }
     std::map<int, LineInfo> m_rows;
+    // The row rowStyleAt was asked about last, with the first line of the map at or after it:
+    // asked again, or for the row after it (a walk down the rows), it answers without a search.
+    // It stands in the map, so it is forgotten wherever the map may change: the map handed out
+    // for change, the sheet's own shift of rows, a copy of the sheet.
+    struct RowLineHint {
+        RowLineHint() = default;
+        RowLineHint(const RowLineHint&) {}
+        RowLineHint& operator=(const RowLineHint&)
+        {
+            known = false;
+            return *this;
+        }
+        int row = 0;
+        std::map<int, LineInfo>::const_iterator at;
+        bool known = false;
+    };
+    mutable RowLineHint m_rowHint;
     ColumnLines m_cols;
     mutable std::optional<ColumnsOtherwise> m_colsOtherwise;
     std::vector<Hyperlink> m_hyperlinks;

@@ -358,7 +358,7 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
         columnInfo().shift(s.at, s.count, MaxCols);
         return;
     }
-    auto& info = m_rows;
+    auto& info = rowInfo();
     // the lines before the shift stay; those after it move by the count
     std::optional<LineInfo> before;
     if (s.count > 0)

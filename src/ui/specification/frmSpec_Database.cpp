@@ -135,12 +135,21 @@ void setHeader(wid::ListView* list, const QString& caption, const QString& icon)
 }
 
 // A catalogue row as the list takes it; its document goes into the second column, when the
-// list has one.
+// list has one. Rows of one document share the list of that column: `last` holds the one of the
+// row before.
+wid::ListView::NewRow newRowOf(rules::CatalogueListRow r, bool documents, QStringList& last)
+{
+    QStringList subItems;
+    if (documents && !r.document.isEmpty()) {
+        if (last.isEmpty() || last.front() != r.document) last = QStringList{std::move(r.document)};
+        subItems = last;
+    }
+    return {std::move(r.text), std::move(r.icon), std::move(subItems), QString()};
+}
 wid::ListView::NewRow newRowOf(rules::CatalogueListRow r, bool documents)
 {
-    return {std::move(r.text), std::move(r.icon),
-            documents && !r.document.isEmpty() ? QStringList{std::move(r.document)} : QStringList{},
-            QString()};
+    QStringList none;
+    return newRowOf(std::move(r), documents, none);
 }
 
 void appendCatalogueRows(wid::ListView* list, const QVector<rules::CatalogueListRow>& rows)
@@ -212,23 +221,48 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
     // The document part runs from the word the documents list knows to the end of the name,
     // so that the row and its document give the stored name back (the editor joins them).
     clsDesiDocDB* db = ctx().DesiDocDB.get();
+    // Most names hold the word after a blank: the row's text is then what stands before it, and
+    // only the word is asked for; the name is read whole, the word taken out of it, only when
+    // the word stands elsewhere. Every row's text is a copy of its own, made with the rows: the
+    // list, emptied, walks texts that lie together, not through the whole of a long catalogue.
     const std::function<QString(QString&)> documentOf = [db](QString& name) {
         if (!db) return QString();
         const QString stored = name;
-        const QString word = db->DocumFromNaimOnce(name);
-        return rules::CatalogueDocumentPart(stored, word, name);
+        const QString word = db->DocumWordOfNaim(name);
+        if (word.isEmpty()) {
+            if (!name.isEmpty() && name.isSharedWith(stored))
+                name = QString(stored.constData(), stored.size());
+            return QString();
+        }
+        // (a word found after a blank leaves a text shorter than the stored name)
+        QString text = stored;
+        QString part = rules::CatalogueDocumentPart(stored, word, text);
+        if (text.size() < stored.size()) {
+            name = std::move(text);
+            return part;
+        }
+        name = stored;
+        return rules::CatalogueDocumentPart(stored, db->DocumFromNaimOnce(name), name);
     };
     {
         // Row by row into the list's rows, without a table of rows in between. The rows go in
         // batches through one buffer, which stays small enough to be reused warm: a long
         // catalogue does not make and fault in a fresh buffer as long as itself.
         constexpr qsizetype kBatch = 1024;
+        // The records and names a few rows ahead are asked for before they are read: a long
+        // catalogue lies far beyond the caches.
         const bool documents = lvOccu->columnHeaderCount() >= 2;
         QList<wid::ListView::NewRow> rows;
         rows.reserve(std::min(arr.size(), kBatch));
+        QStringList lastDocuments;
         for (qsizetype i = 0; i < arr.size(); ++i) {
-            rows.push_back(dbcat::newRowOf(
-                rules::CatalogueListRowOf(arr.at(i), itemIcon, documentOf), documents));
+            if (i + 16 < arr.size() && arr.at(i + 16).size() > 2)
+                __builtin_prefetch(arr.at(i + 16).constData() + 2);
+            if (i + 8 < arr.size() && arr.at(i + 8).size() > 2)
+                __builtin_prefetch(arr.at(i + 8).at(2).constData());
+            rows.push_back(
+                dbcat::newRowOf(rules::CatalogueListRowOf(arr.at(i), itemIcon, documentOf),
+                                documents, lastDocuments));
             if (rows.size() == kBatch || i + 1 == arr.size()) {
                 lvOccu->appendRows(rows);
                 rows.clear();

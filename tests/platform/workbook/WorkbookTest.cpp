@@ -1,6 +1,7 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/runtime/Error.h"
 #include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/Snapshot.h"
 #include "platform/workbook/Xlsx.h"
 
 #include "support/TestSupport.h"
@@ -14,6 +15,8 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <optional>
+#include <random>
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -212,6 +215,78 @@ TEST(Workbook, ANewCellTakesTheFormatOfItsRowOrColumn)
     EXPECT_EQ(b.ws.range(QStringLiteral("D6")).HorizontalAlignment(), xl::Left);
     EXPECT_TRUE(b.ws.range(QStringLiteral("B2")).Font().Bold());
     EXPECT_EQ(b.ws.range(QStringLiteral("B2")).Font().Name(), QStringLiteral("ISOCPEUR"));
+}
+
+// A place without a cell shows its row's format, read after every change of the rows: a row
+// given a format or losing it, rows inserted and deleted, the rows put back from a snapshot, a
+// copy of the workbook changed apart from the sheet it was copied from. The rows are read in
+// walks down the sheet and at random, each against the row's line as the map holds it.
+TEST(Workbook, APlaceShowsItsRowsFormatAfterEveryChangeOfTheRows)
+{
+    Application app;
+    Workbook& book = *app.addWorkbook();
+    Worksheet& ws = *book.sheet(1);
+    StylePool& pool = book.styles();
+    std::vector<int> formats;
+    for (int size : {9, 11, 14}) {
+        Style s = pool.at(0);
+        s.font.size = size;
+        formats.push_back(pool.intern(s));
+    }
+    ws.Columns(3).Font().setBold(true);
+    const int column = ws.styleAt(1, 3);
+    std::mt19937 rnd(11);
+    std::shared_ptr<Workbook> copy;
+    const auto check = [&](const Worksheet& sheet, int step) {
+        const auto expected = [&](int r, int c) {
+            const auto it = sheet.rowInfo().find(r);
+            if (it != sheet.rowInfo().end() && it->second.style >= 0) return it->second.style;
+            return c == 3 ? column : 0;
+        };
+        for (int r = 1; r <= 40; ++r)
+            for (int c : {2, 3})
+                ASSERT_EQ(sheet.styleAt(r, c), expected(r, c)) << step << " row " << r;
+        for (int k = 0; k < 20; ++k) {
+            const int r = 1 + int(rnd() % 40);
+            ASSERT_EQ(sheet.styleAt(r, 2), expected(r, 2)) << step << " row " << r;
+        }
+    };
+    std::optional<WorksheetSnapshot> kept;
+    for (int step = 0; step < 300; ++step) {
+        const int r = 1 + int(rnd() % 36);
+        switch (rnd() % 7) {
+        case 0:
+        case 1:
+            ws.rowInfo()[r].style = formats[rnd() % formats.size()];
+            break;
+        case 2:
+            ws.rowInfo().erase(r);
+            break;
+        case 3:
+            ws.Rows(r, r + int(rnd() % 3)).Insert();
+            break;
+        case 4:
+            ws.Rows(r, r + int(rnd() % 3)).Delete();
+            break;
+        case 5:
+            if (kept)
+                kept->restore(ws);
+            else
+                kept.emplace(ws);
+            break;
+        case 6:
+            copy = book.copyFor(&app);
+            break;
+        }
+        check(ws, step);
+        if (copy) {
+            Worksheet& other = *copy->sheet(1);
+            check(other, step);
+            other.rowInfo()[1 + int(rnd() % 36)].style = formats[0];
+            check(other, step);
+            check(ws, step);
+        }
+    }
 }
 
 TEST(Workbook, InsertingARowAboveAMergedBorderedBlockMovesBlockLinesAndFormulas)

@@ -1,6 +1,7 @@
 // The catalogues of database-editing mode in the window: the section buttons list them, the
 // database buttons change, add and delete their records in a database of the test's own.
 
+#include "ui/specification/SpecDataRules.h"
 #include "ui/specification/frmSpec.h"
 
 #include "core/Context.h"
@@ -525,4 +526,46 @@ TEST_F(SpecWindowCatalogue, ALongCatalogueListsEveryRowInItsPlace)
     EXPECT_EQ(selectedRow(), 1);
     EXPECT_EQ(panel("rec"), u("2049"));
     EXPECT_EQ(f.lvOccu->column(1).text, u("Материалы"));
+}
+
+// Each row of the list is split as the whole reading of its name splits it (the document taken
+// out of the name, the part cut off the stored name): a word after a blank, glued on, at the
+// start, twice, in another case, with a blank-workpiece tail, with blanks at the end, none at
+// all; neighbouring rows of one document and of different ones.
+TEST_F(SpecWindowCatalogue, EveryRowIsSplitAsTheWholeReadingSplitsItsName)
+{
+    frmSpec& f = open();
+    f.optMate->click();
+    const QStringList names{
+        u("Круг 10 ГОСТ 2590-2006"),
+        u("Круг 11 ГОСТ 2590-2006"),
+        u("Болт М8 ГОСТ 7798-70"),
+        u("Круг 12 гост 2590-2006"),
+        u("КругГОСТ 2590-2006"),
+        u("ГОСТ 2590-2006 круг"),
+        u("Круг ГОСТ 2590-2006 и ГОСТ 2590-2006"),
+        u("Круг 13 ГОСТ 2590-2006 (Заготовка для поз. 3)"),
+        u("Лента белая (Заготовка для поз. 4)"),
+        u("Круг 14 ГОСТ 2590-2006   "),
+        u("Лента белая   "),
+        u("Лента белая"),
+        u("   "),
+        u("ГОСТ"),
+        u("Пруток ГОСТ 7798-70 сталь 20"),
+    };
+    QVector<QStringList> catalogue;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        catalogue.push_back({QString::number(i + 1), QString(), names.at(i), names.at(i), u("кг")});
+    f.FillingListFromDB(catalogue, u("Материалы"), QStringLiteral("headmate"),
+                        QStringLiteral("mate"), false);
+    ASSERT_EQ(f.lvOccu->itemCount(), names.size());
+    clsDesiDocDB& db = *ctx().DesiDocDB;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QString text = names.at(i);
+        const QString word = db.DocumFromNaimOnce(text);
+        const QString part = velto::specrules::CatalogueDocumentPart(names.at(i), word, text);
+        const wid::ListItem* item = f.lvOccu->item(int(i) + 1);
+        EXPECT_EQ(item->text(), text) << names.at(i).toStdString();
+        EXPECT_EQ(item->subItem(1), part) << names.at(i).toStdString();
+    }
 }

@@ -9,9 +9,11 @@
 #include "core/Settings.h"
 #include "core/clsFunc.h"
 #include "platform/cadmodel/DocumentFile.h"
+#include "platform/runtime/EventPacing.h"
 #include "platform/widgets/StatusPanel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -883,6 +885,39 @@ TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
 
 INSTANTIATE_TEST_SUITE_P(AssemblyReading, DemoReading, testing::Bool());
 
+// The demo read from its drawing: its steps (the drawings' formats, the walks, the parts lists)
+// pass the window's events at the shared pace and at each execution's start, not each time:
+// every pass paints the status bar's new texts.
+TEST(AssemblyReading, TheStepsOfAReadingPassTheEventsAtTheSharedPace)
+{
+    CadWorld w;
+    ASSERT_NO_FATAL_FAILURE(startDemo(w));
+    clsVelto v = w.velto();
+    ASSERT_TRUE(v.IsAIOpen());
+    const auto app = v.AipApp();
+    app->Activate(
+        app->ItemByName(w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 СБ Привод.idw"))));
+    Reading r;
+    r.execution(0, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam")), QString(),
+                QStringLiteral("АБВГ.301100.000"));
+    r.execution(1, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam")),
+                QStringLiteral("01"), QStringLiteral("АБВГ.301100.000"));
+    QTimer passes; // fires once in each pass of the events
+    passes.setInterval(0);
+    int fired = 0;
+    QObject::connect(&passes, &QTimer::timeout, [&] { ++fired; });
+    passes.start();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(r.run(v));
+    const qint64 ms = clock.elapsed();
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    EXPECT_GE(fired, 1) << "the reading's first step passes the events";
+    // Each execution's start and each file the walk opens pass them, a dozen in the demo; its
+    // many stop points between (a pass each, twice as many) do not.
+    EXPECT_LE(fired, 12 + ms / rt::EventPacer::kIntervalMs);
+}
+
 TEST(Substitutes, MenuSubstituteCountsTheIncludedRecordsOfItsComponent)
 {
     CadWorld w;
@@ -1291,7 +1326,12 @@ TEST(AssemblyWalk, WiringDocumentsAreCheckedAgainstTheDocumentsOfTheExecution)
     w.start({asse});
     clsVelto v = w.velto();
     QString key = QStringLiteral("headsbor_wire");
-    v.setExecutionTabHook({[&] { return key; }, [&](const QString& k) { key = k; }});
+    int keySet = 0;
+    v.setExecutionTabHook({[&] { return key; },
+                           [&](const QString& k) {
+                               key = k;
+                               ++keySet;
+                           }});
     Reading r;
     r.execution(0, asse);
     const int e = r.documents.append();
@@ -1306,6 +1346,7 @@ TEST(AssemblyWalk, WiringDocumentsAreCheckedAgainstTheDocumentsOfTheExecution)
     EXPECT_EQ(records()[3]->LineOld, QStringLiteral("ЭМ А:3"));
     EXPECT_EQ(records()[3]->LineNew, QStringLiteral("А:3"));
     EXPECT_EQ(key, QStringLiteral("headsborwire"));
+    EXPECT_EQ(keySet, 1) << "two records for wiring, the tab's picture set once";
 }
 
 // A Cancel to the item-number question ends the taking-over of item numbers; the reading

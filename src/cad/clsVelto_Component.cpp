@@ -400,11 +400,9 @@ bool clsVelto::SP_OccurrencesQuery3(
         TakeText(r.LineOld, sOccuName, m_replaced.LineOld);
 
     if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
-        rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
+        rec->setText(velto::cad::RecordCountText(i, oc));
     if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state")))
-        state->setText(velto::JoinedText(
-            {QStringLiteral("Найдено  "), sCode,
-             QStringLiteral("  >  \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")}));
+        state->setText(velto::cad::FoundStatusText(sCode, {}, sOccuName));
     // A record the stop cut short is not filled: the walk gives it up with the unused ones.
     if (pollStop()) return false;
     useReserved(i, r);

@@ -848,8 +848,22 @@ TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
                 QStringLiteral("АБВГ.301100.000"));
     r.execution(1, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam")),
                 QStringLiteral("01"), QStringLiteral("АБВГ.301100.000"));
+    QTimer passes; // fires once in each pass of the window's events
+    passes.setInterval(0);
+    int passed = 0;
+    QObject::connect(&passes, &QTimer::timeout, [&] { ++passed; });
+    passes.start();
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(r.run(v));
+    const qint64 ms = clock.elapsed();
     EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    // The steps (the drawings' formats, the walks, the parts lists) pass the events at the
+    // shared pace, each pass painting the status bar's new texts: at once at the first step,
+    // each execution's start and after each file opened, a dozen in the demo, not at each of
+    // its stop points, twice as many.
+    EXPECT_GE(passed, 1);
+    EXPECT_LE(passed, 12 + ms / rt::EventPacer::kIntervalMs);
     expectWellFormed();
     // Execution 0's records come first, then those of -01.
     int switches = 0;
@@ -884,39 +898,6 @@ TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(AssemblyReading, DemoReading, testing::Bool());
-
-// The demo read from its drawing: its steps (the drawings' formats, the walks, the parts lists)
-// pass the window's events at the shared pace and at each execution's start, not each time:
-// every pass paints the status bar's new texts.
-TEST(AssemblyReading, TheStepsOfAReadingPassTheEventsAtTheSharedPace)
-{
-    CadWorld w;
-    ASSERT_NO_FATAL_FAILURE(startDemo(w));
-    clsVelto v = w.velto();
-    ASSERT_TRUE(v.IsAIOpen());
-    const auto app = v.AipApp();
-    app->Activate(
-        app->ItemByName(w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 СБ Привод.idw"))));
-    Reading r;
-    r.execution(0, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam")), QString(),
-                QStringLiteral("АБВГ.301100.000"));
-    r.execution(1, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam")),
-                QStringLiteral("01"), QStringLiteral("АБВГ.301100.000"));
-    QTimer passes; // fires once in each pass of the events
-    passes.setInterval(0);
-    int fired = 0;
-    QObject::connect(&passes, &QTimer::timeout, [&] { ++fired; });
-    passes.start();
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(r.run(v));
-    const qint64 ms = clock.elapsed();
-    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
-    EXPECT_GE(fired, 1) << "the reading's first step passes the events";
-    // Each execution's start and each file the walk opens pass them, a dozen in the demo; its
-    // many stop points between (a pass each, twice as many) do not.
-    EXPECT_LE(fired, 12 + ms / rt::EventPacer::kIntervalMs);
-}
 
 TEST(Substitutes, MenuSubstituteCountsTheIncludedRecordsOfItsComponent)
 {

@@ -170,6 +170,12 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
                 stopped = stopPoint();
             }
         }
+        // The window's timer that shows the execution read, come due since the last pass,
+        // fires within the reading, as it would at every step's pass, not after it.
+        if (!stopped && oTimer && oTimer->isActive() && oTimer->remainingTime() == 0) {
+            restartPolls();
+            stopped = stopPoint();
+        }
     } catch (const std::exception& e) {
         failed = true;
         velto::ReportFailure(QStringLiteral("SP_OccurrencesQuery"), e);

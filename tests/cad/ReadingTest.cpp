@@ -765,6 +765,30 @@ TEST(AssemblyReading, StopDuringTheSecondExecutionKeepsWhatWasReadAndClosesWhatI
     expectWellFormed();
 }
 
+// The window's timer, started as each execution begins, fires within the reading once it came
+// due, though no step's pass comes due after it (a timer of no interval that fires again and
+// again comes due at once after each pass).
+TEST(AssemblyReading, TheWindowsTimerComeDueFiresWithinTheReading)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString asse =
+        p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}), QStringLiteral("Узел.iam"));
+    w.start({a, asse}); // the part open: no file the reading opens passes the events
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    QTimer timer;
+    timer.setInterval(0);
+    int fired = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
+    r.timer = &timer;
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    EXPECT_GE(fired, 2) << "at the execution's first step and once due again";
+}
+
 TEST(AssemblyReading, AnAssemblyWhosePropertiesCannotBeReadIsReadAllTheSame)
 {
     CadWorld w;

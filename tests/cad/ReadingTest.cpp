@@ -466,15 +466,21 @@ TEST(AssemblyWalk, AFurtherOccurrenceKeepsItsOwnStoredSubstitutePath)
               QStringLiteral("/Изделие/S.ipt"));
 }
 
+// A part "А" and an assembly of one occurrence of it, saved in the project: their paths.
+std::pair<QString, QString> onePartAssembly(Project& p)
+{
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    return {
+        a, p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}), QStringLiteral("Узел.iam"))};
+}
+
 // The set "Velto" a reading adds is a change of the assembly, kept with it; a reading that
 // finds every set in place changes nothing.
 TEST(AssemblyWalk, TheSetsAReadingAddsAreKeptWithTheAssembly)
 {
     CadWorld w;
     Project p(w);
-    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
-    const QString asse =
-        p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}), QStringLiteral("Узел.iam"));
+    const auto [a, asse] = onePartAssembly(p);
     w.start({asse});
     clsVelto v = w.velto();
     const DocPtr doc = v.AipApp()->ItemByName(asse);
@@ -772,9 +778,7 @@ TEST(AssemblyReading, TheWindowsTimerComeDueFiresWithinTheReading)
 {
     CadWorld w;
     Project p(w);
-    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
-    const QString asse =
-        p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}), QStringLiteral("Узел.iam"));
+    const auto [a, asse] = onePartAssembly(p);
     w.start({a, asse}); // the part open: no file the reading opens passes the events
     clsVelto v = w.velto();
     Reading r;

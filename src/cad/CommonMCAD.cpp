@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace velto {
@@ -271,6 +272,38 @@ bool IsAsseFileNameSB(const QString& filePath, bool siteProfile)
 }
 
 namespace cad {
+
+QString RecordCountText(std::int32_t at, std::int32_t of)
+{
+    char text[32];
+    char* end = std::to_chars(text, text + 12, at).ptr;
+    for (char c : {' ', '/', ' '})
+        *end++ = c;
+    end = std::to_chars(end, text + sizeof text, of).ptr;
+    return QString::fromLatin1(text, end - text);
+}
+
+QString FoundStatusText(const QString& code, QStringView what, QStringView name)
+{
+    static constexpr QStringView kFound = u"Найдено  ";
+    if (code.isEmpty()) return rt::Trim(kFound).toString();
+    constexpr qsizetype kLongest = 512; // as JoinedText cuts it
+    const QStringView trimmed = rt::Trim(name);
+    const QStringView pieces[] = {kFound, code, u"  >  ", what, u"\"", trimmed, u"\"..."};
+    qsizetype size = 0;
+    for (QStringView p : pieces)
+        size += p.size();
+    QString text;
+    text.reserve(std::min(size, kLongest));
+    for (QStringView p : pieces)
+        text.append(p.left(kLongest - text.size()));
+    // (a text cut short may end in blanks, which the status never shows)
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    text.truncate(n);
+    return text;
+}
 
 rt::EventPacer& SharedEventPacer()
 {

@@ -7,6 +7,8 @@
 #include "platform/runtime/EventPacing.h"
 
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 
 namespace velto {
 
@@ -37,6 +39,15 @@ QString ProjectNameOfFolder(const QString& sDirProj);
 bool IsAsseFileNameSB(const QString& filePath, bool siteProfile);
 
 namespace cad {
+
+// The record panel's text while a reading runs: the record at and the records reserved,
+// "12 / 2000".
+QString RecordCountText(std::int32_t at, std::int32_t of);
+// The state panel's text of a record found, as JoinedText joins "Найдено  ", the execution's
+// code and "  >  " with `what` and the name in quotes and "...": the first piece alone for an
+// empty code, the name without its outer blanks, at most 512 characters and no blanks at the
+// end. Written for every record the reading finds: made in one piece.
+QString FoundStatusText(const QString& code, QStringView what, QStringView name);
 
 // The pacer of the CAD work's short checks and steps that have no run of their own; its stop
 // flag is the program's.

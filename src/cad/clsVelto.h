@@ -723,14 +723,16 @@ private:
     // The open document whose component definition this is; none when no open one holds it.
     Doc ownerOf(const std::shared_ptr<cadm::ComponentDefinition>& definition) const;
     // The stop flag for every record; the event queue is serviced at most every few
-    // milliseconds so that a large assembly is not read at the pace of the queue, and after
-    // every file the reading opened, which may take long.
+    // milliseconds (the shared pacer's interval) so that a large assembly is not read at the
+    // pace of the queue, and after every file the reading opened, which may take long.
     bool pollStop();
-    QElapsedTimer m_lastPoll;
-    unsigned m_pollsUnread = 0; // polls since the clock was last read
-    // A file was opened since the last poll, or the clock was not started since the object
-    // was made or the write-back began: the next poll services the event queue.
-    bool m_pollDue = true;
+    // The next poll, and the next stop point of any kind, services the event queue.
+    void restartPolls();
+    // A stop point between the steps of the reading: the shared pacer's pass when due, and the
+    // stop flag.
+    static bool stopPoint();
+    static constexpr unsigned kPollsPerClockRead = 16;
+    unsigned m_pollsUnread = kPollsPerClockRead - 1; // polls since the clock was last read
     // Parts lists: whether an item number read from a parts list may be used.
     bool ItemNumberCheck(const QString& item);
 

@@ -189,16 +189,22 @@ void clsVelto::unreadFile(const QString& path)
 
 bool clsVelto::pollStop()
 {
-    // The reading passes the events at the pace the rest of the CAD work does.
-    constexpr qint64 kPollMs = rt::EventPacer::kIntervalMs;
-    // A record takes a microsecond or two: the clock is read for every few of them.
-    constexpr unsigned kPollsPerClockRead = 16;
-    // Until the first poll the clock runs not: that poll is due (m_pollDue).
-    if (!m_pollDue && (++m_pollsUnread % kPollsPerClockRead != 0 || m_lastPoll.elapsed() < kPollMs))
-        return velto::ctx().StopFlag;
-    m_pollDue = false;
-    m_lastPoll.start();
-    return velto::DoEventsStopRequested();
+    // A record takes a microsecond or two: the clock is read for every few of them. The events
+    // pass at the pace of the pacer every stop point of the reading and the write-back shares,
+    // so that a pass at one point leaves the next points their interval.
+    if (++m_pollsUnread % kPollsPerClockRead != 0) return velto::ctx().StopFlag;
+    return velto::cad::SharedEventPacer().stopRequested();
+}
+
+bool clsVelto::stopPoint()
+{
+    return velto::cad::SharedEventPacer().stopRequested();
+}
+
+void clsVelto::restartPolls()
+{
+    velto::cad::SharedEventPacer().restart();
+    m_pollsUnread = kPollsPerClockRead - 1;
 }
 
 bool clsVelto::attachQuietly()
@@ -227,7 +233,7 @@ clsVelto::Doc clsVelto::openForReading(const QString& ffn, bool& opened)
     try {
         Doc d = mAipApp->Open(ffn, false);
         opened = bool(d);
-        m_pollDue = true;
+        restartPolls(); // opening a file may take long: the next stop point passes the events
         if (!d) unreadFile(ffn);
         return d;
     } catch (const rt::Error& e) {
@@ -394,11 +400,9 @@ bool clsVelto::SP_OccurrencesQuery3(
         TakeText(r.LineOld, sOccuName, m_replaced.LineOld);
 
     if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
-        rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
+        rec->setText(velto::cad::RecordCountText(i, oc));
     if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state")))
-        state->setText(velto::JoinedText(
-            {QStringLiteral("Найдено  "), sCode,
-             QStringLiteral("  >  \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")}));
+        state->setText(velto::cad::FoundStatusText(sCode, {}, sOccuName));
     // A record the stop cut short is not filled: the walk gives it up with the unused ones.
     if (pollStop()) return false;
     useReserved(i, r);

@@ -131,7 +131,7 @@ void clsVelto::SP_ReadDrawingSize(const QString& dirAsseDoc, clsOccu& occu,
     velto::SetStatusText(sbState,
                          velto::JoinedText({QStringLiteral("Определение формата документа "), found,
                                             QStringLiteral("...")}));
-    if (velto::DoEventsStopRequested()) return;
+    if (stopPoint()) return;
     QString oboz, prim;
     occu.DrawSize(SP_DrawingSheetsSize(drawPath, oboz, prim, appVer));
     occu.DrawOboz(oboz);
@@ -176,7 +176,7 @@ QString clsVelto::SP_DrawingSheetsSize(const QString& ffnDrawing, QString& sOboz
             // Only an equal format is a repeat: A4 after A4x3 is a format of its own.
             if (!formats.contains(f)) formats << f;
             list = formats.join(QLatin1Char(','));
-            if (velto::DoEventsStopRequested()) {
+            if (stopPoint()) {
                 stopped = true;
                 break;
             }

@@ -77,7 +77,7 @@ bool clsVelto::SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTa
         cadm::PartsList& list = *temporary.list;
         const int rows = list.RowCount();
         const int columns = list.ColumnCount();
-        if (velto::DoEventsStopRequested()) return false;
+        if (stopPoint()) return false;
 
         int itemColumn = -1;
         int pnumColumn = -1;
@@ -147,7 +147,7 @@ bool clsVelto::SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTa
                 if (!assign(item, byFile, true, file)) return false;
         }
         temporary.remove();
-        if (velto::DoEventsStopRequested()) return false;
+        if (stopPoint()) return false;
     }
     return true;
 }

@@ -52,6 +52,9 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     }
 
     giveUpRecords();
+    // The reading's stop points pass the window's events at the shared pace, the first of them
+    // at once: the window shows the reading begun and its Stop button acts.
+    restartPolls();
     const auto recordsMade = qScopeGuard([this] { endRecordBlocks(); });
     OccuArray& occu = velto::ctx().OccuArray;
     occu = {std::make_shared<clsOccu>(mSettings), std::make_shared<clsOccu>(mSettings)};
@@ -87,6 +90,9 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
         for (vv = 0; vv <= n; ++vv) {
             ffnAsseDoc = arrVar.at(velto::ExecAssemblyPath, vv);
             if (oTimer) oTimer->start();
+            // Each execution's first stop point passes the events: the window shows the
+            // execution begun, its timer among them.
+            restartPolls();
             std::int32_t position = 0;
 
             // An execution without a drawing of its own is shown on the active drawing in
@@ -103,7 +109,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
                     velto::JoinedText({QStringLiteral("Определение формата сборочного чертежа "),
                                        arrVar.at(velto::ExecProjIndex, vv),
                                        QStringLiteral("...")}));
-                if (velto::DoEventsStopRequested()) {
+                if (stopPoint()) {
                     stopped = true;
                     break;
                 }
@@ -146,7 +152,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
                 sbOccu, appVer, false, wireQuantity, wirePartNumber, cadm::kNormalBOMStructure);
             compactReserved(c + 1, recordCounter);
             if (opened && appAlive()) mAipApp->Close(asse);
-            if (velto::DoEventsStopRequested()) {
+            if (stopPoint()) {
                 stopped = true;
                 break;
             }
@@ -158,11 +164,17 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
                                  QStringLiteral("Считывание текущих номеров позиций..."));
             // A Cancel to an item-number question ends the taking-over of item numbers only:
             // the records and the item numbers taken over before it stay.
-            stopped = velto::DoEventsStopRequested();
+            stopped = stopPoint();
             if (!stopped) {
                 SP_PartsListsQuery(active, arrVar, titleItem, titlePnum, sbOccu);
-                stopped = velto::DoEventsStopRequested();
+                stopped = stopPoint();
             }
+        }
+        // The window's timer that shows the execution read, come due since the last pass,
+        // fires within the reading, as it would at every step's pass, not after it.
+        if (!stopped && oTimer && oTimer->isActive() && oTimer->remainingTime() == 0) {
+            restartPolls();
+            stopped = stopPoint();
         }
     } catch (const std::exception& e) {
         failed = true;

@@ -114,11 +114,8 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     // milliseconds: a pass after each text repainted the status bar several times a blank.
     rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state"));
     if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
-        rec->setText(QString::number(next) + QStringLiteral(" / ") + QString::number(next));
-    if (state)
-        state->setText(velto::JoinedText(
-            {QStringLiteral("Найдено  "), sCode,
-             QStringLiteral("  >  Заготовка \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")}));
+        rec->setText(velto::cad::RecordCountText(next, next));
+    if (state) state->setText(velto::cad::FoundStatusText(sCode, u"Заготовка ", sOccuName));
     // On a stop no record is added and the counter stays the upper bound of the array.
     if (pollStop()) return;
 

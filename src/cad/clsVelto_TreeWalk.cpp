@@ -378,7 +378,7 @@ void clsVelto::SP_OccurrencesQuery2(
                 wire, wire ? wireQuantity : sWireUnitQuantity, sWirePartNumber, bom);
             if (!wire) {
                 if (opened && appAlive()) mAipApp->Close(sub);
-                if (velto::DoEventsStopRequested()) return; // the depth stays where it is
+                if (stopPoint()) return; // the depth stays where it is
                 continue;
             }
             // A wire assembly's document stays open for the record; the reading closes it.
@@ -445,10 +445,14 @@ void clsVelto::SP_OccurrencesQuery2(
         if (veltoSet.storesWiring && !r.ObozForWiring.isEmpty()) {
             if (velto::DocRowFind(arrDoku, sVar, r.ObozForWiring) < 0) {
                 r.ObozForWiringOld(QString());
-            } else if (m_tabHook.imageKey && m_tabHook.setImageKey && r.ForWiring() &&
-                       m_tabHook.imageKey().contains(QLatin1String("wire"))) {
-                m_tabHook.setImageKey(QStringLiteral("headsborwire"));
-                velto::DoEventsStopRequested();
+            } else if (m_tabHook.imageKey && m_tabHook.setImageKey && r.ForWiring()) {
+                // The tab's picture is set once: a further record for wiring finds it set.
+                const QString key = m_tabHook.imageKey();
+                const QString wiring = QStringLiteral("headsborwire");
+                if (key != wiring && key.contains(QLatin1String("wire"))) {
+                    m_tabHook.setImageKey(wiring);
+                    stopPoint();
+                }
             }
         }
 

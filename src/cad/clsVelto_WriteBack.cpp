@@ -283,9 +283,7 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
     OccuArray& occu = velto::ctx().OccuArray;
     QStringList unopened, notWritten;
     m_writeStopped = false;
-    // The first poll of the write-back services the event queue.
-    m_lastPoll.invalidate();
-    m_pollDue = true;
+    restartPolls(); // the first poll of the write-back services the event queue
     try {
         std::int32_t occuCount = 0;
         for (size_t k = 1; k < occu.size(); ++k)

@@ -2,6 +2,7 @@
 
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "core/TextHelpers.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -149,4 +150,31 @@ TEST(Designations, AssemblyNamesWithSBAreRefusedOnlyWithTheSiteProfile)
     EXPECT_FALSE(IsAsseFileNameSB(name, false));
     EXPECT_TRUE(IsAsseFileNameSB(name, true));
     EXPECT_FALSE(IsAsseFileNameSB(QStringLiteral("/w/АБВГ.301100.000 Привод.iam"), true));
+}
+
+// The reading's status texts, made in one piece, are the texts the status joins from pieces.
+TEST(StatusTexts, TheReadingsTextsAreThoseJoinedFromTheirPieces)
+{
+    EXPECT_EQ(cad::RecordCountText(12, 2000), QStringLiteral("12 / 2000"));
+    EXPECT_EQ(cad::RecordCountText(0, -1), QStringLiteral("0 / -1"));
+    EXPECT_EQ(cad::RecordCountText(2147483647, -2147483647 - 1),
+              QStringLiteral("2147483647 / -2147483648"));
+    const QString longName(600, QChar(u'ж'));
+    const struct {
+        QString code, what, name;
+    } cases[] = {
+        {QStringLiteral("К0"), QString(), QStringLiteral("Вал:1")},
+        {QStringLiteral("К0"), QStringLiteral("Заготовка "), QStringLiteral("  Круг 20  ")},
+        {QString(), QString(), QStringLiteral("Вал:1")}, // no code: the first piece alone
+        {QStringLiteral("К1"), QString(), QStringLiteral("   ")},
+        {QStringLiteral("К1"), QString(), longName}, // cut at 512 characters
+        {QString(500, QChar(u'к')), QStringLiteral("Заготовка "), QStringLiteral("Вал")},
+        {QString(501, QChar(u'к')), QString(), QStringLiteral("Вал")}, // cut in the blanks
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cad::FoundStatusText(c.code, c.what, c.name),
+                  JoinedText({QStringLiteral("Найдено  "), c.code,
+                              QStringLiteral("  >  ") + c.what + QLatin1Char('"') +
+                                  c.name.trimmed() + QStringLiteral("\"...")}))
+            << c.code.toStdString() << " " << c.name.toStdString();
 }

@@ -9,9 +9,11 @@
 #include "core/Settings.h"
 #include "core/clsFunc.h"
 #include "platform/cadmodel/DocumentFile.h"
+#include "platform/runtime/EventPacing.h"
 #include "platform/widgets/StatusPanel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -464,15 +466,21 @@ TEST(AssemblyWalk, AFurtherOccurrenceKeepsItsOwnStoredSubstitutePath)
               QStringLiteral("/Изделие/S.ipt"));
 }
 
+// A part "А" and an assembly of one occurrence of it, saved in the project: their paths.
+std::pair<QString, QString> onePartAssembly(Project& p)
+{
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    return {
+        a, p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}), QStringLiteral("Узел.iam"))};
+}
+
 // The set "Velto" a reading adds is a change of the assembly, kept with it; a reading that
 // finds every set in place changes nothing.
 TEST(AssemblyWalk, TheSetsAReadingAddsAreKeptWithTheAssembly)
 {
     CadWorld w;
     Project p(w);
-    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
-    const QString asse =
-        p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}), QStringLiteral("Узел.iam"));
+    const auto [a, asse] = onePartAssembly(p);
     w.start({asse});
     clsVelto v = w.velto();
     const DocPtr doc = v.AipApp()->ItemByName(asse);
@@ -763,6 +771,28 @@ TEST(AssemblyReading, StopDuringTheSecondExecutionKeepsWhatWasReadAndClosesWhatI
     expectWellFormed();
 }
 
+// The window's timer, started as each execution begins, fires within the reading once it came
+// due, though no step's pass comes due after it (a timer of no interval that fires again and
+// again comes due at once after each pass).
+TEST(AssemblyReading, TheWindowsTimerComeDueFiresWithinTheReading)
+{
+    CadWorld w;
+    Project p(w);
+    const auto [a, asse] = onePartAssembly(p);
+    w.start({a, asse}); // the part open: no file the reading opens passes the events
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    QTimer timer;
+    timer.setInterval(0);
+    int fired = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
+    r.timer = &timer;
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    EXPECT_GE(fired, 2) << "at the execution's first step and once due again";
+}
+
 TEST(AssemblyReading, AnAssemblyWhosePropertiesCannotBeReadIsReadAllTheSame)
 {
     CadWorld w;
@@ -846,8 +876,22 @@ TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
                 QStringLiteral("АБВГ.301100.000"));
     r.execution(1, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam")),
                 QStringLiteral("01"), QStringLiteral("АБВГ.301100.000"));
+    QTimer passes; // fires once in each pass of the window's events
+    passes.setInterval(0);
+    int passed = 0;
+    QObject::connect(&passes, &QTimer::timeout, [&] { ++passed; });
+    passes.start();
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(r.run(v));
+    const qint64 ms = clock.elapsed();
     EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    // The steps (the drawings' formats, the walks, the parts lists) pass the events at the
+    // shared pace, each pass painting the status bar's new texts: at once at the first step,
+    // each execution's start and after each file opened, a dozen in the demo, not at each of
+    // its stop points, twice as many.
+    EXPECT_GE(passed, 1);
+    EXPECT_LE(passed, 12 + ms / rt::EventPacer::kIntervalMs);
     expectWellFormed();
     // Execution 0's records come first, then those of -01.
     int switches = 0;
@@ -1291,7 +1335,12 @@ TEST(AssemblyWalk, WiringDocumentsAreCheckedAgainstTheDocumentsOfTheExecution)
     w.start({asse});
     clsVelto v = w.velto();
     QString key = QStringLiteral("headsbor_wire");
-    v.setExecutionTabHook({[&] { return key; }, [&](const QString& k) { key = k; }});
+    int keySet = 0;
+    v.setExecutionTabHook({[&] { return key; },
+                           [&](const QString& k) {
+                               key = k;
+                               ++keySet;
+                           }});
     Reading r;
     r.execution(0, asse);
     const int e = r.documents.append();
@@ -1306,6 +1355,7 @@ TEST(AssemblyWalk, WiringDocumentsAreCheckedAgainstTheDocumentsOfTheExecution)
     EXPECT_EQ(records()[3]->LineOld, QStringLiteral("ЭМ А:3"));
     EXPECT_EQ(records()[3]->LineNew, QStringLiteral("А:3"));
     EXPECT_EQ(key, QStringLiteral("headsborwire"));
+    EXPECT_EQ(keySet, 1) << "two records for wiring, the tab's picture set once";
 }
 
 // A Cancel to the item-number question ends the taking-over of item numbers; the reading

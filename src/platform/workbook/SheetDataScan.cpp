@@ -316,6 +316,49 @@ bool declaresUtf8(const QByteArray& part)
     return declaration.indexOf("utf-8", at) > at;
 }
 
+// The content of the part's only <mergeCells> list after `from`, as [begin, end) in the part,
+// and the refs of its <mergeCell> elements, when it is in the plain form (see mergeRefs).
+struct MergeList {
+    qsizetype begin = 0, end = 0;
+    std::vector<QByteArrayView> refs;
+};
+std::optional<MergeList> scanMergeCells(const QByteArray& part, qsizetype from)
+{
+    static constexpr QByteArrayView kOpen("<mergeCells"), kClose("</mergeCells>"),
+        kItem("<mergeCell ref=\""), kItemEnd("\"/>");
+    const qsizetype open = part.indexOf(kOpen, from);
+    if (open < 0) return std::nullopt;
+    const qsizetype after = open + kOpen.size();
+    if (after >= part.size() || (part[after] != ' ' && part[after] != '>')) return std::nullopt;
+    const qsizetype tagEnd = part.indexOf('>', after);
+    if (tagEnd < 0 || part[tagEnd - 1] == '/') return std::nullopt; // an empty list
+    MergeList list;
+    list.begin = tagEnd + 1;
+    list.end = part.indexOf(kClose, list.begin);
+    if (list.end < 0 || part.indexOf(kOpen, list.end) >= 0) return std::nullopt;
+    const QByteArrayView content(part.constData() + list.begin, list.end - list.begin);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto refChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '$' || c == ':';
+    };
+    qsizetype i = 0;
+    for (;;) {
+        while (i < content.size() && blank(content[i]))
+            ++i;
+        if (i == content.size()) break;
+        if (!content.sliced(i).startsWith(kItem)) return std::nullopt;
+        i += kItem.size();
+        const qsizetype refStart = i;
+        while (i < content.size() && refChar(content[i]))
+            ++i;
+        if (!content.sliced(i).startsWith(kItemEnd)) return std::nullopt;
+        list.refs.push_back(content.sliced(refStart, i - refStart));
+        i += kItemEnd.size();
+    }
+    return list;
+}
+
 } // namespace
 
 std::optional<ScannedSheetData> scanSheetData(const QByteArray& part)
@@ -341,11 +384,21 @@ std::optional<ScannedSheetData> scanSheetData(const QByteArray& part)
     // (nor can the rows hold another sheet data's start tag)
     if (part.indexOf("<sheetData", innerEnd) >= 0) return std::nullopt;
     data.sheetData = QByteArrayView(part.constData() + innerStart, innerEnd - innerStart);
-    const qsizetype lines = data.sheetData.count('\n');
-    data.hollowPart.reserve(part.size() - data.sheetData.size() + lines);
-    data.hollowPart.append(part.constData(), innerStart);
-    data.hollowPart.append(lines, '\n');
-    data.hollowPart.append(part.constData() + innerEnd, part.size() - innerEnd);
+    // The parts taken out of the hollow part, in their order: the sheet data, then the merges'
+    // list when it is plain.
+    std::vector<std::pair<qsizetype, qsizetype>> cuts{{innerStart, innerEnd}};
+    if (std::optional<MergeList> merges = scanMergeCells(part, innerEnd)) {
+        cuts.emplace_back(merges->begin, merges->end);
+        data.mergeRefs = std::move(merges->refs);
+    }
+    qsizetype at = 0;
+    for (const auto& [begin, end] : cuts) {
+        data.hollowPart.append(part.constData() + at, begin - at);
+        data.hollowPart.append(QByteArrayView(part.constData() + begin, end - begin).count('\n'),
+                               '\n');
+        at = end;
+    }
+    data.hollowPart.append(part.constData() + at, part.size() - at);
     return data;
 }
 

@@ -37,8 +37,14 @@ struct ScannedRow {
 struct ScannedSheetData {
     QByteArrayView sheetData; // the content of <sheetData>, inside the part
     qsizetype rows = 0, cells = 0;
-    // The part with the content of <sheetData> taken out (its line breaks kept, so that the
-    // XML reader reports the lines of the file).
+    // The ref attributes of the <mergeCell> elements of <mergeCells>, in their order, when the
+    // list holds only those in their plain form (<mergeCell ref="…"/>, a ref of letters,
+    // digits, "$" and ":", blanks between them): a sheet of many pages has thousands. Nothing
+    // when the part holds no such list, or holds anything else in it, or two lists.
+    std::optional<std::vector<QByteArrayView>> mergeRefs;
+    // The part with the content of <sheetData> taken out, and that of <mergeCells> when its
+    // refs were taken (their line breaks kept, so that the XML reader reports the lines of the
+    // file).
     QByteArray hollowPart;
 };
 

@@ -905,6 +905,8 @@ private:
             readSortState(r);
         else if (n == QLatin1String("sortCondition"))
             readSortCondition(r);
+        else if (n == QLatin1String("mergeCells") && m_scanned && m_scanned->mergeRefs)
+            placeScannedMerges();
         else if (n == QLatin1String("mergeCell"))
             readMerge(r);
         else if (n == QLatin1String("hyperlink"))
@@ -1226,10 +1228,17 @@ private:
         }
     }
 
-    void readMerge(const QXmlStreamReader& r)
+    void readMerge(const QXmlStreamReader& r) { placeMerge(attr(r, QStringLiteral("ref"))); }
+    // The merges the quick scan took out of the list, as readMerge takes each.
+    void placeScannedMerges()
     {
-        if (const std::optional<Area> a = tryParseAddress(attr(r, QStringLiteral("ref"))))
-            m_ws.mergesRef().push_back(*a);
+        m_ws.mergesRef().reserve(m_ws.mergesRef().size() + m_scanned->mergeRefs->size());
+        for (const QByteArrayView ref : *m_scanned->mergeRefs)
+            placeMerge(QString::fromLatin1(ref));
+    }
+    void placeMerge(const QString& ref)
+    {
+        if (const std::optional<Area> a = tryParseAddress(ref)) m_ws.mergesRef().push_back(*a);
     }
 
     void readHyperlink(const QXmlStreamReader& r)

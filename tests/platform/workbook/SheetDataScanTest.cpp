@@ -223,3 +223,71 @@ TEST(SheetDataScan, PlacesTheSameCellsAsTheXmlReader)
     EXPECT_EQ(scanned.cellAt(2, 3)->value, Value::num(12));
     EXPECT_EQ(scanned.cellAt(4, 4)->value, Value::str(QStringLiteral("a&бA")));
 }
+
+// The merges' list in its plain form is taken by the scan, in its order, and left out of the
+// hollow part (its line breaks kept); a list in any other form is left whole to the XML reader.
+TEST(SheetDataScan, TakesAPlainMergeListAndLeavesAnyOtherToTheReader)
+{
+    const QByteArray list = "<mergeCells count=\"3\"><mergeCell ref=\"A1:B2\"/>\n"
+                            "  <mergeCell ref=\"$C$3:D4\"/><mergeCell ref=\"e5:F6\"/></mergeCells>";
+    const QByteArray plain = sheetPart("<row r=\"1\"/>").replace("<mergeCells count=\"0\"/>", list);
+    const std::optional<ScannedSheetData> data = scanSheetData(plain);
+    ASSERT_TRUE(data.has_value());
+    ASSERT_TRUE(data->mergeRefs.has_value());
+    std::vector<QByteArray> refs;
+    for (const QByteArrayView r : *data->mergeRefs)
+        refs.emplace_back(r.toByteArray());
+    EXPECT_EQ(refs, (std::vector<QByteArray>{"A1:B2", "$C$3:D4", "e5:F6"}));
+    EXPECT_TRUE(data->hollowPart.contains("<mergeCells count=\"3\">\n</mergeCells></worksheet>"));
+    EXPECT_EQ(data->hollowPart.count('\n'), plain.count('\n'));
+
+    const char* notPlain[] = {
+        "<mergeCells><mergeCell ref=\"A1:B2\" x=\"1\"/></mergeCells>",      // another attribute
+        "<mergeCells><mergeCell ref=\"A1&#58;B2\"/></mergeCells>",          // an entity
+        "<mergeCells><mergeCell ref='A1:B2'/></mergeCells>",                // other quotes
+        "<mergeCells><mergeCell ref=\"A1:B2\"></mergeCell></mergeCells>",   // an end tag
+        "<mergeCells><x:mergeCell ref=\"A1:B2\"/></mergeCells>",            // a prefix
+        "<mergeCells><mergeCell ref=\"A1 :B2\"/></mergeCells>",             // a blank inside
+        "<mergeCells>x<mergeCell ref=\"A1:B2\"/></mergeCells>",             // text
+        "<mergeCells><mergeCell ref=\"A1:B2\"/></mergeCells><mergeCells/>", // a second list
+        "<mergeCells><mergeCell ref=\"A1:B2\"/>",                           // no end
+    };
+    for (const char* l : notPlain) {
+        const QByteArray part = sheetPart("<row r=\"1\"/>").replace("<mergeCells count=\"0\"/>", l);
+        const std::optional<ScannedSheetData> d = scanSheetData(part);
+        ASSERT_TRUE(d.has_value()) << l; // the sheet data is still scanned
+        EXPECT_FALSE(d->mergeRefs.has_value()) << l;
+        EXPECT_TRUE(d->hollowPart.contains(l)) << l;
+    }
+    const QByteArray empty = sheetPart("");
+    EXPECT_FALSE(scanSheetData(empty).value().mergeRefs.has_value()) << "an empty list";
+}
+
+// A workbook reads the same merges whether the scan took its list or the XML reader read it.
+TEST(SheetDataScan, PlacesTheSameMergesAsTheXmlReader)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/base.xlsx");
+    {
+        Application app;
+        app.addWorkbook()->SaveAs(base);
+    }
+    const QByteArray list = "<mergeCells count=\"4\"><mergeCell ref=\"C1:D2\"/>"
+                            "<mergeCell ref=\"A1:B1\"/><mergeCell ref=\"$E$3:F$4\"/>"
+                            "<mergeCell ref=\"XFE1:XFF2\"/><mergeCell ref=\"G7:H8\"/></mergeCells>";
+    const QByteArray plain = sheetPart("<row r=\"1\"/>").replace("<mergeCells count=\"0\"/>", list);
+    QByteArray other = plain;
+    other.replace("<mergeCell ref=\"G7:H8\"/>", "<mergeCell ref=\"G7:H8\" />");
+    ASSERT_TRUE(scanSheetData(plain).value().mergeRefs.has_value());
+    ASSERT_FALSE(scanSheetData(other).value().mergeRefs.has_value());
+    auto merges = [&](const char* name, const QByteArray& part) {
+        const QString file = dir.path() + u'/' + QLatin1String(name);
+        EXPECT_TRUE(QFile::copy(base, file));
+        EXPECT_TRUE(replaceEntry(file, "xl/worksheets/sheet1.xml", part));
+        Application app;
+        return app.open(file)->sheet(1)->merges();
+    };
+    const std::vector<Area> scanned = merges("scanned.xlsx", plain);
+    EXPECT_EQ(scanned, merges("parsed.xlsx", other));
+    EXPECT_EQ(scanned.size(), 4u) << "a ref off the sheet is left out";
+}

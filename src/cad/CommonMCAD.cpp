@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "core/Settings.h"
+#include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
@@ -286,23 +287,10 @@ QString RecordCountText(std::int32_t at, std::int32_t of)
 QString FoundStatusText(const QString& code, QStringView what, QStringView name)
 {
     static constexpr QStringView kFound = u"Найдено  ";
-    if (code.isEmpty()) return rt::Trim(kFound).toString();
-    constexpr qsizetype kLongest = 512; // as JoinedText cuts it
-    const QStringView trimmed = rt::Trim(name);
-    const QStringView pieces[] = {kFound, code, u"  >  ", what, u"\"", trimmed, u"\"..."};
-    qsizetype size = 0;
-    for (QStringView p : pieces)
-        size += p.size();
-    QString text;
-    text.reserve(std::min(size, kLongest));
-    for (QStringView p : pieces)
-        text.append(p.left(kLongest - text.size()));
-    // (a text cut short may end in blanks, which the status never shows)
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == u' ')
-        --n;
-    text.truncate(n);
-    return text;
+    // (without a code the text ends there, as JoinedText ends at its first empty piece)
+    if (code.isEmpty()) return JoinedPieces({&kFound, 1});
+    const QStringView pieces[] = {kFound, code, u"  >  ", what, u"\"", rt::Trim(name), u"\"..."};
+    return JoinedPieces(pieces);
 }
 
 rt::EventPacer& SharedEventPacer()

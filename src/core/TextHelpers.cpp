@@ -108,19 +108,28 @@ QString ObozWithExecution(const QString& oboz, const QString& execution)
 
 QString JoinedText(const QStringList& texts)
 {
+    // The texts up to the first empty one, at most ten of them.
+    QStringView pieces[10];
+    std::size_t n = 0;
+    for (qsizetype i = 0; i < texts.size() && n < std::size(pieces) && !texts[i].isEmpty(); ++i)
+        pieces[n++] = texts[i];
+    return JoinedPieces(std::span<const QStringView>(pieces, n));
+}
+
+QString JoinedPieces(std::span<const QStringView> pieces)
+{
     // The same text as the padded buffer without its blanks, written directly: a status text is
     // made for every few records, and filling and trimming 512 blanks each time costs far more
     // than the text itself.
     constexpr qsizetype kSize = 512;
     qsizetype total = 0;
-    for (qsizetype i = 0; i < texts.size() && i < 10 && !texts[i].isEmpty(); ++i)
-        total += texts[i].size();
+    for (QStringView p : pieces)
+        total += p.size();
     QString joined;
     joined.reserve(qMin(total, kSize));
-    for (qsizetype i = 0; i < texts.size() && i < 10; ++i) {
-        const QString& t = texts[i];
-        if (t.isEmpty() || joined.size() >= kSize) break;
-        joined.append(QStringView(t).left(kSize - joined.size()));
+    for (QStringView p : pieces) {
+        if (joined.size() >= kSize) break;
+        joined.append(p.left(kSize - joined.size()));
     }
     qsizetype n = joined.size();
     while (n > 0 && joined.at(n - 1) == u' ')

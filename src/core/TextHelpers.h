@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <span>
 
 namespace velto {
 
@@ -56,6 +58,9 @@ void JoinIntoBuffer(QString& buffer, const QStringList& texts);
 // The texts as JoinIntoBuffer writes them, without the blanks after them: how the status texts
 // are made.
 QString JoinedText(const QStringList& texts);
+// The pieces one after the other, empty ones among them, as JoinedText ends its text: at most
+// 512 characters and no blanks at the end.
+QString JoinedPieces(std::span<const QStringView> pieces);
 
 // Three lines of a standard item's name: true when the trimmed text has exactly three CR LF
 // lines (the third keeps any further breaks), the first not empty, the other two with "ГОСТ".

@@ -235,6 +235,14 @@ FieldResult EditField(Rows& rows, int selected, int index, const QString& textIn
     return f;
 }
 
+bool InNumberOrder(const Rows& rows)
+{
+    for (int i = 1; i < rows.size(); ++i)
+        if (QString::compare(rows.at(i - 1).var, rows.at(i).var, Qt::CaseInsensitive) > 0)
+            return false;
+    return true;
+}
+
 QString PathLabel(const Row& row, bool& found)
 {
     found = true;

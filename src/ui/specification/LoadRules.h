@@ -109,6 +109,10 @@ struct FieldResult {
     bool checked = false; // the rows exist and one is selected: the field's check ran
 };
 FieldResult EditField(Rows& rows, int selected, int index, const QString& text, bool write);
+// True when the rows stand in the order the list's sort by number gives them (ascending by the
+// number's text, letter case ignored, rows of equal text in their order): sorting them again
+// would move none.
+bool InNumberOrder(const Rows& rows);
 
 // The path label of a shown row: "..." and the tag from the first "/<project>" on, the whole
 // tag for an empty project; found is false (the label keeps its text) when the tag lacks it.

@@ -357,14 +357,18 @@ void frmLoad::Form_Load()
     chkSpByDraw->setEnabled(!s.SiteProfile);
     // Pick lists, icons and the list's columns.
     {
+        // Each list taken in at once: one insertion where item by item each would be told.
         const QSignalBlocker q2(cboVar[2]), q3(cboVar[3]), ql(cboLite);
+        QStringList numbers, figures{QString()}, literas;
         for (int i = 0; i <= 9; ++i)
-            cboVar[2]->addItem(QStringLiteral("0%1").arg(i));
-        cboVar[3]->addItem(QString());
+            numbers << QStringLiteral("0%1").arg(i);
         for (int i = 1; i <= 20; ++i)
-            cboVar[3]->addItem(QString::number(i));
+            figures << QString::number(i);
         for (const char* l : {"", "И", "Э", "О", "О1", "А", "Б"})
-            cboLite->addItem(QString::fromUtf8(l));
+            literas << QString::fromUtf8(l);
+        cboVar[2]->addItems(numbers);
+        cboVar[3]->addItems(figures);
+        cboLite->addItems(literas);
         for (QComboBox* field : {cboVar[2], cboVar[3], cboLite})
             field->setEditText(QString());
     }
@@ -540,7 +544,9 @@ void frmLoad::cboVar_Change(int index)
     if (!f.checked) return;
     if (!m_showing && selected >= 0) writeRows(list);
     if (f.baseWindowText) setFieldColour(cboVar[1], ld::kWindowText);
-    if (f.sortByNumber) lvVars->sortItemsByText(ld::ColVar + 1);
+    // Rows already in number order are left where they stand: sorting them would only have the
+    // list taken apart and laid out again.
+    if (f.sortByNumber && !ld::InNumberOrder(list)) lvVars->sortItemsByText(ld::ColVar + 1);
     if (wid::ListItem* item = lvVars->selectedItem()) lvVars->ensureVisible(item);
     setFieldColour(cboVar[size_t(index)], f.colour);
     CheckListItems(f.colour);

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <vector>
 
 namespace ld = velto::load;
 
@@ -213,6 +214,38 @@ TEST(LoadFieldEdit, ShowingARowWritesNothing)
     EXPECT_EQ(ld::EditField(rows, 1, 2, QStringLiteral("07"), false).colour, ld::kWindowText);
     EXPECT_EQ(rows, before);
     EXPECT_FALSE(ld::CheckListItems(rows, 0).loadEnabled);
+}
+
+// The list is sorted by number only when its rows are out of that order: the order is the
+// sort's own, by text with letter case ignored, so that a row the sort would move is never
+// taken as in order.
+TEST(LoadFieldEdit, NumberOrderIsTheSortsOwn)
+{
+    const struct {
+        std::vector<const char*> numbers;
+        bool inOrder;
+    } cases[] = {
+        {{}, true},
+        {{"05"}, true},
+        {{"01", "02", "10"}, true},
+        {{"01", "01", "02"}, true}, // equal numbers keep their order
+        {{"", "01"}, true},         // an empty number comes first
+        {{"100", "99"}, true},      // by text, not by value
+        {{"02", "01"}, false},
+        {{"01", "03", "02"}, false},
+        {{"99", "100"}, false},
+        {{"a1", "A2"}, true}, // letter case ignored
+        {{"A2", "a1"}, false},
+    };
+    for (const auto& c : cases) {
+        ld::Rows rows;
+        QString shown;
+        for (const char* n : c.numbers) {
+            rows << row(QString::fromUtf8(n));
+            shown += QString::fromUtf8(n) + QLatin1Char(' ');
+        }
+        EXPECT_EQ(ld::InNumberOrder(rows), c.inOrder) << shown.toStdString();
+    }
 }
 
 TEST(LoadCounts, DigitsOnlyKeepsOneToThreeDigits)

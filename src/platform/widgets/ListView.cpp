@@ -471,6 +471,19 @@ ListItem* ListView::item(int index) const
     return static_cast<ListItem*>(topLevelItem(index - 1));
 }
 
+int ListView::findSubItem(int index, const QString& text, int from) const
+{
+    const int count = topLevelItemCount();
+    from = std::max(from, 1);
+    if (from > count) return 0;
+    checkColumn(index + 1);
+    if (index < 1)
+        throw rt::Error(QStringLiteral("Invalid property value: sub-item %1").arg(index), 380);
+    for (int i = from - 1; i < count; ++i)
+        if (topLevelItem(i)->data(index, Qt::DisplayRole).toString() == text) return i + 1;
+    return 0;
+}
+
 bool ListView::keepReportingRow(QTreeWidgetItem* row)
 {
     if (!m_reporting || (row && row != m_reporting)) return false;

@@ -6,6 +6,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/ComboFit.h"
 #include "platform/widgets/ImageList.h"
+#include "platform/widgets/ScrollBarLook.h"
 
 #include <QFont>
 #include <QHash>
@@ -188,6 +189,9 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     strip->setHighlightSections(header()->highlightSections());
     setHeader(strip);
     setItemDelegate(new RowDelegate(this));
+    // The bars at rest are drawn from the picture of their look.
+    KeepScrollBarLook(verticalScrollBar());
+    KeepScrollBarLook(horizontalScrollBar());
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {

@@ -3,6 +3,7 @@
 #include "platform/widgets/GridView.h"
 
 #include "platform/widgets/ComboFit.h"
+#include "platform/widgets/ScrollBarLook.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -84,6 +85,9 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_grid(new GridModel(t
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(true);
     setItemDelegate(new GridCellDelegate(this));
+    // The bars at rest are drawn from the picture of their look.
+    KeepScrollBarLook(verticalScrollBar());
+    KeepScrollBarLook(horizontalScrollBar());
     connect(m_grid, &GridModel::rowSpansChanged, this, &GridView::applyRowSpans);
     connect(m_grid, &GridModel::colWidthChanged, this, &GridView::applyColWidth);
     connect(m_grid, &GridModel::rowHeightChanged, this, [this](int r) { applyRowHeight(r); });

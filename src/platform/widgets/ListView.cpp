@@ -6,6 +6,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/ComboFit.h"
 #include "platform/widgets/ImageList.h"
+#include "platform/widgets/ScrollBarLook.h"
 
 #include <QFont>
 #include <QHash>
@@ -188,6 +189,9 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     strip->setHighlightSections(header()->highlightSections());
     setHeader(strip);
     setItemDelegate(new RowDelegate(this));
+    // The bars at rest are drawn from the picture of their look.
+    KeepScrollBarLook(verticalScrollBar());
+    KeepScrollBarLook(horizontalScrollBar());
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
@@ -469,6 +473,19 @@ ListItem* ListView::item(int index) const
     if (index < 1 || index > topLevelItemCount())
         throw rt::Error(QStringLiteral("Index out of bounds: list item %1").arg(index), 35600);
     return static_cast<ListItem*>(topLevelItem(index - 1));
+}
+
+int ListView::findSubItem(int index, const QString& text, int from) const
+{
+    const int count = topLevelItemCount();
+    from = std::max(from, 1);
+    if (from > count) return 0;
+    checkColumn(index + 1);
+    if (index < 1)
+        throw rt::Error(QStringLiteral("Invalid property value: sub-item %1").arg(index), 380);
+    for (int i = from - 1; i < count; ++i)
+        if (topLevelItem(i)->data(index, Qt::DisplayRole).toString() == text) return i + 1;
+    return 0;
 }
 
 bool ListView::keepReportingRow(QTreeWidgetItem* row)

@@ -120,6 +120,10 @@ public:
                       const QString& key = QString());
     int itemCount() const { return topLevelItemCount(); }
     ListItem* item(int index) const;
+    // The first row from `from` on (1-based) whose sub-item `index` is exactly `text`, 0 when no
+    // row's is; as ListItem::subItem read row by row, with its checks made once: an index past
+    // the list's columns throws rt::Error when there is a row to read.
+    int findSubItem(int index, const QString& text, int from = 1) const;
     void removeItem(int index);
     void clearItems();
     // Orders the rows by the text of one column (1-based; 1 is the row text), ignoring letter

@@ -186,6 +186,9 @@ public:
                             std::int32_t& lastIndex);
     void AddNotes(wid::GridView* fgSp, const velto::SpecTextTable& Sp, int iNote,
                   std::int32_t& lastIndex);
+    // A grid emptied down to its header rows and back to 36 empty ones; the moves of its current
+    // row that the removal makes show no record.
+    void EmptySpecGrid(wid::GridView* view, int headerRows);
     void FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex);
     // What a fill of the list does besides making its rows, for rows that stand as a fill
     // would make them (mListRowsKept); false when they may not.

@@ -75,11 +75,7 @@ void specGridPass(frmSpec& w, wid::GridView* view, const velto::SpecTextTable& t
     wid::GridModel& g = *view->grid();
     const int top = view->topRow();
     const int current = view->row();
-    {
-        SpecGridUpdateFlag busy(w.mbFillSpec);
-        g.setRows(headerRows);
-        g.setRows(36);
-    }
+    w.EmptySpecGrid(view, headerRows);
     if (table.lastColumn() == 0) return;
 
     SpecGridUpdateFlag busy(w.mbFillSpec);
@@ -228,6 +224,14 @@ void setSpecBoxColours(wid::PictureBox* box, const QColor& back, const QColor& t
 }
 
 } // namespace
+
+void frmSpec::EmptySpecGrid(wid::GridView* view, int headerRows)
+{
+    SpecGridUpdateFlag busy(mbFillSpec);
+    wid::GridModel& g = *view->grid();
+    g.setRows(headerRows);
+    g.setRows(36);
+}
 
 void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove, bool& bFillOccu,
                                  std::int32_t& lastIndex)

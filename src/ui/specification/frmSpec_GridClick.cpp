@@ -73,12 +73,14 @@ wid::ListItem* frmSpec::FindOccuItem(const QString& pozi, const QString& oboz, c
     if (pozi.isEmpty()) return nullptr;
     std::optional<wid::RedrawFreeze> freeze;
     if (!mRowShownUnfrozen) freeze.emplace(this);
-    for (int i = 1; i <= lvOccu->itemCount(); ++i) {
+    // A list without the shown text's column fails at its first row.
+    if (lvOccu->itemCount() > 0) lvOccu->item(1)->subItem(2);
+    // The item number first: an exact comparison that few rows pass, before the shown text is
+    // taken for the searches ignoring letter case.
+    for (int i = lvOccu->findSubItem(1, pozi); i > 0; i = lvOccu->findSubItem(1, pozi, i + 1)) {
         wid::ListItem* item = lvOccu->item(i);
         const QString shown = item->subItem(2);
-        // The item number first: an exact comparison that few rows pass, before the searches
-        // ignoring letter case.
-        if (item->subItem(1) == pozi && shown.contains(oboz, Qt::CaseInsensitive) &&
+        if (shown.contains(oboz, Qt::CaseInsensitive) &&
             shown.contains(naim, Qt::CaseInsensitive)) {
             lvOccu->ensureVisible(item);
             return item;

@@ -111,15 +111,12 @@ void frmSpec::loadDataBody(bool bOneVar)
     cmdAddItem->hide();
     if (lvOccu->itemCount() > 0) lvOccu->clearItems();
     // Form A emptied: its first two rows kept, 34 empty ones after them; shown for form A.
-    wid::GridModel* a = fgSpec[0]->grid();
-    a->setRows(2);
-    a->setRows(36);
+    EmptySpecGrid(fgSpec[0], 2);
     fgSpec[0]->setVisible(s.VariantSpec == QLatin1String("0"));
     // Form B emptied likewise, its first seven rows kept and their execution header cells
     // blanked; shown for form B.
+    EmptySpecGrid(fgSpec[1], 7);
     wid::GridModel* b = fgSpec[1]->grid();
-    b->setRows(7);
-    b->setRows(36);
     auto blank = [b](int row, int col) {
         if (col < b->cols()) b->setText(row, col, QStringLiteral(" "));
     };

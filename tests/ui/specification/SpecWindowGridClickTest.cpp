@@ -128,6 +128,34 @@ TEST(SpecWindowGridClick, TheCurrentRowMovedByTheProgramShowsTheRecordUnlessTheG
     EXPECT_EQ(f.lvOccu->selectedItem()->subItem(2), u("АБВГ.715001.001 Вал"));
 }
 
+TEST(SpecWindowGridClick, AGridEmptiedShowsNoRecordOfTheRowItsCurrentRowMovesTo)
+{
+    // The current row is among the rows taken away: the grid makes the last row kept current,
+    // a record's row here, which shows nothing while the grid is emptied.
+    ClickWorld w(2);
+    frmSpec& f = *w.window;
+    w.add("АБВГ.715001.001 Вал", "1");
+    w.list();
+    f.tsVars->selectTab(2);
+    w.row(f.arrSpB, w.b(), 6, "1", "АБВГ.715001.001", "Вал", 5);
+    w.row(f.arrSpB, w.b(), 9, "", "", "");
+    f.mbFillSpec = true;
+    w.b()->setRow(9);
+    f.mbFillSpec = false;
+    f.EmptySpecGrid(w.b(), 7);
+    EXPECT_EQ(w.b()->grid()->rows(), 36);
+    EXPECT_EQ(w.b()->row(), 6);
+    EXPECT_EQ(f.lvOccu->selectedItem(), nullptr);
+    EXPECT_EQ(f.tsVars->selectedIndex(), 2);
+    EXPECT_FALSE(f.mbFillSpec);
+    // The next change of row shows its record again.
+    w.b()->setRow(5);
+    w.b()->setRow(6);
+    EXPECT_EQ(f.tsVars->selectedIndex(), 1);
+    ASSERT_TRUE(f.lvOccu->selectedItem());
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+}
+
 TEST(SpecWindowGridClick, AFormASuffixIsCompletedFromTheSheetAbove)
 {
     ClickWorld w;

@@ -265,3 +265,39 @@ TEST(SpecSectionGuess, RepeatedDesignationsGetTheSectionsEachRecordGetsAlone)
         }
     }
 }
+
+// Texts that differ only after their last colon share a section only when that tail cannot
+// decide it: every text of up to four pieces (designations, names, colons, blanks, marks,
+// markers), all of them in one walk, gets what the walk of each text on its own gives it.
+TEST(SpecSectionGuess, InstanceTailsDecideNothingInOneWalk)
+{
+    const QStringList pieces{
+        u("АБВГ.741111.001"), u(" "),        u(":"), u("1"), u("Вал"), u("—"), u("СБ "),
+        u("Лента 0,5"),       u("Двигатель")};
+    QStringList texts{QString()};
+    for (int len = 0, from = 0; len < 4; ++len) {
+        const qsizetype to = texts.size();
+        for (qsizetype i = from; i < to; ++i)
+            for (const QString& p : pieces)
+                texts << texts.at(i) + p;
+        from = int(to);
+    }
+    for (const bool recognition : {false, true}) {
+        std::vector<std::shared_ptr<clsOccu>> walked{std::make_shared<clsOccu>()};
+        std::vector<std::shared_ptr<clsOccu>> alone{std::make_shared<clsOccu>()};
+        for (const QString& text : texts)
+            for (auto* r : {&walked, &alone}) {
+                auto o = std::make_shared<clsOccu>();
+                o->Sect(u("9"));
+                o->LineNew = text;
+                r->push_back(o);
+            }
+        velto::ProcessSpecRecords(walked, catalogues(recognition));
+        ProcessSpecRecordsOneByOne(alone, catalogues(recognition));
+        for (size_t i = 1; i < walked.size(); ++i) {
+            ASSERT_EQ(walked[i]->Sect(), alone[i]->Sect())
+                << texts.at(qsizetype(i - 1)).toStdString() << " " << recognition;
+            ASSERT_EQ(walked[i]->LineNew, alone[i]->LineNew) << i << " " << recognition;
+        }
+    }
+}

@@ -40,9 +40,9 @@ void SpecContentOrder(OccuRecords& records)
     if (records.size() < 3) return;
     const std::size_t count = records.size() - 1;
     // Each record's keys taken once, not at every comparison: the section as its place among
-    // the few sections met, ordered as their texts are; the line as a view into the record's
-    // own text. The other keys decide only between records alike in both, and are read from
-    // the records then.
+    // the few sections met, ordered as their texts are; the line as a view into a copy of the
+    // records' lines. The other keys decide only between records alike in both, and are read
+    // from the records then.
     std::vector<QString> sects;
     struct Entry {
         int sect;
@@ -50,15 +50,29 @@ void SpecContentOrder(OccuRecords& records)
         QStringView line;
     };
     std::vector<Entry> entries(count);
+    // The lines are copied one after another into one text, where the comparisons of the sort
+    // find them close together, not each in the storage of a record lying apart.
+    std::vector<qsizetype> starts(count + 1);
+    QString lines;
     for (std::size_t k = 0; k < count; ++k) {
+        if (k + 8 < count && records[k + 9]) __builtin_prefetch(&records[k + 9]->LineNew);
+        if (k + 4 < count && records[k + 5])
+            __builtin_prefetch(records[k + 5]->LineNew.constData());
         const clsOccu& o = *records[k + 1];
         const QString sect = o.Sect();
         std::size_t s = 0;
         while (s < sects.size() && !SameText(sects[s], sect))
             ++s;
         if (s == sects.size()) sects.push_back(sect);
-        entries[k] = {int(s), int(k + 1), contentLine(o)};
+        const QStringView line = contentLine(o);
+        if (k == 0) lines.reserve(qsizetype(count) * (line.size() + 8));
+        starts[k] = lines.size();
+        lines.append(line);
+        entries[k] = {int(s), int(k + 1), QStringView()};
     }
+    starts[count] = lines.size();
+    for (std::size_t k = 0; k < count; ++k)
+        entries[k].line = QStringView(lines).mid(starts[k], starts[k + 1] - starts[k]);
     std::vector<int> sectOrder(sects.size());
     for (std::size_t s = 0; s < sects.size(); ++s)
         sectOrder[s] = int(s);

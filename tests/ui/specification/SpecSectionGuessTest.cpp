@@ -115,10 +115,9 @@ QString MarkedTextByCuts(const QString& text)
     return t;
 }
 
-TEST(SpecSectionGuess, MarkerRemovalMatchesTheCuttingOne)
+// Every text of up to four of the pieces, one after another (the empty text first).
+QStringList TextsOfPieces(const QStringList& pieces)
 {
-    // Every string of up to four pieces: markers whole and cut short, marks, single letters.
-    const QStringList pieces{u("СБ "), u("ДЕ "), u("—"), u("С"), u("Б"), u("Д"), u(" "), u("Вал")};
     QStringList texts{QString()};
     for (int len = 0, from = 0; len < 4; ++len) {
         const qsizetype to = texts.size();
@@ -127,6 +126,14 @@ TEST(SpecSectionGuess, MarkerRemovalMatchesTheCuttingOne)
                 texts << texts.at(i) + p;
         from = int(to);
     }
+    return texts;
+}
+
+TEST(SpecSectionGuess, MarkerRemovalMatchesTheCuttingOne)
+{
+    // Every string of up to four pieces: markers whole and cut short, marks, single letters.
+    const QStringList pieces{u("СБ "), u("ДЕ "), u("—"), u("С"), u("Б"), u("Д"), u(" "), u("Вал")};
+    const QStringList texts = TextsOfPieces(pieces);
     for (const QString& text : texts)
         for (const char* section : {"2", "3", "9"})
             EXPECT_EQ(velto::SpecMarkedText(text, u(section), true), MarkedTextByCuts(text))
@@ -274,14 +281,7 @@ TEST(SpecSectionGuess, InstanceTailsDecideNothingInOneWalk)
     const QStringList pieces{
         u("АБВГ.741111.001"), u(" "),        u(":"), u("1"), u("Вал"), u("—"), u("СБ "),
         u("Лента 0,5"),       u("Двигатель")};
-    QStringList texts{QString()};
-    for (int len = 0, from = 0; len < 4; ++len) {
-        const qsizetype to = texts.size();
-        for (qsizetype i = from; i < to; ++i)
-            for (const QString& p : pieces)
-                texts << texts.at(i) + p;
-        from = int(to);
-    }
+    const QStringList texts = TextsOfPieces(pieces);
     for (const bool recognition : {false, true}) {
         std::vector<std::shared_ptr<clsOccu>> walked{std::make_shared<clsOccu>()};
         std::vector<std::shared_ptr<clsOccu>> alone{std::make_shared<clsOccu>()};

@@ -125,9 +125,10 @@ void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bS
     OccuGroupByName(records);
     SortOccuByQualifier(records);
 
-    // Adapted assemblies move up past the other records of their section.
+    // Adapted assemblies move up past the other records of their section (the mark of an
+    // adapted one is read first, so that only their lines are read).
     for (int i = 2; i <= n; ++i) {
-        if (IsExcludedLine(records[size_t(i)]->LineNew) || records[size_t(i)]->ThisAdaptedAsse != 1)
+        if (records[size_t(i)]->ThisAdaptedAsse != 1 || IsExcludedLine(records[size_t(i)]->LineNew))
             continue;
         for (int j = i; j > 1; --j) {
             const clsOccu& above = *records[size_t(j - 1)];
@@ -138,6 +139,9 @@ void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bS
 
     OccuRecords included, wiring, excluded;
     for (int i = 1; i <= n; ++i) {
+        // The records lie apart in memory: ask for their lines a few records ahead.
+        if (i + 16 <= n) __builtin_prefetch(&records[size_t(i + 16)]->LineNew);
+        if (i + 8 <= n) __builtin_prefetch(records[size_t(i + 8)]->LineNew.constData());
         const std::shared_ptr<clsOccu>& o = records[size_t(i)];
         if (IsExcludedLine(o->LineNew))
             excluded.push_back(o);

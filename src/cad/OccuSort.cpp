@@ -42,6 +42,39 @@ ItemNameParser& nameParser(const clsFunc& func)
     return *p;
 }
 
+// The name parts asked for last, by their lines. Most askings are for a line asked for before
+// in the same fill, the very text of the same record: a line that shares its text's storage
+// with one kept here (same storage, start and length) is that text, since shared text is never
+// written in place. Those are found by the storage's address alone, without reading the line.
+struct RecentName {
+    QString line;
+    QString part;
+};
+constexpr int kRecentNameBits = 14; // room for the lines of several fills
+
+RecentName& recentNameOf(const QString& line)
+{
+    thread_local std::vector<RecentName> recent(std::size_t(1) << kRecentNameBits);
+    const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(line.constData()));
+    return recent[std::size_t((address * 0x9E3779B97F4A7C15u) >> (64 - kRecentNameBits))];
+}
+
+// The walks over the records wait mostly on memory: the records lie apart, and so do their
+// lines and the places of their name parts above. Asks for record `ahead`'s place of its line
+// and for the line and name part place of record `near`, which its place was asked for before.
+inline void prefetchNameParts(const OccuRecords& records, int ahead, int near, int last)
+{
+    if (ahead <= last && records[std::size_t(ahead)])
+        __builtin_prefetch(&records[std::size_t(ahead)]->LineNew);
+    if (near <= last && records[std::size_t(near)]) {
+        const QString& line = records[std::size_t(near)]->LineNew;
+        __builtin_prefetch(line.constData());
+        const RecentName* slot = &recentNameOf(line);
+        __builtin_prefetch(slot);
+        __builtin_prefetch(reinterpret_cast<const char*>(slot + 1) - 1);
+    }
+}
+
 // Sorts positions lo..hi by a key computed once per record. The keys lie one after another in
 // a single buffer; the sort moves only their views, along with the records. Returns the number
 // of partitioning passes.
@@ -59,13 +92,7 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
     qsizetype previous = 0;
     QString previousKey; // the text that starts at previous
     for (int i = lo; i <= hi; ++i) {
-        // The records lie apart in memory and the key work waits mostly on loading them and
-        // their names: ask for those a few records ahead (the name's own place in the record
-        // first, then its text).
-        if (i + 16 <= hi && records[std::size_t(i + 16)])
-            __builtin_prefetch(&records[std::size_t(i + 16)]->LineNew);
-        if (i + 8 <= hi && records[std::size_t(i + 8)])
-            __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
+        prefetchNameParts(records, i + 16, i + 8, hi);
         const QString key = keyOfRecord(rec(records, i));
         if (buffer.isEmpty()) buffer.reserve(qsizetype(count) * (key.size() + 8));
         if (i == lo || !SameText(previousKey, key)) {
@@ -172,19 +199,8 @@ QString OccuNamePart(const clsOccu& occu)
     // and a specification repeats its names: each line is split once, then looked up. The part
     // depends on the line alone.
     thread_local QHash<QString, QString> known;
-    // Most askings are for a line asked for before in the same fill, the very text of the same
-    // record: a line that shares its text's storage with one kept here (same storage, start and
-    // length) is that text, since shared text is never written in place. Those are found by the
-    // storage's address alone, without reading the line.
-    struct Recent {
-        QString line;
-        QString part;
-    };
-    constexpr int recentBits = 14; // room for the lines of several fills
-    thread_local std::vector<Recent> recent(std::size_t(1) << recentBits);
     const QString& line = occu.LineNew;
-    const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(line.constData()));
-    Recent& slot = recent[std::size_t((address * 0x9E3779B97F4A7C15u) >> (64 - recentBits))];
+    RecentName& slot = recentNameOf(line);
     // (isSharedWith is false for a text without storage of its own: a literal, raw data.)
     if (slot.line.isSharedWith(line) && slot.line.constData() == line.constData() &&
         slot.line.size() == line.size())
@@ -214,6 +230,7 @@ void OccuGroupByName(OccuRecords& records)
     QString previousKey;
     int previousGroup = 0;
     for (int i = 1; i <= n; ++i) {
+        prefetchNameParts(records, i + 16, i + 8, n);
         const QString key = groupKey(OccuNamePart(rec(records, i)));
         if (i == 1 || !SameText(key, previousKey)) {
             auto it = groupOf.constFind(key);
@@ -341,11 +358,7 @@ std::vector<std::pair<int, int>> SortOccuByNameLevels(OccuRecords& records, int 
     std::vector<QString> keys(static_cast<std::size_t>(keyCount));
     QString previousName;
     for (int i = lo; i <= hi; ++i) {
-        // The records lie apart in memory: ask for them and their names a few records ahead.
-        if (i + 16 <= hi && records[std::size_t(i + 16)])
-            __builtin_prefetch(&records[std::size_t(i + 16)]->LineNew);
-        if (i + 8 <= hi && records[std::size_t(i + 8)])
-            __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
+        prefetchNameParts(records, i + 16, i + 8, hi);
         // The keys depend on the name part alone, and records of one name mostly stand
         // together: a name part equal to the one before keeps its keys.
         QString name = OccuNamePart(rec(records, i));
@@ -463,6 +476,7 @@ void SortOccuByQualifier(OccuRecords& records)
     QString startName = OccuNamePart(rec(records, 1));
     for (int i = 2; i <= n + 1; ++i) {
         const bool end = i > n;
+        prefetchNameParts(records, i + 16, i + 8, n);
         QString name;
         if (!end) name = OccuNamePart(rec(records, i));
         if (end || !SameText(name, startName)) {

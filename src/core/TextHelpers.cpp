@@ -436,11 +436,62 @@ void SplitFileNameOboz(QString& oboz, QString& naim, const QString& filePath,
 
 namespace {
 
-template <std::size_t N> bool LikeAny(const QString& text, const std::array<QString, N>& patterns)
+// The shapes of a designation that tell its section, as the patterns of the Like operator
+// would match them (the whole text, by its characters): written out, since every record of an
+// assembly is judged by them.
+bool IsDigitUnit(QChar c)
 {
-    for (const QString& p : patterns)
-        if (rt::Like(text, p)) return true;
-    return false;
+    return c >= u'0' && c <= u'9';
+}
+bool IsCapitalCyrillic(QChar c) // [А-Я]
+{
+    return c >= u'А' && c <= u'Я';
+}
+bool IsCyrillicOrDigit(QChar c) // [А-Яа-я0-9]
+{
+    return (c >= u'А' && c <= u'я') || IsDigitUnit(c);
+}
+bool AllDigits(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), IsDigitUnit);
+}
+
+// "[А-Я][А-Я][А-Я].######.###" or the same with four letters: 0 when neither; else 3 when the
+// digits are those of a part, "[А-Я]...7[123456]####.###", and 2 when they are not.
+int DecimalShape(QStringView oboz)
+{
+    const qsizetype letters = oboz.size() - 11;
+    if (letters != 3 && letters != 4) return 0;
+    for (qsizetype i = 0; i < letters; ++i)
+        if (!IsCapitalCyrillic(oboz.at(i))) return 0;
+    const QStringView rest = oboz.mid(letters); // ".######.###"
+    if (rest.at(0) != u'.' || rest.at(7) != u'.' || !AllDigits(rest.mid(1, 6)) ||
+        !AllDigits(rest.mid(8)))
+        return 0;
+    return rest.at(1) == u'7' && rest.at(2) >= u'1' && rest.at(2) <= u'6' ? 3 : 2;
+}
+
+// "[А-Яа-я0-9][А-Яа-я0-9]d.###.###" with d one of `third`'s digits.
+bool NumberShape(QStringView oboz, char16_t thirdFrom, char16_t thirdTo)
+{
+    return oboz.size() == 11 && IsCyrillicOrDigit(oboz.at(0)) && IsCyrillicOrDigit(oboz.at(1)) &&
+           oboz.at(2) >= thirdFrom && oboz.at(2) <= thirdTo && oboz.at(3) == u'.' &&
+           AllDigits(oboz.mid(4, 3)) && oboz.at(7) == u'.' && AllDigits(oboz.mid(8, 3));
+}
+
+// "*?#.#" to "*?#.####": 0 when none; else 2 when also "*?#.0" to "*?#.000", 3 when not.
+int NumberedShape(QStringView oboz)
+{
+    qsizetype digits = 0;
+    while (digits < oboz.size() && IsDigitUnit(oboz.at(oboz.size() - 1 - digits)))
+        ++digits;
+    if (digits < 1 || digits > 4 || oboz.size() < digits + 3) return 0;
+    const qsizetype dot = oboz.size() - 1 - digits;
+    if (oboz.at(dot) != u'.' || !IsDigitUnit(oboz.at(dot - 1))) return 0;
+    const QStringView tail = oboz.mid(dot + 1);
+    const bool zeros =
+        digits <= 3 && std::all_of(tail.begin(), tail.end(), [](QChar c) { return c == u'0'; });
+    return zeros ? 2 : 3;
 }
 
 } // namespace
@@ -453,25 +504,12 @@ QString SectByOboz(QString oboz, bool obozRecognition)
         if (dash == 0) dash = InStrRev(oboz, QStringLiteral("—"));
         oboz = Left(oboz, dash - 1);
     }
-    // The patterns are made once: the designations of a whole assembly are judged by them.
-    static const std::array<QString, 2> kDecimal{QStringLiteral("[А-Я][А-Я][А-Я].######.###"),
-                                                 QStringLiteral("[А-Я][А-Я][А-Я][А-Я].######.###")};
-    static const std::array<QString, 2> kDecimalPart{
-        QStringLiteral("[А-Я][А-Я][А-Я].7[123456]####.###"),
-        QStringLiteral("[А-Я][А-Я][А-Я][А-Я].7[123456]####.###")};
-    static const std::array<QString, 4> kNumbered{QStringLiteral("*?#.#"), QStringLiteral("*?#.##"),
-                                                  QStringLiteral("*?#.###"),
-                                                  QStringLiteral("*?#.####")};
-    static const std::array<QString, 3> kNumberedAssembly{
-        QStringLiteral("*?#.0"), QStringLiteral("*?#.00"), QStringLiteral("*?#.000")};
-    if (LikeAny(oboz, kDecimal))
-        return LikeAny(oboz, kDecimalPart) ? QStringLiteral("3") : QStringLiteral("2");
-    if (Like(oboz, QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###")))
-        return QStringLiteral("2");
-    if (Like(oboz, QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][789].###.###")))
-        return QStringLiteral("3");
-    if (LikeAny(oboz, kNumbered))
-        return LikeAny(oboz, kNumberedAssembly) ? QStringLiteral("2") : QStringLiteral("3");
+    if (const int decimal = DecimalShape(oboz))
+        return decimal == 3 ? QStringLiteral("3") : QStringLiteral("2");
+    if (NumberShape(oboz, u'1', u'6')) return QStringLiteral("2");
+    if (NumberShape(oboz, u'7', u'9')) return QStringLiteral("3");
+    if (const int numbered = NumberedShape(oboz))
+        return numbered == 2 ? QStringLiteral("2") : QStringLiteral("3");
     if (oboz == u"СБ ") return QStringLiteral("2");
     if (oboz == u"ДЕ ") return QStringLiteral("3");
     return QStringLiteral("9");

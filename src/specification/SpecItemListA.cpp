@@ -329,15 +329,17 @@ public:
             // The records lie apart in memory, and the item numbers of parts they share with
             // another record apart from them: ask for the fields read here a few records
             // ahead, the record's own places first (its end holds the place of those numbers),
-            // then the numbers.
+            // then the numbers and the text of its own.
             if (i + 16 < occu.size() && occu[i + 16]) {
                 const clsOccu* ahead = occu[i + 16].get();
                 __builtin_prefetch(&ahead->POZI);
                 __builtin_prefetch(&ahead->ThisSubstitute);
                 __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
             }
-            if (i + 8 < occu.size() && occu[i + 8])
+            if (i + 8 < occu.size() && occu[i + 8]) {
                 __builtin_prefetch(&occu[i + 8]->DetachablePozi());
+                __builtin_prefetch(occu[i + 8]->POZI.constData());
+            }
             clsOccu* record = occu[i].get();
             if (!record) continue;
             substitutes = substitutes || record->ThisSubstitute;

@@ -580,6 +580,19 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
 void WalkRecords(SpecRowsBuild& b)
 {
     for (b.i = 1; b.i <= b.n; ++b.i) {
+        // The records lie apart in memory and the walk waits mostly on loading them: ask for
+        // the places read below a few records ahead (the item number to the execution, the
+        // wiring fields, the section at the record's end), then for the line's text.
+        if (b.i + 8 <= b.n && b.occu[size_t(b.i + 8)]) {
+            const clsOccu* ahead = b.occu[size_t(b.i + 8)].get();
+            __builtin_prefetch(&ahead->POZI);
+            __builtin_prefetch(&ahead->LineNew);
+            __builtin_prefetch(&ahead->VarNumb);
+            __builtin_prefetch(&ahead->ObozForWiring);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
+        }
+        if (b.i + 4 <= b.n && b.occu[size_t(b.i + 4)])
+            __builtin_prefetch(b.occu[size_t(b.i + 4)]->LineNew.constData());
         clsOccu& r = RecordAt(b, b.i);
         r.POZI.clear();
         if (IsExcludedLine(r.LineNew)) continue;

@@ -85,7 +85,7 @@ void SpecTextTable::reset(int rows, int columns)
     m_columns = std::max(columns, 1);
     m_rowCount = std::max(rows, 1);
     // The rows are made as they are written: a table is made far longer than it is filled.
-    m_rows.clear();
+    m_blocks.clear();
 }
 
 void SpecTextTable::noCell(int row, int column) const
@@ -103,15 +103,10 @@ const QString& SpecTextTable::emptyText()
 
 int SpecTextTable::lastFilledRow() const
 {
-    // The rows a table is made or grown with share one block of empty texts until written: a
-    // row holding the very block of the empty row below it is as empty, unread.
-    const QString* emptyBelow = nullptr;
-    for (int r = int(m_rows.size()) - 1; r >= 0; --r) {
-        const QVector<QString>& row = m_rows.at(r);
-        if (row.constData() == emptyBelow) continue;
-        for (const QString& t : row)
-            if (!t.isEmpty()) return r;
-        emptyBelow = row.constData();
+    for (int b = int(m_blocks.size()) - 1; b >= 0; --b) {
+        const QVector<QString>& cells = m_blocks.at(b);
+        for (qsizetype k = cells.size() - 1; k >= 0; --k)
+            if (!cells.at(k).isEmpty()) return b * kBlockRows + int(k / m_columns);
     }
     return -1;
 }
@@ -120,8 +115,11 @@ QString& SpecTextTable::cell(int row, int column)
 {
     check(row, column);
     if (row >= m_rowCount) m_rowCount = row + 1;
-    if (row >= int(m_rows.size())) m_rows.resize(row + 1, QVector<QString>(m_columns));
-    return m_rows[row][column];
+    const int block = row / kBlockRows;
+    if (block >= int(m_blocks.size())) m_blocks.resize(block + 1);
+    QVector<QString>& cells = m_blocks[block];
+    if (cells.isEmpty()) cells.resize(qsizetype(kBlockRows) * m_columns);
+    return cells[(row % kBlockRows) * m_columns + column];
 }
 
 void SpecTextTable::assignColumnsOf(const SpecTextTable& from, int columns)
@@ -130,14 +128,20 @@ void SpecTextTable::assignColumnsOf(const SpecTextTable& from, int columns)
     m_columns = std::clamp(columns, 1, from.m_columns);
     m_rowCount = from.m_rowCount;
     if (m_columns == from.m_columns) {
-        m_rows = from.m_rows;
+        m_blocks = from.m_blocks;
         return;
     }
-    QVector<QVector<QString>> rows;
-    rows.reserve(from.m_rows.size());
-    for (const QVector<QString>& row : from.m_rows)
-        rows.append(QVector<QString>(row.cbegin(), row.cbegin() + m_columns));
-    m_rows = std::move(rows);
+    QVector<QVector<QString>> blocks(from.m_blocks.size());
+    for (qsizetype b = 0; b < from.m_blocks.size(); ++b) {
+        const QVector<QString>& cells = from.m_blocks.at(b);
+        if (cells.isEmpty()) continue;
+        QVector<QString>& cut = blocks[b];
+        cut.reserve(qsizetype(kBlockRows) * m_columns);
+        for (int r = 0; r < kBlockRows; ++r)
+            cut.append(cells.cbegin() + qsizetype(r) * from.m_columns,
+                       cells.cbegin() + qsizetype(r) * from.m_columns + m_columns);
+    }
+    m_blocks = std::move(blocks);
 }
 
 SpecForm OutputFormOf(const SpecTextTable& table)

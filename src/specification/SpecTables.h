@@ -72,7 +72,10 @@ public:
     const QString& textAt(int row, int column) const
     {
         check(row, column);
-        return row < int(m_rows.size()) ? m_rows.at(row).at(column) : emptyText();
+        const int block = row / kBlockRows;
+        if (block >= int(m_blocks.size())) return emptyText();
+        const QVector<QString>& cells = m_blocks.at(block);
+        return cells.isEmpty() ? emptyText() : cells.at((row % kBlockRows) * m_columns + column);
     }
     // The last row with any text in it; -1 when every cell is empty.
     int lastFilledRow() const;
@@ -94,11 +97,16 @@ private:
     [[noreturn]] void noCell(int row, int column) const;
     static const QString& emptyText();
 
+    // The rows are kept in blocks of this many, each block one run of texts row by row, made
+    // when a row of it is first written: one allocation serves many rows.
+    static constexpr int kBlockRows = 32;
+
     SpecForm m_form = SpecForm::None;
     int m_columns = 1;
     int m_rowCount = 1;
-    // The rows up to the last one written; the rows after them, up to m_rowCount, are empty.
-    QVector<QVector<QString>> m_rows;
+    // The blocks up to the one of the last row written, empty while none of their rows was;
+    // the rows after them, up to m_rowCount, are empty.
+    QVector<QVector<QString>> m_blocks;
 };
 
 // Rows table B: one quantity column per execution, the note in column 15 (SpecRowsColumn).

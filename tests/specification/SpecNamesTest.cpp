@@ -6,6 +6,8 @@
 #include "platform/runtime/Like.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <random>
 
 using namespace velto;
 
@@ -48,6 +50,83 @@ TEST(SectByObozTest, SectionFromTheShapeOfTheDesignation)
     for (const auto& c : cases)
         EXPECT_EQ(SectByOboz(u(c.oboz), c.recognition), u(c.sect))
             << c.oboz << (c.recognition ? " on" : " off");
+}
+
+// The section by the designation's shape as the patterns of the Like operator give it.
+QString SectByObozLike(QString oboz)
+{
+    const auto any = [&oboz](std::initializer_list<const char*> patterns) {
+        for (const char* p : patterns)
+            if (rt::Like(oboz, QString::fromUtf8(p))) return true;
+        return false;
+    };
+    if (oboz.isEmpty()) return u("9");
+    if (any({"[А-Я][А-Я][А-Я].######.###", "[А-Я][А-Я][А-Я][А-Я].######.###"}))
+        return any({"[А-Я][А-Я][А-Я].7[123456]####.###", "[А-Я][А-Я][А-Я][А-Я].7[123456]####.###"})
+                   ? u("3")
+                   : u("2");
+    if (any({"[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###"})) return u("2");
+    if (any({"[А-Яа-я0-9][А-Яа-я0-9][789].###.###"})) return u("3");
+    if (any({"*?#.#", "*?#.##", "*?#.###", "*?#.####"}))
+        return any({"*?#.0", "*?#.00", "*?#.000"}) ? u("2") : u("3");
+    if (oboz == u"СБ ") return u("2");
+    if (oboz == u"ДЕ ") return u("3");
+    return u("9");
+}
+
+// Designations made of the characters the shapes tell apart (letters of both cases and
+// outside [А-Я], digits, points, a character outside the basic plane) and of shapes near
+// the ones that count: the section the patterns give.
+TEST(SectByObozTest, TheShapesAreThoseOfTheLikePatterns)
+{
+    const QStringList pieces{u("А"),
+                             u("Я"),
+                             u("а"),
+                             u("я"),
+                             u("Ё"),
+                             u("A"),
+                             u("0"),
+                             u("1"),
+                             u("7"),
+                             u("9"),
+                             u("."),
+                             u(" "),
+                             QString::fromUcs4(U"\U0001D7D8")};
+    const QStringList stems{u("АБВГ.741124.002"),
+                            u("АБВ.301127.000"),
+                            u("АБ3.123.456"),
+                            u("АБ8.123.000"),
+                            u("12.00"),
+                            u("1.5"),
+                            u("СБ "),
+                            u(".0"),
+                            u("АБВГД.741124.002"),
+                            u("АБВГ.7411240.02"),
+                            u("а0.0000")};
+    std::mt19937 rng(5);
+    QStringList texts = stems;
+    for (const QString& stem : stems)
+        for (int k = 0; k < 60; ++k) {
+            QString t = stem;
+            const int edits = int(rng() % 3) + 1;
+            for (int e = 0; e < edits; ++e) {
+                const QString& p = pieces[int(rng() % pieces.size())];
+                const qsizetype at = qsizetype(rng() % std::uint32_t(t.size() + 1));
+                if (rng() % 2 && at < t.size())
+                    t.replace(at, 1, p);
+                else
+                    t.insert(at, p);
+            }
+            texts << t;
+        }
+    for (int k = 0; k < 3000; ++k) {
+        QString t;
+        for (int len = int(rng() % 16); len > 0; --len)
+            t += pieces[int(rng() % pieces.size())];
+        texts << t;
+    }
+    for (const QString& t : texts)
+        ASSERT_EQ(SectByOboz(t, false), SectByObozLike(t)) << t.toStdString();
 }
 
 TEST(SectByObozTest, FollowsTheRecognitionSetting)

@@ -40,9 +40,9 @@ void SpecContentOrder(OccuRecords& records)
     if (records.size() < 3) return;
     const std::size_t count = records.size() - 1;
     // Each record's keys taken once, not at every comparison: the section as its place among
-    // the few sections met, ordered as their texts are; the line as a view into the record's
-    // own text. The other keys decide only between records alike in both, and are read from
-    // the records then.
+    // the few sections met, ordered as their texts are; the line as a view into a copy of the
+    // records' lines. The other keys decide only between records alike in both, and are read
+    // from the records then.
     std::vector<QString> sects;
     struct Entry {
         int sect;
@@ -50,15 +50,29 @@ void SpecContentOrder(OccuRecords& records)
         QStringView line;
     };
     std::vector<Entry> entries(count);
+    // The lines are copied one after another into one text, where the comparisons of the sort
+    // find them close together, not each in the storage of a record lying apart.
+    std::vector<qsizetype> starts(count + 1);
+    QString lines;
     for (std::size_t k = 0; k < count; ++k) {
+        if (k + 8 < count && records[k + 9]) __builtin_prefetch(&records[k + 9]->LineNew);
+        if (k + 4 < count && records[k + 5])
+            __builtin_prefetch(records[k + 5]->LineNew.constData());
         const clsOccu& o = *records[k + 1];
         const QString sect = o.Sect();
         std::size_t s = 0;
         while (s < sects.size() && !SameText(sects[s], sect))
             ++s;
         if (s == sects.size()) sects.push_back(sect);
-        entries[k] = {int(s), int(k + 1), contentLine(o)};
+        const QStringView line = contentLine(o);
+        if (k == 0) lines.reserve(qsizetype(count) * (line.size() + 8));
+        starts[k] = lines.size();
+        lines.append(line);
+        entries[k] = {int(s), int(k + 1), QStringView()};
     }
+    starts[count] = lines.size();
+    for (std::size_t k = 0; k < count; ++k)
+        entries[k].line = QStringView(lines).mid(starts[k], starts[k + 1] - starts[k]);
     std::vector<int> sectOrder(sects.size());
     for (std::size_t s = 0; s < sects.size(); ++s)
         sectOrder[s] = int(s);
@@ -111,9 +125,10 @@ void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bS
     OccuGroupByName(records);
     SortOccuByQualifier(records);
 
-    // Adapted assemblies move up past the other records of their section.
+    // Adapted assemblies move up past the other records of their section (the mark of an
+    // adapted one is read first, so that only their lines are read).
     for (int i = 2; i <= n; ++i) {
-        if (IsExcludedLine(records[size_t(i)]->LineNew) || records[size_t(i)]->ThisAdaptedAsse != 1)
+        if (records[size_t(i)]->ThisAdaptedAsse != 1 || IsExcludedLine(records[size_t(i)]->LineNew))
             continue;
         for (int j = i; j > 1; --j) {
             const clsOccu& above = *records[size_t(j - 1)];
@@ -124,6 +139,9 @@ void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bS
 
     OccuRecords included, wiring, excluded;
     for (int i = 1; i <= n; ++i) {
+        // The records lie apart in memory: ask for their lines a few records ahead.
+        if (i + 16 <= n) __builtin_prefetch(&records[size_t(i + 16)]->LineNew);
+        if (i + 8 <= n) __builtin_prefetch(records[size_t(i + 8)]->LineNew.constData());
         const std::shared_ptr<clsOccu>& o = records[size_t(i)];
         if (IsExcludedLine(o->LineNew))
             excluded.push_back(o);

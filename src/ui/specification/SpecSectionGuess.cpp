@@ -92,6 +92,24 @@ QString sectionOfText(QString text, const SpecSectionCatalogues& c, KnownSection
     return *it;
 }
 
+// The length of the text before its instance tail when the section does not depend on that
+// tail, else -1. The tail is the text from the last colon on; one without a blank neither holds
+// a marker nor moves the first blank (the end of a designation), and the name is cut at that
+// colon once at least four characters stand before it after the exclusion marks (then an
+// assembly or part code in front is cut off before it as well).
+qsizetype sectionHeadLength(QStringView text)
+{
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0) return -1;
+    const QStringView mark(kSpecExcludeMark);
+    qsizetype marks = 0;
+    while (text.mid(marks).startsWith(mark))
+        marks += mark.size();
+    if (colon - marks <= 3) return -1;
+    if (text.mid(colon + 1).contains(QLatin1Char(' '))) return -1;
+    return colon;
+}
+
 } // namespace
 
 QString SpecSectionOfText(QString text, const SpecSectionCatalogues& c)
@@ -125,18 +143,34 @@ QString SpecMarkedText(const QString& text, const QString& section, bool recogni
 void ProcessSpecRecords(std::vector<std::shared_ptr<clsOccu>>& records,
                         const SpecSectionCatalogues& catalogues)
 {
-    // The section each text gives, for the records of one walk: the occurrences of a component
-    // share their text, and the guess reads nothing but the text and the catalogues.
+    // The section each text gives, for the records of one walk: the guess reads nothing but the
+    // text and the catalogues, and the occurrences of a component share their text but for
+    // their instance tails, which decide nothing. Texts with such a tail are known by the text
+    // before it, the others by their whole text, each kind in a table of its own.
     KnownSections known;
-    QHash<QString, QString> ofText;
-    ofText.reserve(qsizetype(records.size()));
+    QHash<QString, QString> ofHead, ofText;
+    ofHead.reserve(qsizetype(records.size()));
+    const bool recognition = catalogues.recognition;
     for (size_t i = 1; i < records.size(); ++i) {
+        // The records lie apart in memory: ask for the next ones and their texts ahead.
+        if (i + 8 < records.size() && records[i + 8]) __builtin_prefetch(&records[i + 8]->LineNew);
+        if (i + 4 < records.size() && records[i + 4])
+            __builtin_prefetch(records[i + 4]->LineNew.constData());
         clsOccu& o = *records[i];
-        o.LineNew = SpecMarkedText(o.LineNew, o.Sect(), catalogues.recognition);
-        auto found = ofText.constFind(o.LineNew);
-        if (found == ofText.cend())
-            found = ofText.insert(o.LineNew, sectionOfText(o.LineNew, catalogues, &known));
-        o.Sect(*found);
+        // With recognition the markers go whatever the section.
+        o.LineNew = SpecMarkedText(o.LineNew, recognition ? QString() : o.Sect(), recognition);
+        {
+            const QString& line = o.LineNew;
+            const qsizetype head = sectionHeadLength(line);
+            QHash<QString, QString>& of = head >= 0 ? ofHead : ofText;
+            // The head is looked up in place; only a head not met before is copied.
+            const QString key = head >= 0 ? QString::fromRawData(line.constData(), head) : line;
+            auto found = of.constFind(key);
+            if (found == of.cend())
+                found = of.insert(head >= 0 ? QString(line.constData(), head) : line,
+                                  sectionOfText(line, catalogues, &known));
+            o.Sect(*found);
+        }
         if (o.Sect() != QLatin1String("9") || o.LineNew.startsWith(kSpecExcludeMark)) continue;
         specExclude(o);
         const std::int32_t z = o.ZagotID;

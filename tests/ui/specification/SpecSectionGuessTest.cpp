@@ -115,10 +115,9 @@ QString MarkedTextByCuts(const QString& text)
     return t;
 }
 
-TEST(SpecSectionGuess, MarkerRemovalMatchesTheCuttingOne)
+// Every text of up to four of the pieces, one after another (the empty text first).
+QStringList TextsOfPieces(const QStringList& pieces)
 {
-    // Every string of up to four pieces: markers whole and cut short, marks, single letters.
-    const QStringList pieces{u("СБ "), u("ДЕ "), u("—"), u("С"), u("Б"), u("Д"), u(" "), u("Вал")};
     QStringList texts{QString()};
     for (int len = 0, from = 0; len < 4; ++len) {
         const qsizetype to = texts.size();
@@ -127,6 +126,14 @@ TEST(SpecSectionGuess, MarkerRemovalMatchesTheCuttingOne)
                 texts << texts.at(i) + p;
         from = int(to);
     }
+    return texts;
+}
+
+TEST(SpecSectionGuess, MarkerRemovalMatchesTheCuttingOne)
+{
+    // Every string of up to four pieces: markers whole and cut short, marks, single letters.
+    const QStringList pieces{u("СБ "), u("ДЕ "), u("—"), u("С"), u("Б"), u("Д"), u(" "), u("Вал")};
+    const QStringList texts = TextsOfPieces(pieces);
     for (const QString& text : texts)
         for (const char* section : {"2", "3", "9"})
             EXPECT_EQ(velto::SpecMarkedText(text, u(section), true), MarkedTextByCuts(text))
@@ -262,6 +269,35 @@ TEST(SpecSectionGuess, RepeatedDesignationsGetTheSectionsEachRecordGetsAlone)
         for (size_t i = 1; i < walked.size(); ++i) {
             EXPECT_EQ(walked[i]->Sect(), alone[i]->Sect()) << i << " " << recognition;
             EXPECT_EQ(walked[i]->LineNew, alone[i]->LineNew) << i << " " << recognition;
+        }
+    }
+}
+
+// Texts that differ only after their last colon share a section only when that tail cannot
+// decide it: every text of up to four pieces (designations, names, colons, blanks, marks,
+// markers), all of them in one walk, gets what the walk of each text on its own gives it.
+TEST(SpecSectionGuess, InstanceTailsDecideNothingInOneWalk)
+{
+    const QStringList pieces{
+        u("АБВГ.741111.001"), u(" "),        u(":"), u("1"), u("Вал"), u("—"), u("СБ "),
+        u("Лента 0,5"),       u("Двигатель")};
+    const QStringList texts = TextsOfPieces(pieces);
+    for (const bool recognition : {false, true}) {
+        std::vector<std::shared_ptr<clsOccu>> walked{std::make_shared<clsOccu>()};
+        std::vector<std::shared_ptr<clsOccu>> alone{std::make_shared<clsOccu>()};
+        for (const QString& text : texts)
+            for (auto* r : {&walked, &alone}) {
+                auto o = std::make_shared<clsOccu>();
+                o->Sect(u("9"));
+                o->LineNew = text;
+                r->push_back(o);
+            }
+        velto::ProcessSpecRecords(walked, catalogues(recognition));
+        ProcessSpecRecordsOneByOne(alone, catalogues(recognition));
+        for (size_t i = 1; i < walked.size(); ++i) {
+            ASSERT_EQ(walked[i]->Sect(), alone[i]->Sect())
+                << texts.at(qsizetype(i - 1)).toStdString() << " " << recognition;
+            ASSERT_EQ(walked[i]->LineNew, alone[i]->LineNew) << i << " " << recognition;
         }
     }
 }

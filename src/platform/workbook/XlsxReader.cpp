@@ -1464,6 +1464,8 @@ std::shared_ptr<Workbook> readWorkbook(Application* app, const Package& p, const
         last->setVisible(!s.hidden);
     }
     applyDefinedNames(parts.defined, *book);
+    for (const std::shared_ptr<Worksheet>& ws : book->sheets())
+        ws->settle();
     book->setActiveSheet(book->sheet(std::clamp(parts.activeTab + 1, 1, book->Count())));
     book->setFullName(QFileInfo(fileName).absoluteFilePath());
     book->markSaved();

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <zip.h>
@@ -1111,6 +1112,8 @@ TEST(Xlsx, AWorkbookOpenedAgainIsTheFileAsItIsNow)
         {"back to the first text", "ЯЧЕЙКА-001", QStringLiteral("ЯЧЕЙКА-001")},
         {"the same again", "ЯЧЕЙКА-001", QStringLiteral("ЯЧЕЙКА-001")},
     };
+    std::optional<double> fileHeight;    // of row 40, as the file gives it
+    std::unique_ptr<Application> before; // the reader of the step before, its changes made
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         if (step.text) {
@@ -1118,19 +1121,30 @@ TEST(Xlsx, AWorkbookOpenedAgainIsTheFileAsItIsNow)
         }
         ASSERT_EQ(QFileInfo(file).size(), size);
         ASSERT_EQ(QFileInfo(file).lastModified(), time);
-        Application reader;
-        Workbook* back = reader.open(file);
+        auto reader = std::make_unique<Application>();
+        Workbook* back = reader->open(file);
         EXPECT_EQ(cell(back), step.shown);
-        EXPECT_EQ(back->application(), &reader);
+        EXPECT_EQ(back->application(), reader.get());
         EXPECT_EQ(back->FullName(), QFileInfo(file).absoluteFilePath());
         EXPECT_TRUE(back->Saved());
         for (const auto& ws : back->sheets())
             EXPECT_EQ(ws->Parent(), back);
         if (step.shown == QStringLiteral("ЯЧЕЙКА-001")) expectSameSheets(*book, *back);
-        // what is done to the workbook opened is not what the next one opens
+        if (!fileHeight) fileHeight = back->sheet(1)->rowHeight(40);
+        EXPECT_EQ(back->sheet(1)->rowHeight(40), *fileHeight);
+        // what is done to the workbook opened is not what the next one opens, and what is done
+        // to that one is not what the one before shows
         back->sheet(1)->Cells(40, 2).setValue(QStringLiteral("изменено"));
         back->sheet(1)->Cells(41, 2).setValue(QStringLiteral("добавлено"));
+        back->sheet(1)->rowInfo()[40].size = *fileHeight + 7;
         back->removeSheet(back->sheet(back->Count()));
+        if (before) {
+            Workbook* earlier = before->workbooks().front().get();
+            EXPECT_EQ(cell(earlier), QStringLiteral("изменено"));
+            EXPECT_EQ(earlier->sheet(1)->rowHeight(40), *fileHeight + 7);
+            EXPECT_EQ(earlier->Count(), back->Count());
+        }
+        before = std::move(reader);
     }
 }
 

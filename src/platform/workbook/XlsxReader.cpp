@@ -144,10 +144,17 @@ public:
     }
     const QString& name() const { return m_name; }
 
-    // A part as it lies compressed, with its directory entry; nothing when it cannot be had so.
-    std::optional<PackageAnswer> storedPart(const QString& part) const
+    // A part as it lies compressed, with its directory entry; nothing when it cannot be had so
+    // or lies in more than `most` bytes.
+    std::optional<PackageAnswer> storedPart(const QString& part, qsizetype most) const
     {
-        return stored(part.toUtf8(), nullptr);
+        const QByteArray n = part.toUtf8();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(m_zip, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE) ||
+            st.comp_size > zip_uint64_t(most))
+            return std::nullopt;
+        return stored(n, nullptr);
     }
     // A part whose bytes were known from a reading before (the same compressed bytes): counted
     // and written down among the answers as read() counts and writes down a part read.
@@ -613,9 +620,10 @@ public:
                 return k.made;
         return std::nullopt;
     }
+    // The largest part kept, as it lies compressed.
+    static constexpr qsizetype kMaxStoredBytes = qsizetype(1) << 20;
     void keep(PackageAnswer stored, StylePool first, Made made)
     {
-        if (stored.stored.size() > kMaxStoredBytes) return;
         const QMutexLocker lock(&m_mutex);
         m_kept.insert(m_kept.begin(), {std::move(stored), std::move(first), std::move(made)});
         if (m_kept.size() > kMaxKept) m_kept.pop_back();
@@ -628,7 +636,6 @@ private:
         Made made;
     };
     static constexpr size_t kMaxKept = 4;
-    static constexpr qsizetype kMaxStoredBytes = qsizetype(1) << 20;
     QMutex m_mutex;
     std::vector<Kept> m_kept;
 };
@@ -643,7 +650,7 @@ StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
 {
     StyleMap map;
     if (part.isEmpty() || !p.has(part)) return map;
-    std::optional<PackageAnswer> stored = p.storedPart(part);
+    std::optional<PackageAnswer> stored = p.storedPart(part, KeptStyles::kMaxStoredBytes);
     if (stored)
         if (std::optional<KeptStyles::Made> made = keptStyles().find(*stored, book.styles())) {
             p.takeKnown(std::move(*stored));

@@ -245,6 +245,7 @@ void SP_ProjectNameFromFullFileName(const QString& ffnIn, QString& sDirProj, QSt
         sRelativePath = QLatin1Char('/') + (second < 0 ? after : after.left(second));
     } catch (const std::exception& e) {
         const QString crlf = QStringLiteral("\r\n");
+        cad::SharedEventPacer().showHeld(); // the texts of a reading, behind the message
         PlainBox(QStringLiteral("SP_ProjectNameFromFullFileName: ") + DescriptionOf(e) + crlf +
                  QStringLiteral("ffn = ") + ffnIn + crlf + QStringLiteral("sDirProj = ") +
                  sDirProj + crlf + QStringLiteral("sDirProjects = ") + sDirProjects + crlf +

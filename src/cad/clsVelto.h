@@ -731,6 +731,26 @@ private:
     // A stop point between the steps of the reading: the shared pacer's pass when due, and the
     // stop flag.
     static bool stopPoint();
+    // The record panel's and the state panel's texts of the record the reading is at ("12 /
+    // 2000", "Найдено  ..."). A reading makes thousands of records between two passes of the
+    // events and only the texts that stand at a pass are ever seen: while a reading runs they
+    // are made and written into the bar only before each pass of the shared pacer, before a
+    // message or another text of the bar (the pacer's showHeld) and at the reading's end, as
+    // the last record's texts; outside a reading at once.
+    struct RecordStatus {
+        rt::StatusReporter* bar = nullptr;
+        std::int32_t at = 0, of = 0;
+        QString code, name;
+        QStringView what;
+        bool waiting = false;
+    };
+    RecordStatus m_recordStatus;
+    bool m_holdRecordStatus = false;
+    void noteRecordStatus(rt::StatusReporter* bar, std::int32_t at, std::int32_t of,
+                          const QString& code, QStringView what, const QString& name);
+    void showRecordStatus();
+    // The held texts shown, and the texts written at once from here on.
+    void releaseRecordStatus();
     static constexpr unsigned kPollsPerClockRead = 16;
     unsigned m_pollsUnread = kPollsPerClockRead - 1; // polls since the clock was last read
     // Parts lists: whether an item number read from a parts list may be used.

@@ -201,6 +201,45 @@ bool clsVelto::stopPoint()
     return velto::cad::SharedEventPacer().stopRequested();
 }
 
+void clsVelto::noteRecordStatus(rt::StatusReporter* bar, std::int32_t at, std::int32_t of,
+                                const QString& code, QStringView what, const QString& name)
+{
+    if (!bar) return;
+    // A text over raw data may change in place before it is shown: a copy of its own is held.
+    const auto held = [](const QString& t) {
+        return t.isNull() || t.data_ptr().isMutable() ? t : QString(t.constData(), t.size());
+    };
+    RecordStatus& s = m_recordStatus;
+    s.bar = bar;
+    s.at = at;
+    s.of = of;
+    s.code = held(code);
+    s.what = what;
+    s.name = held(name);
+    s.waiting = true;
+    if (!m_holdRecordStatus) showRecordStatus();
+}
+
+void clsVelto::showRecordStatus()
+{
+    RecordStatus& s = m_recordStatus;
+    if (!s.waiting) return;
+    s.waiting = false;
+    if (rt::StatusLine* rec = rt::PanelOf(s.bar, QStringLiteral("rec")))
+        rec->setText(velto::cad::RecordCountText(s.at, s.of));
+    if (rt::StatusLine* state = rt::PanelOf(s.bar, QStringLiteral("state")))
+        state->setText(velto::cad::FoundStatusText(s.code, s.what, s.name));
+}
+
+void clsVelto::releaseRecordStatus()
+{
+    if (!m_holdRecordStatus) return;
+    velto::cad::SharedEventPacer().setBeforePass(nullptr, nullptr);
+    m_holdRecordStatus = false;
+    showRecordStatus();
+    m_recordStatus = {};
+}
+
 void clsVelto::restartPolls()
 {
     velto::cad::SharedEventPacer().restart();
@@ -399,10 +438,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     else
         TakeText(r.LineOld, sOccuName, m_replaced.LineOld);
 
-    if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
-        rec->setText(velto::cad::RecordCountText(i, oc));
-    if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state")))
-        state->setText(velto::cad::FoundStatusText(sCode, {}, sOccuName));
+    noteRecordStatus(sbOccu, i, oc, sCode, {}, sOccuName);
     // A record the stop cut short is not filled: the walk gives it up with the unused ones.
     if (pollStop()) return false;
     useReserved(i, r);
@@ -463,6 +499,7 @@ bool clsVelto::SP_OccurrencesQuery3(
             QLatin1String("3")) {
             QString fileName = fnOccu, fullName = ffnOccu;
             long ver = appVer;
+            showRecordStatus(); // the drawing's texts follow the record's
             SP_ReadDrawingSize(dirAsseDoc, r, arrSyzeAndFile, fileName, fullName,
                                rt::PanelOf(sbOccu, QStringLiteral("state")), ver);
         }

@@ -3,9 +3,11 @@
 // a file read without opening it in the CAD application.
 
 #include "cad/CadFormats.h"
+#include "cad/CommonMCAD.h"
 #include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
 #include "core/Messages.h"
+#include "platform/runtime/EventPacing.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Numbers.h"
@@ -46,6 +48,7 @@ void unitMessage(const clsOccu& record, const QString& what)
                          QStringLiteral("в таблице параметров не правильно задана ед. измерения ") +
                          what + QStringLiteral("\r\n") +
                          QStringLiteral("Могут быть получены неправильные результаты");
+    velto::cad::SharedEventPacer().showHeld(); // the texts of a reading, behind the message
     velto::AppMsgBox(text, rt::mb::Information);
 }
 

@@ -4,12 +4,14 @@
 
 #include "cad/clsVelto.h"
 
+#include "cad/CommonMCAD.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/EventPacing.h"
 #include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
 
@@ -56,6 +58,11 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     // at once: the window shows the reading begun and its Stop button acts.
     restartPolls();
     const auto recordsMade = qScopeGuard([this] { endRecordBlocks(); });
+    // The records' texts are held back until they can be seen, however the reading ends.
+    m_holdRecordStatus = true;
+    velto::cad::SharedEventPacer().setBeforePass(
+        [](void* reader) { static_cast<clsVelto*>(reader)->showRecordStatus(); }, this);
+    const auto statusShown = qScopeGuard([this] { releaseRecordStatus(); });
     OccuArray& occu = velto::ctx().OccuArray;
     occu = {std::make_shared<clsOccu>(mSettings), std::make_shared<clsOccu>(mSettings)};
 
@@ -103,6 +110,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
                                          arrVar.at(velto::ExecNumber, vv), ffnAsseDoc, tried);
             if (drawPath.isEmpty() && drawingMode) drawPath = activePath;
             if (!drawPath.isEmpty()) {
+                showRecordStatus();
                 // Like every status text, it ends at its first empty piece.
                 velto::SetStatusText(
                     rt::PanelOf(sbOccu, QStringLiteral("state")),
@@ -159,6 +167,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
         }
 
         if (!stopped && drawingMode) {
+            showRecordStatus();
             velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("rec")), QString());
             velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("state")),
                                  QStringLiteral("Считывание текущих номеров позиций..."));
@@ -178,8 +187,10 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
         }
     } catch (const std::exception& e) {
         failed = true;
+        releaseRecordStatus();
         velto::ReportFailure(QStringLiteral("SP_OccurrencesQuery"), e);
     }
+    releaseRecordStatus();
     compactReserved(1, recordCounter);
     endRecordBlocks();
     m_firstIndexLive = false;

@@ -112,10 +112,7 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     const std::int32_t next = z + 1;
     // The texts show at the reading's next pass over the event queue, made every few
     // milliseconds: a pass after each text repainted the status bar several times a blank.
-    rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state"));
-    if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
-        rec->setText(velto::cad::RecordCountText(next, next));
-    if (state) state->setText(velto::cad::FoundStatusText(sCode, u"Заготовка ", sOccuName));
+    noteRecordStatus(sbOccu, next, next, sCode, u"Заготовка ", sOccuName);
     // On a stop no record is added and the counter stays the upper bound of the array.
     if (pollStop()) return;
 
@@ -170,7 +167,10 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     r.LineNew = r.LineOld = text;
     massAndDensity(*blank, r);
 
-    if (state) state->setText(QString());
+    if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state"))) {
+        showRecordStatus(); // the blank's texts, then the state emptied
+        state->setText(QString());
+    }
     pollStop();
 }
 

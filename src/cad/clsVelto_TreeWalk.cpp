@@ -305,11 +305,13 @@ void clsVelto::SP_OccurrencesQuery2(
                 if (sWirePartNumber.isEmpty()) {
                     sWirePartNumber = pn;
                 } else if (sWirePartNumber != pn) {
-                    if (!sParentName.startsWith(kTreeEmDash))
+                    if (!sParentName.startsWith(kTreeEmDash)) {
+                        showRecordStatus(); // the window shows them behind the message
                         velto::AppMsgBox(QStringLiteral("Сборка \"") + sParentName +
                                              QStringLiteral("\" содержит провода или кабели "
                                                             "разных марок"),
                                          rt::mb::Information);
+                    }
                     sWirePartNumber.clear();
                     first = false;
                 }
@@ -322,9 +324,11 @@ void clsVelto::SP_OccurrencesQuery2(
 
     const std::int32_t n = std::int32_t(parent.occurrences.size());
     if (n == 0) {
-        if (parent.type == cadm::kPartComponentDefinitionObject)
+        if (parent.type == cadm::kPartComponentDefinitionObject) {
+            showRecordStatus();
             velto::ProgramMsgBox(
                 QStringLiteral("oParentCompDef.Type = kPartComponentDefinitionObject"), 0);
+        }
         return;
     }
     ++lLevel;

@@ -5,6 +5,7 @@
 #include "ReadingFixture.h"
 
 #include "cad/CadFormats.h"
+#include "cad/CommonMCAD.h"
 #include "cad/clsOccu.h"
 #include "core/Settings.h"
 #include "core/clsFunc.h"
@@ -851,6 +852,66 @@ TEST(AssemblyReading, AStopIsSeenAfterEachFileTheReadingOpens)
     for (const auto& rec : records())
         second += rec->VarNumb == QStringLiteral("01");
     EXPECT_LE(second, 1) << "the stop waited for the execution's walk";
+}
+
+// At every pass of the events the panels show the record being read, "k / n" and what was
+// found of it, also though the texts are made only for the passes; a stop keeps the texts the
+// last pass showed, a reading to the end empties them.
+TEST(AssemblyReading, EachPassShowsTheRecordBeingRead)
+{
+    CadWorld w;
+    Project p(w);
+    // Executions of their own, each beginning with a pass of the events at its first record.
+    QStringList assemblies;
+    for (int e = 0; e < 5; ++e) {
+        const QString part =
+            p.save(*partNamed(QStringLiteral("Б%1").arg(e)), QStringLiteral("Б%1.ipt").arg(e));
+        assemblies << p.save(*assemblyOf({occurrence(QStringLiteral(" Б%1:1 ").arg(e), part),
+                                          occurrence(QStringLiteral("Б%1:2").arg(e), part)}),
+                             QStringLiteral("Узел-0%1.iam").arg(e));
+    }
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "read to the end");
+        w.start({assemblies.front()});
+        clsVelto v = w.velto();
+        Reading r;
+        for (int e = 0; e < assemblies.size(); ++e)
+            r.execution(e, assemblies[e], QStringLiteral("0%1").arg(e));
+        QTimer timer; // the window's timer: it fires at every pass
+        timer.setInterval(0);
+        int passes = 0, last = 0;
+        QString shownRec, shownState;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            shownRec = r.bar.panel(QStringLiteral("rec"))->text();
+            shownState = r.bar.panel(QStringLiteral("state"))->text();
+            if (shownRec.isEmpty()) return; // before the first record
+            ++passes;
+            const int k = shownRec.section(QLatin1Char(' '), 0, 0).toInt();
+            ASSERT_GT(k, 0);
+            ASSERT_LT(size_t(k), records().size());
+            ASSERT_TRUE(records()[size_t(k)]);
+            EXPECT_GE(k, last) << "the texts of a record read before";
+            last = k;
+            EXPECT_EQ(shownState, velto::cad::FoundStatusText(records()[size_t(k)]->VarCode, {},
+                                                              records()[size_t(k)]->LineOld));
+            if (stop && passes == 3) velto::ctx().StopFlag = true;
+        });
+        r.timer = &timer;
+        ASSERT_TRUE(r.run(v));
+        velto::ctx().StopFlag = false;
+        EXPECT_GE(passes, 3);
+        if (!stop) {
+            EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+            EXPECT_EQ(r.bar.panel(QStringLiteral("rec"))->text(), QString());
+            EXPECT_EQ(r.bar.panel(QStringLiteral("state"))->text(), QString());
+            continue;
+        }
+        EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Stopped);
+        // The record the stop was seen at is the one after the last record kept.
+        EXPECT_EQ(int(records().size()), last);
+        EXPECT_EQ(r.bar.panel(QStringLiteral("rec"))->text(), shownRec);
+        EXPECT_EQ(r.bar.panel(QStringLiteral("state"))->text(), shownState);
+    }
 }
 
 class DemoReading : public testing::TestWithParam<bool> {};

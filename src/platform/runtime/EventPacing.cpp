@@ -9,6 +9,7 @@ namespace rt {
 bool EventPacer::pass()
 {
     if (!due()) return false;
+    showHeld();
     QCoreApplication::processEvents();
     // Counted from the pass's end: a pass that paints long leaves the run its interval.
     m_last.start();

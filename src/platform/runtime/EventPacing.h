@@ -29,9 +29,27 @@ public:
     // The next pass() passes the events.
     void restart() { m_last.invalidate(); }
 
+    // While one is set, `before(context)` runs before each pass that passes the events, and at
+    // showHeld(): a run that holds its texts back until they can be seen writes them there.
+    // A null `before` takes it away.
+    using BeforePass = void (*)(void* context);
+    void setBeforePass(BeforePass before, void* context)
+    {
+        m_before = before;
+        m_beforeContext = context;
+    }
+    // The texts held back written now, for a step that shows the window otherwise (a message to
+    // the user) or writes where they go.
+    void showHeld() const
+    {
+        if (m_before) m_before(m_beforeContext);
+    }
+
 private:
     StopFlag m_stopFlag;
     QElapsedTimer m_last;
+    BeforePass m_before = nullptr;
+    void* m_beforeContext = nullptr;
 };
 
 // The text written into the bar's panel with that key, when the bar shows one; the events are

@@ -7,15 +7,16 @@ namespace wb {
 const Cell* CellStore::find(int row, int col) const
 {
     auto r = rowFrom(row);
-    if (r == m_rows.end() || r->row != row) return nullptr;
+    if (r == held().end() || r->row != row) return nullptr;
     auto e = colFrom(*r, col);
     return e != r->cells.end() && e->col == col ? &e->cell : nullptr;
 }
 
 Cell* CellStore::find(int row, int col)
 {
+    std::vector<Row>& rows = own();
     auto r = rowFrom(row);
-    if (r == m_rows.end() || r->row != row) return nullptr;
+    if (r == rows.end() || r->row != row) return nullptr;
     auto e = colFrom(*r, col);
     if (e == r->cells.end() || e->col != col) return nullptr;
     r->unchecked = true;
@@ -36,33 +37,35 @@ void CellStore::putIfAbsent(int row, int col, Cell cell)
 
 bool CellStore::erase(int row, int col)
 {
+    std::vector<Row>& rows = own();
     auto r = rowFrom(row);
-    if (r == m_rows.end() || r->row != row) return false;
+    if (r == rows.end() || r->row != row) return false;
     auto e = colFrom(*r, col);
     if (e == r->cells.end() || e->col != col) return false;
     r->unchecked = true;
     r->cells.erase(e);
     --m_count;
-    if (r->cells.empty()) m_rows.erase(r);
+    if (r->cells.empty()) rows.erase(r);
     return true;
 }
 
 void CellStore::clear()
 {
-    m_rows.clear();
+    m_rows.reset(); // (rows shared with a copy stay the copy's)
     m_count = 0;
 }
 
 void CellStore::shiftRows(int at, int count)
 {
+    std::vector<Row>& rows = own();
     auto from = rowFrom(at);
     if (count < 0) {
         const auto to = rowFrom(at - count);
         for (auto r = from; r != to; ++r)
             m_count -= r->cells.size();
-        from = m_rows.erase(from, to);
+        from = rows.erase(from, to);
     }
-    for (auto r = from; r != m_rows.end(); ++r)
+    for (auto r = from; r != rows.end(); ++r)
         r->row += count;
 }
 
@@ -73,8 +76,8 @@ void CellStore::insertRows(std::vector<Row> rows)
         m_count += r.cells.size();
         r.unchecked = true;
     }
-    m_rows.insert(rowFrom(rows.front().row), std::make_move_iterator(rows.begin()),
-                  std::make_move_iterator(rows.end()));
+    own().insert(rowFrom(rows.front().row), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
 }
 
 void CellStore::count(Row& row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/workbook/SharedUntilWritten.h"
 #include "platform/workbook/SheetParts.h"
 
 #include <QtGlobal>
@@ -41,11 +42,11 @@ public:
         return (static_cast<quint64>(row) << 16) | static_cast<quint64>(col);
     }
 
-    bool empty() const { return m_rows.empty(); }
+    bool empty() const { return held().empty(); }
     size_t size() const { return m_count; }
-    const std::vector<Row>& rows() const { return m_rows; }
-    int firstRow() const { return m_rows.empty() ? 0 : m_rows.front().row; }
-    int lastRow() const { return m_rows.empty() ? 0 : m_rows.back().row; }
+    const std::vector<Row>& rows() const { return held(); }
+    int firstRow() const { return held().empty() ? 0 : held().front().row; }
+    int lastRow() const { return held().empty() ? 0 : held().back().row; }
 
     const Cell* find(int row, int col) const;
     Cell* find(int row, int col);
@@ -56,9 +57,14 @@ public:
     const Row* rowAt(int row) const
     {
         const size_t i = rowIndex(row);
-        return i < m_rows.size() && m_rows[i].row == row ? &m_rows[i] : nullptr;
+        const std::vector<Row>& rows = held();
+        return i < rows.size() && rows[i].row == row ? &rows[i] : nullptr;
     }
-    Row* rowAt(int row) { return const_cast<Row*>(std::as_const(*this).rowAt(row)); }
+    Row* rowAt(int row)
+    {
+        own();
+        return const_cast<Row*>(std::as_const(*this).rowAt(row));
+    }
     // The place of the first cell of the row at or after the column.
     static size_t columnIndex(const Row& row, int col) { return colIndex(row, col); }
     // The cells of columns c1..c2 of the row, each missing one created empty with the format
@@ -70,7 +76,11 @@ public:
     bool erase(int row, int col);
     void clear();
     // Room for this many more rows (a reader that has counted them).
-    void reserveRows(size_t rows) { m_rows.reserve(m_rows.size() + rows); }
+    void reserveRows(size_t rows)
+    {
+        std::vector<Row>& own = this->own();
+        own.reserve(own.size() + rows);
+    }
     // Room for this many cells in each row made from now on (a reader that knows its rows).
     void setRowCapacity(size_t cells) { m_rowCapacity = cells; }
     // While a block is filled row by row: a row the fill makes, or must grow, gets room for
@@ -94,7 +104,7 @@ public:
     // f(row) over the rows that hold formulas, for a walk that keeps `reach` up to date itself.
     template <typename F> void forEachFormulaRow(F&& f)
     {
-        for (Row& r : m_rows) {
+        for (Row& r : own()) {
             if (r.unchecked) count(r);
             if (r.formulas != 0) f(r);
         }
@@ -138,8 +148,12 @@ public:
         const std::vector<Row>* m_rows;
         size_t m_r, m_c;
     };
-    const_iterator begin() const { return {&m_rows, 0, 0}; }
-    const_iterator end() const { return {&m_rows, m_rows.size(), 0}; }
+    const_iterator begin() const { return {&held(), 0, 0}; }
+    const_iterator end() const { return {&held(), held().size(), 0}; }
+
+    // Copies share the rows (SharedUntilWritten.h) until either is written; the reader of a
+    // sheet settles its store when it is done.
+    void settle() { m_rows.settle(); }
 
 private:
     static constexpr int kLast = 0x7FFFFFFF;
@@ -149,23 +163,26 @@ private:
     // the place after the last row are tried before a search.
     size_t rowIndex(int row) const
     {
-        const size_t n = m_rows.size();
-        if (n == 0 || m_rows.back().row < row) return n;
+        const std::vector<Row>& rows = held();
+        const size_t n = rows.size();
+        if (n == 0 || rows.back().row < row) return n;
         const size_t h = m_hint;
-        if (h < n && m_rows[h].row == row) return h;
-        if (h + 1 < n && m_rows[h + 1].row == row) return m_hint = h + 1;
-        if (h > 0 && h - 1 < n && m_rows[h - 1].row == row) return m_hint = h - 1;
-        const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+        if (h < n && rows[h].row == row) return h;
+        if (h + 1 < n && rows[h + 1].row == row) return m_hint = h + 1;
+        if (h > 0 && h - 1 < n && rows[h - 1].row == row) return m_hint = h - 1;
+        const auto it = std::lower_bound(rows.begin(), rows.end(), row,
                                          [](const Row& x, int r) { return x.row < r; });
-        return m_hint = static_cast<size_t>(it - m_rows.begin());
+        return m_hint = static_cast<size_t>(it - rows.begin());
     }
     std::vector<Row>::const_iterator rowFrom(int row) const
     {
-        return m_rows.begin() + static_cast<std::ptrdiff_t>(rowIndex(row));
+        return held().begin() + static_cast<std::ptrdiff_t>(rowIndex(row));
     }
+    // (the store's own rows: a shared store takes a copy of them first)
     std::vector<Row>::iterator rowFrom(int row)
     {
-        return m_rows.begin() + static_cast<std::ptrdiff_t>(rowIndex(row));
+        std::vector<Row>& rows = own();
+        return rows.begin() + static_cast<std::ptrdiff_t>(rowIndex(row));
     }
     // The first cell at or after column `col`. The rows of a table are mostly dense, so the
     // place the column takes counted from the row's first cell is tried before a search: a
@@ -193,7 +210,11 @@ private:
     }
     static void count(Row& row);
 
-    std::vector<Row> m_rows;
+    const std::vector<Row>& held() const { return m_rows.get(); }
+    // The rows to change: a copy of their own while they are shared.
+    std::vector<Row>& own() { return m_rows.own(); }
+
+    SharedUntilWritten<std::vector<Row>> m_rows;
     size_t m_count = 0;
     size_t m_rowCapacity = 0;
     int m_fillFrom = 1, m_fillTo = 0;
@@ -212,11 +233,12 @@ template <typename R, typename F> bool CellStore::call(F& f, int r, int c, R& ce
 
 template <typename Make> Cell& CellStore::obtain(int row, int col, Make&& make)
 {
+    std::vector<Row>& rows = own();
     const size_t ri = rowIndex(row);
-    const bool hasRow = ri < m_rows.size() && m_rows[ri].row == row;
+    const bool hasRow = ri < rows.size() && rows[ri].row == row;
     size_t at = 0;
     if (hasRow) {
-        Row& r = m_rows[ri];
+        Row& r = rows[ri];
         r.unchecked = true;
         const auto e = colFrom(r, col);
         if (e != r.cells.end() && e->col == col) return e->cell;
@@ -229,12 +251,12 @@ template <typename Make> Cell& CellStore::obtain(int row, int col, Make&& make)
     const size_t fillWidth = filling ? static_cast<size_t>(m_fillTo - m_fillFrom + 1) : 0;
     if (!hasRow) {
         // a new row is mostly made like the one above it: it gets room for as many cells
-        const size_t above = ri > 0 ? m_rows[ri - 1].cells.size() : 0;
+        const size_t above = ri > 0 ? rows[ri - 1].cells.size() : 0;
         Row& r =
-            *m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(ri), Row{row, {}, 0, true});
+            *rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(ri), Row{row, {}, 0, true});
         r.cells.reserve(std::max({m_rowCapacity, fillWidth, above}));
     }
-    Row& r = m_rows[ri];
+    Row& r = rows[ri];
     m_hint = ri;
     if (const size_t n = r.cells.size(); n == r.cells.capacity()) {
         // rows grow by a quarter, not twice over: a sheet holds many rows of a few dozen
@@ -254,14 +276,15 @@ template <typename Make> Cell& CellStore::obtain(int row, int col, Make&& make)
 
 template <typename StyleOf> void CellStore::obtainRun(int row, int c1, int c2, StyleOf&& style)
 {
+    std::vector<Row>& rows = own();
     if (c1 > c2) return;
     size_t ri = rowIndex(row);
-    if (ri == m_rows.size() || m_rows[ri].row != row) {
-        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(ri), Row{row, {}, 0, true});
-        m_rows[ri].cells.reserve(std::max(m_rowCapacity, static_cast<size_t>(c2 - c1 + 1)));
+    if (ri == rows.size() || rows[ri].row != row) {
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(ri), Row{row, {}, 0, true});
+        rows[ri].cells.reserve(std::max(m_rowCapacity, static_cast<size_t>(c2 - c1 + 1)));
     }
     m_hint = ri;
-    Row& r = m_rows[ri];
+    Row& r = rows[ri];
     r.unchecked = true;
     std::vector<Entry>& cells = r.cells;
     const size_t from = colIndex(r, c1), to = colIndex(r, c2 + 1);
@@ -324,14 +347,15 @@ template <typename StyleOf> void CellStore::obtainRun(int row, int c1, int c2, S
 
 template <typename F> void CellStore::forEachIn(int r1, int c1, int r2, int c2, F&& f) const
 {
-    for (auto r = rowFrom(r1); r != m_rows.end() && r->row <= r2; ++r)
+    for (auto r = rowFrom(r1); r != held().end() && r->row <= r2; ++r)
         for (auto e = colFrom(*r, c1); e != r->cells.end() && e->col <= c2; ++e)
             if (!call<const Cell>(f, r->row, e->col, e->cell)) return;
 }
 
 template <typename F> void CellStore::forEachIn(int r1, int c1, int r2, int c2, F&& f)
 {
-    for (auto r = rowFrom(r1); r != m_rows.end() && r->row <= r2; ++r) {
+    std::vector<Row>& rows = own();
+    for (auto r = rowFrom(r1); r != rows.end() && r->row <= r2; ++r) {
         r->unchecked = true;
         for (auto e = colFrom(*r, c1); e != r->cells.end() && e->col <= c2; ++e)
             if (!call<Cell>(f, r->row, e->col, e->cell)) return;
@@ -340,8 +364,9 @@ template <typename F> void CellStore::forEachIn(int r1, int c1, int r2, int c2, 
 
 template <typename P> void CellStore::eraseIf(int r1, int c1, int r2, int c2, P&& pred)
 {
+    std::vector<Row>& rows = own();
     auto r = rowFrom(r1);
-    while (r != m_rows.end() && r->row <= r2) {
+    while (r != rows.end() && r->row <= r2) {
         r->unchecked = true;
         const int row = r->row;
         auto from = colFrom(*r, c1);
@@ -349,13 +374,14 @@ template <typename P> void CellStore::eraseIf(int r1, int c1, int r2, int c2, P&
         auto kept = std::remove_if(from, to, [&](Entry& e) { return pred(row, e.col, e.cell); });
         m_count -= static_cast<size_t>(to - kept);
         r->cells.erase(kept, to);
-        r = r->cells.empty() ? m_rows.erase(r) : std::next(r);
+        r = r->cells.empty() ? rows.erase(r) : std::next(r);
     }
 }
 
 template <typename F> void CellStore::forEachFormula(F&& f)
 {
-    for (Row& r : m_rows) {
+    std::vector<Row>& rows = own();
+    for (Row& r : rows) {
         if (r.unchecked) count(r);
         if (r.formulas == 0) continue;
         r.reach = -1;
@@ -366,8 +392,9 @@ template <typename F> void CellStore::forEachFormula(F&& f)
 
 template <typename F> void CellStore::remapColumns(int row, F&& newCol)
 {
+    std::vector<Row>& rows = own();
     auto r = rowFrom(row);
-    if (r == m_rows.end() || r->row != row) return;
+    if (r == rows.end() || r->row != row) return;
     r->unchecked = true;
     auto out = r->cells.begin();
     for (auto in = r->cells.begin(); in != r->cells.end(); ++in) {
@@ -379,18 +406,19 @@ template <typename F> void CellStore::remapColumns(int row, F&& newCol)
     }
     m_count -= static_cast<size_t>(r->cells.end() - out);
     r->cells.erase(out, r->cells.end());
-    if (r->cells.empty()) m_rows.erase(r);
+    if (r->cells.empty()) rows.erase(r);
 }
 
 template <typename F> void CellStore::remap(F&& place)
 {
+    std::vector<Row>& rows = own();
     struct Moved {
         int row, col;
         Cell cell;
     };
     std::vector<Moved> all;
     all.reserve(m_count);
-    for (Row& r : m_rows)
+    for (Row& r : rows)
         for (Entry& e : r.cells) {
             int nr = r.row, nc = e.col;
             if (place(r.row, e.col, nr, nc)) all.push_back({nr, nc, std::move(e.cell)});
@@ -398,14 +426,14 @@ template <typename F> void CellStore::remap(F&& place)
     std::stable_sort(all.begin(), all.end(), [](const Moved& x, const Moved& y) {
         return x.row != y.row ? x.row < y.row : x.col < y.col;
     });
-    m_rows.clear();
+    rows.clear();
     m_count = 0;
     for (Moved& m : all) {
-        if (m_rows.empty() || m_rows.back().row != m.row)
-            m_rows.push_back(Row{m.row, {}, 0, true});
-        else if (m_rows.back().cells.back().col == m.col)
+        if (rows.empty() || rows.back().row != m.row)
+            rows.push_back(Row{m.row, {}, 0, true});
+        else if (rows.back().cells.back().col == m.col)
             continue; // two cells moved onto one place: the first one stays
-        m_rows.back().cells.push_back(Entry{m.col, std::move(m.cell)});
+        rows.back().cells.push_back(Entry{m.col, std::move(m.cell)});
         ++m_count;
     }
 }

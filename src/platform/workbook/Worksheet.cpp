@@ -299,14 +299,15 @@ int Worksheet::lineStyleAt(int row, int col) const
 int Worksheet::rowStyleAt(int row) const
 {
     RowLineHint& h = m_rowHint;
+    const std::map<int, LineInfo>& rows = m_rows.get();
     if (!h.known || (row != h.row && row != h.row + 1)) {
-        h.at = m_rows.lower_bound(row);
-    } else if (row != h.row && h.at != m_rows.end() && h.at->first == h.row) {
+        h.at = rows.lower_bound(row);
+    } else if (row != h.row && h.at != rows.end() && h.at->first == h.row) {
         ++h.at; // (the first line after the row asked before: at or after this one)
     }
     h.row = row;
     h.known = true;
-    return h.at != m_rows.end() && h.at->first == row ? h.at->second.style : -1;
+    return h.at != rows.end() && h.at->first == row ? h.at->second.style : -1;
 }
 
 int Worksheet::lineStyleGiven(int rowStyle, int col) const
@@ -461,8 +462,9 @@ Area Worksheet::mergeAreaOf(int row, int col) const
 
 double Worksheet::rowHeight(int row) const
 {
-    auto it = m_rows.find(row);
-    if (it != m_rows.end() && it->second.size >= 0) return it->second.size;
+    const std::map<int, LineInfo>& rows = m_rows.get();
+    auto it = rows.find(row);
+    if (it != rows.end() && it->second.size >= 0) return it->second.size;
     return m_defaultRowHeight >= 0 ? m_defaultRowHeight : kStandardRowHeight;
 }
 

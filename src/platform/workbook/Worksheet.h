@@ -87,6 +87,13 @@ public:
     static int keyRow(quint64 k) { return static_cast<int>(k >> 16); }
     static int keyCol(quint64 k) { return static_cast<int>(k & 0xFFFF); }
     const CellStore& cells() const { return m_cells; }
+    // Nothing of the sheet is held for writing any more (the reader of its file is done): its
+    // copies share its cells and its rows until either is written (SharedUntilWritten.h).
+    void settle()
+    {
+        m_cells.settle();
+        m_rows.settle();
+    }
     CellStore& cellsRef()
     {
         touch();
@@ -128,9 +135,9 @@ public:
     std::map<int, LineInfo>& rowInfo()
     {
         m_rowHint.known = false;
-        return m_rows;
+        return m_rows.own();
     }
-    const std::map<int, LineInfo>& rowInfo() const { return m_rows; }
+    const std::map<int, LineInfo>& rowInfo() const { return m_rows.get(); }
     // (handing the columns out for change forgets what columnsFormattedOtherwise found)
     ColumnLines& columnInfo()
     {
@@ -235,7 +242,7 @@ private:
         m_merges.resize(out);
         m_mergeOrders.resize(out);
     }
-    std::map<int, LineInfo> m_rows;
+    SharedUntilWritten<std::map<int, LineInfo>> m_rows;
     // The row rowStyleAt was asked about last, with the first line of the map at or after it:
     // asked again, or for the row after it (a walk down the rows), it answers without a search.
     // It stands in the map, so it is forgotten wherever the map may change: the map handed out

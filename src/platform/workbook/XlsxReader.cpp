@@ -144,6 +144,28 @@ public:
     }
     const QString& name() const { return m_name; }
 
+    // A part as it lies compressed, with its directory entry; nothing when it cannot be had so
+    // or lies in more than `most` bytes.
+    std::optional<PackageAnswer> storedPart(const QString& part, qsizetype most) const
+    {
+        const QByteArray n = part.toUtf8();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(m_zip, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE) ||
+            st.comp_size > zip_uint64_t(most))
+            return std::nullopt;
+        return stored(n, nullptr);
+    }
+    // A part whose bytes were known from a reading before (the same compressed bytes): counted
+    // and written down among the answers as read() counts and writes down a part read.
+    void takeKnown(PackageAnswer part) const
+    {
+        m_inflated += part.entry.size;
+        if (part.entry.size > kMaxPartSize || m_inflated > kMaxPackageSize)
+            tooLarge(QString::fromUtf8(part.part));
+        if (m_answers) m_answers->push_back(std::move(part));
+    }
+
     // What the reading keeps of the package, counted as it is read: the cells of its sheets,
     // and the items and font runs of its shared-string table. A few bytes of a part give a
     // cell or an item that holds many times more, so the inflated size alone does not bound
@@ -579,10 +601,64 @@ Style readCellFormat(QXmlStreamReader& r, const StyleParts& t, const Font& stand
     return s;
 }
 
+// The style parts read lately, each with the pool it made of a workbook's first pool and the
+// pool's format of each cell format: a program writes the same styles into one file after
+// another, whatever their cells, and the same compressed bytes of the part make the same pool of
+// the same first pool.
+class KeptStyles {
+public:
+    struct Made {
+        StylePool pool;
+        std::vector<int> xfToPool;
+    };
+    std::optional<Made> find(const PackageAnswer& stored, const StylePool& first)
+    {
+        const QMutexLocker lock(&m_mutex);
+        for (const Kept& k : m_kept)
+            if (k.stored.entry == stored.entry && k.stored.stored == stored.stored &&
+                k.first.styles() == first.styles())
+                return k.made;
+        return std::nullopt;
+    }
+    // The largest part kept, as it lies compressed.
+    static constexpr qsizetype kMaxStoredBytes = qsizetype(1) << 20;
+    void keep(PackageAnswer stored, StylePool first, Made made)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_kept.insert(m_kept.begin(), {std::move(stored), std::move(first), std::move(made)});
+        if (m_kept.size() > kMaxKept) m_kept.pop_back();
+    }
+
+private:
+    struct Kept {
+        PackageAnswer stored;
+        StylePool first;
+        Made made;
+    };
+    static constexpr size_t kMaxKept = 4;
+    QMutex m_mutex;
+    std::vector<Kept> m_kept;
+};
+
+KeptStyles& keptStyles()
+{
+    static KeptStyles kept;
+    return kept;
+}
+
 StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
 {
     StyleMap map;
     if (part.isEmpty() || !p.has(part)) return map;
+    std::optional<PackageAnswer> stored = p.storedPart(part, KeptStyles::kMaxStoredBytes);
+    if (stored)
+        if (std::optional<KeptStyles::Made> made = keptStyles().find(*stored, book.styles())) {
+            p.takeKnown(std::move(*stored));
+            book.styles() = std::move(made->pool);
+            map.xfToPool = std::move(made->xfToPool);
+            return map;
+        }
+    const StylePool first = book.styles();
     StyleParts t;
     QXmlStreamReader r(p.read(part));
     const Font standard = book.styles().at(0).font;
@@ -606,6 +682,7 @@ StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
             map.xfToPool.push_back(book.styles().intern(readCellFormat(r, t, standard)));
     }
     if (r.hasError()) xmlFailure(p, part, r);
+    if (stored) keptStyles().keep(std::move(*stored), first, {book.styles(), map.xfToPool});
     return map;
 }
 
@@ -1464,6 +1541,8 @@ std::shared_ptr<Workbook> readWorkbook(Application* app, const Package& p, const
         last->setVisible(!s.hidden);
     }
     applyDefinedNames(parts.defined, *book);
+    for (const std::shared_ptr<Worksheet>& ws : book->sheets())
+        ws->settle();
     book->setActiveSheet(book->sheet(std::clamp(parts.activeTab + 1, 1, book->Count())));
     book->setFullName(QFileInfo(fileName).absoluteFilePath());
     book->markSaved();

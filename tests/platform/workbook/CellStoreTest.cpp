@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <tuple>
@@ -178,6 +179,68 @@ TEST(CellStore, KeepsTheCellsAndTheirOrderThroughEveryChange)
 
 // A formula written into a cell after the formulas were last counted is still walked, however
 // the cell was handed out; one cleared is no longer walked.
+// A copy of a settled store (a sheet just read) shares its rows until either store is written,
+// and a write to one never shows in the other; a store whose cells were handed out for writing
+// is copied whole, so a write through a reference taken before the copy stays the store's own.
+TEST(CellStore, ACopyNeverShowsWhatIsWrittenToTheStoreItWasTakenFrom)
+{
+    const auto filled = [] {
+        CellStore s;
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c)
+                s.put(r, c, tagged(10 * r + c));
+        return s;
+    };
+    const auto tagAt = [](const CellStore& s, int r, int c) {
+        const Cell* cell = s.find(r, c);
+        return cell ? cell->style : -1;
+    };
+    struct Case {
+        const char* name;
+        bool settled;
+        std::function<void(CellStore&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"put", true, [](CellStore& s) { s.put(2, 2, tagged(99)); }},
+        {"a cell made", true, [](CellStore& s) { s.putIfAbsent(5, 1, tagged(99)); }},
+        {"found and written", true, [](CellStore& s) { s.find(2, 2)->style = 99; }},
+        {"erased", true, [](CellStore& s) { s.erase(2, 2); }},
+        {"rows shifted", true, [](CellStore& s) { s.shiftRows(1, 1); }},
+        {"cleared", true, [](CellStore& s) { s.clear(); }},
+        {"walked for writing", true,
+         [](CellStore& s) { s.forEachIn(1, 1, 3, 3, [](int, int, Cell& c) { c.style = 99; }); }},
+        {"not settled, written", false, [](CellStore& s) { s.put(2, 2, tagged(99)); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const bool writeTheCopy : {false, true}) {
+            CellStore original = filled();
+            if (k.settled) original.settle();
+            CellStore copy = original;
+            CellStore& written = writeTheCopy ? copy : original;
+            const CellStore& other = writeTheCopy ? original : copy;
+            k.write(written);
+            EXPECT_EQ(walked(other), walked(filled()));
+            EXPECT_EQ(other.size(), 9u);
+            EXPECT_NE(walked(written), walked(filled()));
+        }
+    }
+    // A cell handed out before the copy, written after it.
+    CellStore held = filled();
+    Cell* cell = held.find(2, 2);
+    const CellStore copy = held;
+    cell->style = 99;
+    EXPECT_EQ(tagAt(held, 2, 2), 99);
+    EXPECT_EQ(tagAt(copy, 2, 2), 22);
+    // Settled again, a copy shares it; a copy of that copy too.
+    held.settle();
+    CellStore first = held, second = first;
+    first.put(1, 1, tagged(77));
+    EXPECT_EQ(tagAt(held, 1, 1), 11);
+    EXPECT_EQ(tagAt(second, 1, 1), 11);
+    EXPECT_EQ(tagAt(first, 1, 1), 77);
+}
+
 TEST(CellStore, FormulaWalkFindsFormulasWrittenAfterTheLastCount)
 {
     struct Way {

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <zip.h>
@@ -1072,6 +1073,63 @@ TEST(Xlsx, ThePackageIsTheArchiveLibzipWritesOfItsParts)
     }
 }
 
+// Each file read gives its own styles, though files read before it had the same cells and
+// other styles, or other cells and the same styles; a file rewritten with other styles only is
+// read again while reads are kept.
+TEST(Xlsx, EachFileReadHasItsOwnStyles)
+{
+    QTemporaryDir dir;
+    const auto saved = [&](const QString& name, double size, bool bold, const QString& text) {
+        Application app;
+        Workbook* book = app.addWorkbook();
+        Worksheet& ws = *book->sheet(1);
+        ws.Cells(1, 1).setValue(text);
+        ws.Cells(1, 1).Font().setSize(size);
+        ws.Cells(1, 1).Font().setBold(bold);
+        ws.Cells(2, 2).Font().setSize(size + 1);
+        const QString path = dir.filePath(name);
+        book->SaveAs(path);
+        return path;
+    };
+    const QString plain = saved(QStringLiteral("простая.xlsx"), 12, false, QStringLiteral("А"));
+    const QString bold = saved(QStringLiteral("жирная.xlsx"), 14, true, QStringLiteral("А"));
+    const QString other = saved(QStringLiteral("другая.xlsx"), 12, false, QStringLiteral("Б"));
+    struct Read {
+        QString file;
+        double size;
+        bool bold;
+        QString text;
+    };
+    const std::vector<Read> reads = {
+        {plain, 12, false, QStringLiteral("А")}, {bold, 14, true, QStringLiteral("А")},
+        {other, 12, false, QStringLiteral("Б")}, {plain, 12, false, QStringLiteral("А")},
+        {bold, 14, true, QStringLiteral("А")},
+    };
+    for (const bool keptReads : {false, true}) {
+        std::optional<KeptReads> kept;
+        if (keptReads) kept.emplace();
+        for (const Read& r : reads) {
+            SCOPED_TRACE(QFileInfo(r.file).fileName().toStdString());
+            Application app;
+            Worksheet& ws = *app.open(r.file)->sheet(1);
+            EXPECT_EQ(ws.Cells(1, 1).Text(), r.text);
+            EXPECT_DOUBLE_EQ(ws.Cells(1, 1).Font().Size(), r.size);
+            EXPECT_EQ(ws.Cells(1, 1).Font().Bold(), r.bold);
+            EXPECT_DOUBLE_EQ(ws.Cells(2, 2).Font().Size(), r.size + 1);
+        }
+    }
+    // The plain file rewritten with the bold one's bytes, read again while reads are kept.
+    const KeptReads kept;
+    {
+        Application app;
+        EXPECT_FALSE(app.open(plain)->sheet(1)->Cells(1, 1).Font().Bold());
+    }
+    ASSERT_TRUE(QFile::remove(plain));
+    ASSERT_TRUE(QFile::copy(bold, plain));
+    Application app;
+    EXPECT_TRUE(app.open(plain)->sheet(1)->Cells(1, 1).Font().Bold());
+}
+
 // A workbook opened again while reads are kept is the file as it is now. A file rewritten with
 // other cells is read again though it has the same size and time; a file rewritten with the same
 // parts gives the same workbook; and each workbook opened is its own, whatever was done to one
@@ -1111,6 +1169,8 @@ TEST(Xlsx, AWorkbookOpenedAgainIsTheFileAsItIsNow)
         {"back to the first text", "ЯЧЕЙКА-001", QStringLiteral("ЯЧЕЙКА-001")},
         {"the same again", "ЯЧЕЙКА-001", QStringLiteral("ЯЧЕЙКА-001")},
     };
+    std::optional<double> fileHeight;    // of row 40, as the file gives it
+    std::unique_ptr<Application> before; // the reader of the step before, its changes made
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         if (step.text) {
@@ -1118,19 +1178,30 @@ TEST(Xlsx, AWorkbookOpenedAgainIsTheFileAsItIsNow)
         }
         ASSERT_EQ(QFileInfo(file).size(), size);
         ASSERT_EQ(QFileInfo(file).lastModified(), time);
-        Application reader;
-        Workbook* back = reader.open(file);
+        auto reader = std::make_unique<Application>();
+        Workbook* back = reader->open(file);
         EXPECT_EQ(cell(back), step.shown);
-        EXPECT_EQ(back->application(), &reader);
+        EXPECT_EQ(back->application(), reader.get());
         EXPECT_EQ(back->FullName(), QFileInfo(file).absoluteFilePath());
         EXPECT_TRUE(back->Saved());
         for (const auto& ws : back->sheets())
             EXPECT_EQ(ws->Parent(), back);
         if (step.shown == QStringLiteral("ЯЧЕЙКА-001")) expectSameSheets(*book, *back);
-        // what is done to the workbook opened is not what the next one opens
+        if (!fileHeight) fileHeight = back->sheet(1)->rowHeight(40);
+        EXPECT_EQ(back->sheet(1)->rowHeight(40), *fileHeight);
+        // what is done to the workbook opened is not what the next one opens, and what is done
+        // to that one is not what the one before shows
         back->sheet(1)->Cells(40, 2).setValue(QStringLiteral("изменено"));
         back->sheet(1)->Cells(41, 2).setValue(QStringLiteral("добавлено"));
+        back->sheet(1)->rowInfo()[40].size = *fileHeight + 7;
         back->removeSheet(back->sheet(back->Count()));
+        if (before) {
+            Workbook* earlier = before->workbooks().front().get();
+            EXPECT_EQ(cell(earlier), QStringLiteral("изменено"));
+            EXPECT_EQ(earlier->sheet(1)->rowHeight(40), *fileHeight + 7);
+            EXPECT_EQ(earlier->Count(), back->Count());
+        }
+        before = std::move(reader);
     }
 }
 

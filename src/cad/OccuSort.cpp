@@ -42,6 +42,17 @@ ItemNameParser& nameParser(const clsFunc& func)
     return *p;
 }
 
+} // namespace
+
+void PrefetchRecordLines(const OccuRecords& records, std::size_t ahead, std::size_t near,
+                         std::size_t last)
+{
+    if (ahead <= last && records[ahead]) __builtin_prefetch(&records[ahead]->LineNew);
+    if (near <= last && records[near]) __builtin_prefetch(records[near]->LineNew.constData());
+}
+
+namespace {
+
 // The name parts asked for last, by their lines. Most askings are for a line asked for before
 // in the same fill, the very text of the same record: a line that shares its text's storage
 // with one kept here (same storage, start and length) is that text, since shared text is never
@@ -64,12 +75,9 @@ RecentName& recentNameOf(const QString& line)
 // and for the line and name part place of record `near`, which its place was asked for before.
 inline void prefetchNameParts(const OccuRecords& records, int ahead, int near, int last)
 {
-    if (ahead <= last && records[std::size_t(ahead)])
-        __builtin_prefetch(&records[std::size_t(ahead)]->LineNew);
+    PrefetchRecordLines(records, std::size_t(ahead), std::size_t(near), std::size_t(last));
     if (near <= last && records[std::size_t(near)]) {
-        const QString& line = records[std::size_t(near)]->LineNew;
-        __builtin_prefetch(line.constData());
-        const RecentName* slot = &recentNameOf(line);
+        const RecentName* slot = &recentNameOf(records[std::size_t(near)]->LineNew);
         __builtin_prefetch(slot);
         __builtin_prefetch(reinterpret_cast<const char*>(slot + 1) - 1);
     }

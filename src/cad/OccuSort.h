@@ -19,6 +19,12 @@ namespace velto {
 // 1..n. The sorts exchange record references only and never change a record.
 using OccuRecords = std::vector<std::shared_ptr<clsOccu>>;
 
+// For a walk over records, which lie apart in memory and whose reading waits mostly on loading
+// them: asks for the place of record `ahead`'s line and for record `near`'s line text, each
+// when it stands at or before `last` and is there.
+void PrefetchRecordLines(const OccuRecords& records, std::size_t ahead, std::size_t near,
+                         std::size_t last);
+
 // The ordinal order of QStringView::compare (by UTF-16 code units, then by length), inline and
 // four units at a time over the common beginning: the keys of a sort mostly share a long one.
 // Views of the same text compare by their lengths alone.

@@ -55,9 +55,7 @@ void SpecContentOrder(OccuRecords& records)
     std::vector<qsizetype> starts(count + 1);
     QString lines;
     for (std::size_t k = 0; k < count; ++k) {
-        if (k + 8 < count && records[k + 9]) __builtin_prefetch(&records[k + 9]->LineNew);
-        if (k + 4 < count && records[k + 5])
-            __builtin_prefetch(records[k + 5]->LineNew.constData());
+        PrefetchRecordLines(records, k + 9, k + 5, count);
         const clsOccu& o = *records[k + 1];
         const QString sect = o.Sect();
         std::size_t s = 0;
@@ -140,8 +138,7 @@ void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bS
     OccuRecords included, wiring, excluded;
     for (int i = 1; i <= n; ++i) {
         // The records lie apart in memory: ask for their lines a few records ahead.
-        if (i + 16 <= n) __builtin_prefetch(&records[size_t(i + 16)]->LineNew);
-        if (i + 8 <= n) __builtin_prefetch(records[size_t(i + 8)]->LineNew.constData());
+        PrefetchRecordLines(records, size_t(i + 16), size_t(i + 8), size_t(n));
         const std::shared_ptr<clsOccu>& o = records[size_t(i)];
         if (IsExcludedLine(o->LineNew))
             excluded.push_back(o);

@@ -2,6 +2,7 @@
 
 #include "ui/specification/SpecSectionGuess.h"
 
+#include "cad/OccuSort.h"
 #include "cad/clsOccu.h"
 #include "core/TextHelpers.h"
 
@@ -153,9 +154,7 @@ void ProcessSpecRecords(std::vector<std::shared_ptr<clsOccu>>& records,
     const bool recognition = catalogues.recognition;
     for (size_t i = 1; i < records.size(); ++i) {
         // The records lie apart in memory: ask for the next ones and their texts ahead.
-        if (i + 8 < records.size() && records[i + 8]) __builtin_prefetch(&records[i + 8]->LineNew);
-        if (i + 4 < records.size() && records[i + 4])
-            __builtin_prefetch(records[i + 4]->LineNew.constData());
+        PrefetchRecordLines(records, i + 8, i + 4, records.size() - 1);
         clsOccu& o = *records[i];
         // With recognition the markers go whatever the section.
         o.LineNew = SpecMarkedText(o.LineNew, recognition ? QString() : o.Sect(), recognition);

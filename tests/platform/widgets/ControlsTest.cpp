@@ -10,6 +10,7 @@
 #include "Swatch.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -160,7 +161,7 @@ QImage focusedLook(QComboBox* box)
 }
 
 // Types the text into the box key by key, as a keyboard of its language would.
-void typeInto(QComboBox* box, const QString& text)
+void typeInto(QWidget* box, const QString& text)
 {
     for (const QChar ch : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
@@ -261,22 +262,11 @@ TEST(EditCombo, LooksAndBehavesAsTheBoxSetEditableMade)
     }
 }
 
-// Typing completes in the line, whatever the case, and Enter adds nothing: as before.
+// Typing completes in the line, whatever the case, and Enter adds nothing: as before. Keys that
+// come to a box, or to its line edit, while the focus is elsewhere do as they did before; once
+// it had the focus, the box holds the completer setEditable made.
 TEST(EditCombo, CompletesTypedTextAsTheBoxSetEditableMade)
 {
-    ComboPair pair;
-    for (QComboBox* box : pair.both()) {
-        box->addItems({QStringLiteral("Петров"), QStringLiteral("Сидорова")});
-        box->setEditText(QString());
-    }
-    pair.window.show();
-    QCoreApplication::processEvents();
-    for (QComboBox* box : pair.both()) {
-        ASSERT_TRUE(box->completer());
-        EXPECT_EQ(box->completer()->caseSensitivity(), Qt::CaseInsensitive);
-        EXPECT_EQ(box->completer()->completionMode(), QCompleter::InlineCompletion);
-        EXPECT_EQ(box->completer()->model(), box->model());
-    }
     struct Typing {
         QString typed, text, selected;
     };
@@ -285,19 +275,82 @@ TEST(EditCombo, CompletesTypedTextAsTheBoxSetEditableMade)
         {QStringLiteral("П"), QStringLiteral("Петров"), QStringLiteral("етров")},
         {QStringLiteral("х"), QStringLiteral("х"), QString()},
     };
-    for (const Typing& t : typings) {
-        SCOPED_TRACE(qPrintable(t.typed));
+    enum class Way { KeysToBox, KeysToLine, Focused };
+    for (const Way way : {Way::KeysToBox, Way::KeysToLine, Way::Focused}) {
+        SCOPED_TRACE(int(way));
+        ComboPair pair;
         for (QComboBox* box : pair.both()) {
-            box->setFocus();
+            box->addItems({QStringLiteral("Петров"), QStringLiteral("Сидорова")});
             box->setEditText(QString());
-            typeInto(box, t.typed);
-            EXPECT_EQ(box->currentText(), t.text);
-            EXPECT_EQ(box->lineEdit()->selectedText(), t.selected);
-            QTest::keyClick(box, Qt::Key_Return);
-            EXPECT_EQ(box->count(), 2);
+        }
+        pair.window.show();
+        QApplication::setActiveWindow(&pair.window);
+        pair.window.setFocus();
+        QCoreApplication::processEvents();
+        for (const Typing& t : typings) {
+            SCOPED_TRACE(qPrintable(t.typed));
+            QStringList seen[2];
+            for (QComboBox* box : pair.both()) {
+                if (way == Way::Focused) {
+                    box->setFocus();
+                    ASSERT_TRUE(box->hasFocus());
+                }
+                box->setEditText(QString());
+                typeInto(way == Way::KeysToLine ? static_cast<QWidget*>(box->lineEdit()) : box,
+                         t.typed);
+                seen[box == pair.now] << box->currentText() << box->lineEdit()->selectedText();
+                QTest::keyClick(box, Qt::Key_Return);
+                EXPECT_EQ(box->count(), 2);
+            }
+            EXPECT_EQ(seen[1], seen[0]);
+            if (way == Way::Focused) EXPECT_EQ(seen[1], QStringList({t.text, t.selected}));
+        }
+        if (way != Way::Focused) continue;
+        for (QComboBox* box : pair.both()) {
+            ASSERT_TRUE(box->completer());
+            EXPECT_EQ(box->completer()->caseSensitivity(), Qt::CaseInsensitive);
+            EXPECT_EQ(box->completer()->completionMode(), QCompleter::InlineCompletion);
+            EXPECT_EQ(box->completer()->model(), box->model());
+            EXPECT_EQ(box->completer()->completionColumn(), box->modelColumn());
+            EXPECT_EQ(box->completer()->widget(), box);
+            EXPECT_EQ(box->completer()->parent(), box->lineEdit());
         }
     }
-    EXPECT_EQ(pair.now->currentText(), pair.former->currentText());
+}
+
+// A box whose completer was taken away completes nothing, and one whose completer was asked for
+// while it held the focus completes as before: the completer the box makes comes in the place
+// of neither.
+TEST(EditCombo, ACompleterTakenAwayOrAskedForIsTheOneTypingUses)
+{
+    ComboPair pair;
+    auto* removed = new wid::EditCombo(&pair.window);
+    auto* asked = new wid::EditCombo(&pair.window);
+    pair.former->setCompleter(nullptr);
+    removed->setCompleter(nullptr);
+    for (QComboBox* box : {static_cast<QComboBox*>(pair.former), static_cast<QComboBox*>(removed),
+                           static_cast<QComboBox*>(asked)}) {
+        box->addItems({QStringLiteral("Петров"), QStringLiteral("Сидорова")});
+        box->setEditText(QString());
+    }
+    pair.window.show();
+    QApplication::setActiveWindow(&pair.window);
+    QCoreApplication::processEvents();
+    for (QComboBox* box :
+         {static_cast<QComboBox*>(pair.former), static_cast<QComboBox*>(removed)}) {
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        typeInto(box, QStringLiteral("си"));
+        EXPECT_EQ(box->currentText(), QStringLiteral("си"));
+        EXPECT_EQ(box->completer(), nullptr);
+    }
+    EXPECT_EQ(removed->completer(), nullptr);
+    asked->setFocus();
+    ASSERT_TRUE(asked->hasFocus());
+    ASSERT_TRUE(asked->completer());
+    typeInto(asked, QStringLiteral("си"));
+    EXPECT_EQ(asked->currentText(), QStringLiteral("сидорова"));
+    EXPECT_EQ(asked->lineEdit()->selectedText(), QStringLiteral("дорова"));
 }
 
 TEST(PictureBox, ReportsTheMouseForDragBars)

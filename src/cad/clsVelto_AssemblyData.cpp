@@ -18,9 +18,11 @@
 #include "platform/runtime/Text.h"
 
 #include <QFileInfo>
-#include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <exception>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -72,26 +74,34 @@ void flash(rt::StatusLine* label)
 }
 
 // The documents opened unseen while it lives (an assembly read for its data and the files it
-// refers to) are closed again when it ends, the last opened first.
+// refers to) are closed again when it ends, the last opened first. Those held before are kept
+// as a sorted list of addresses: looked up a few hundred times, it costs less than a hash set
+// to fill.
 class UnseenDocuments {
 public:
     explicit UnseenDocuments(cadm::Application& app) : m_app(app)
     {
+        m_before.reserve(app.Documents().size());
         for (const auto& d : app.Documents())
-            m_before.insert(d.get());
+            m_before.push_back(d.get());
+        std::sort(m_before.begin(), m_before.end(), std::less<>());
     }
     ~UnseenDocuments()
     {
-        const std::vector<std::shared_ptr<cadm::Document>> now = m_app.Documents();
-        for (auto d = now.rbegin(); d != now.rend(); ++d)
-            if (!(*d)->visible && !m_before.contains(d->get())) m_app.Close(*d);
+        std::vector<std::shared_ptr<cadm::Document>> opened;
+        for (const auto& d : m_app.Documents())
+            if (!d->visible &&
+                !std::binary_search(m_before.begin(), m_before.end(), d.get(), std::less<>()))
+                opened.push_back(d);
+        for (auto d = opened.rbegin(); d != opened.rend(); ++d)
+            m_app.Close(*d);
     }
     UnseenDocuments(const UnseenDocuments&) = delete;
     UnseenDocuments& operator=(const UnseenDocuments&) = delete;
 
 private:
     cadm::Application& m_app;
-    QSet<const cadm::Document*> m_before;
+    std::vector<const cadm::Document*> m_before;
 };
 
 void showRow(rt::StatusLine* label, int row)

@@ -255,7 +255,9 @@ void frmLoad::buildControls()
     }
     connect(cboLite, &QComboBox::editTextChanged, this, &frmLoad::cboLite_Change);
     connect(cboLite, &QComboBox::activated, this, &frmLoad::cboLite_Click);
-    cboLite->lineEdit()->installEventFilter(this);
+    // The focus comes to the box itself (its line edit only hears of it from the box), so the
+    // box is the one watched for it.
+    cboLite->installEventFilter(this);
     connect(cmdAdd, &QPushButton::clicked, this, &frmLoad::cmdAdd_Click);
     connect(cmdUpd, &QPushButton::clicked, this, &frmLoad::cmdUpd_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmLoad::cmdDel_Click);
@@ -279,7 +281,7 @@ void frmLoad::buildControls()
 
 bool frmLoad::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cboLite->lineEdit() && event->type() == QEvent::FocusIn)
+    if (watched == cboLite && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, this, &frmLoad::cboLite_GotFocus);
     return velto::Form::eventFilter(watched, event);
 }

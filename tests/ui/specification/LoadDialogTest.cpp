@@ -357,6 +357,22 @@ TEST(LoadDialog, OverTheDrawingItsExecutionsAndTheirLitera)
     EXPECT_EQ(ctx().AttDoc->aLite(), QStringLiteral("О1,,"));
 }
 
+// The litera box takes the focus with its whole text selected, however the focus came (a click
+// selects nothing of itself), so that a litera typed replaces the one shown.
+TEST(LoadDialog, TheLiteraBoxSelectsItsTextWhenItTakesTheFocus)
+{
+    DemoWorld w;
+    w.activate(kDrawing);
+    frmLoad& d = w.start();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_EQ(d.cboLite->currentText(), QStringLiteral("О1"));
+    d.cboLite->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(d.cboLite->hasFocus());
+    QApplication::processEvents();
+    EXPECT_EQ(d.cboLite->lineEdit()->selectedText(), QStringLiteral("О1"));
+}
+
 // Renaming the views keeps each name's execution tags after its new letter: the load dialog
 // lists the same executions after "-ren" as before it, under the new letters. (The renaming
 // dropped the tags, and the dialog then took neither the number nor the literas from the views.)

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QStyle>
 
+#include <cmath>
+
 namespace wid {
 
 namespace {
@@ -66,10 +68,12 @@ public:
 private:
     // The key of the bar's look as it stands, or an empty key where the bar draws itself: a bar
     // the user works with shows the entry under the pointer, open or chosen by key; a native bar,
-    // corner widgets, a style sheet's rules, a palette of other brushes than plain colours.
+    // corner widgets, a style sheet's rules, a palette of other brushes than plain colours, a
+    // screen of a fractional scale (where a picture's pixels need not fall on the screen's).
     static QString keyOf(QMenuBar* bar)
     {
-        if (bar->activeAction() || bar->hasFocus() ||
+        const qreal ratio = bar->devicePixelRatioF();
+        if (bar->activeAction() || bar->hasFocus() || ratio != std::floor(ratio) ||
             QGuiApplication::mouseButtons() != Qt::NoButton || bar->isNativeMenuBar() ||
             bar->cornerWidget(Qt::TopLeftCorner) || bar->cornerWidget(Qt::TopRightCorner) ||
             bar->style()->inherits("QStyleSheetStyle"))
@@ -80,7 +84,7 @@ private:
                           .arg(QString::number(quintptr(bar->style()), 16), bar->style()->name())
                           .arg(bar->width())
                           .arg(bar->height())
-                          .arg(bar->devicePixelRatioF())
+                          .arg(ratio)
                           .arg(colours, bar->font().key())
                           .arg(int(bar->isEnabled()))
                           .arg(int(bar->isActiveWindow()))

@@ -15,22 +15,6 @@ namespace wid {
 
 namespace {
 
-// The colours of a palette as a key, or an empty key for a palette with a brush other than a plain
-// colour, whose look is not kept.
-QString paletteKey(const QPalette& palette)
-{
-    QString key;
-    key.reserve(QPalette::NColorGroups * QPalette::NColorRoles * 9);
-    for (int g = 0; g < QPalette::NColorGroups; ++g)
-        for (int r = 0; r < QPalette::NColorRoles; ++r) {
-            const QBrush& brush = palette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
-            if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush) return {};
-            key += QString::number(brush.style() == Qt::NoBrush ? 0 : brush.color().rgba(), 16);
-            key += QLatin1Char('.');
-        }
-    return key;
-}
-
 class ScrollBarLook : public QObject {
 public:
     using QObject::QObject;
@@ -46,7 +30,7 @@ public:
             bar->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar) ||
             bar->style()->inherits("QStyleSheetStyle"))
             return false;
-        const QString colours = paletteKey(bar->palette());
+        const QString colours = PaletteColoursKey(bar->palette());
         if (colours.isEmpty()) return false;
         const qreal ratio = bar->devicePixelRatioF();
         const QString key =
@@ -107,6 +91,22 @@ public:
 };
 
 } // namespace
+
+// The colours of a palette as a key, or an empty key for a palette with a brush other than a plain
+// colour, whose look is not kept.
+QString PaletteColoursKey(const QPalette& palette)
+{
+    QString key;
+    key.reserve(QPalette::NColorGroups * QPalette::NColorRoles * 9);
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const QBrush& brush = palette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+            if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush) return {};
+            key += QString::number(brush.style() == Qt::NoBrush ? 0 : brush.color().rgba(), 16);
+            key += QLatin1Char('.');
+        }
+    return key;
+}
 
 void KeepScrollBarLook(QScrollBar* bar)
 {

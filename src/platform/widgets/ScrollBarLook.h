@@ -3,7 +3,9 @@
 
 #pragma once
 
+class QPalette;
 class QScrollBar;
+class QString;
 
 namespace wid {
 
@@ -13,5 +15,9 @@ namespace wid {
 // as ever. The style draws a scroll bar over its whole rectangle, so the copy gives the same
 // pixels; the gradients of a tall bar are filled in several threads each time otherwise.
 void KeepScrollBarLook(QScrollBar* bar);
+
+// The colours of a palette as a key of a kept look, or an empty key for a palette with a brush
+// other than a plain colour, whose look is not kept.
+QString PaletteColoursKey(const QPalette& palette);
 
 } // namespace wid

@@ -14,6 +14,7 @@
 #include "platform/system/Shell.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/MenuBarLook.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/Toolbar.h"
 #include "ui/specification/SpecWindowRules.h"
@@ -46,6 +47,8 @@ void selectOption(QRadioButton* option, const std::function<void()>& handler)
 void frmSpec::buildMenus()
 {
     QMenuBar* bar = menuBar();
+    // The bar at rest is drawn again on each showing of the window: from its kept picture.
+    wid::KeepMenuBarLook(bar);
     auto menu = [this](QMenu* parent, const char* name, const QString& caption) {
         QMenu* m = parent ? parent->addMenu(caption) : new QMenu(caption, this);
         m->setObjectName(QLatin1String(name));

@@ -15,6 +15,7 @@
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/MenuBarLook.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
@@ -30,6 +31,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -166,8 +168,12 @@ void frmSpec::ControlsEnabled(bool& enable)
     // The menus, the execute, title-block, registrar and change-notice commands, and the
     // editor's boxes, markers, toolbar and frame follow the switch; Stop is not among them, so
     // that it acts while a run works.
-    for (QMenu* m : {mnuFile, mnuView, mnuAsse, mnuOccu, mnuDocu, mnuSect, mnuSett})
-        m->menuAction()->setEnabled(enable);
+    {
+        // The bar measures its entries once for the seven menus, not once a menu.
+        const wid::MenuBarChangesHeld held(menuBar());
+        for (QMenu* m : {mnuFile, mnuView, mnuAsse, mnuOccu, mnuDocu, mnuSect, mnuSett})
+            m->menuAction()->setEnabled(enable);
+    }
     for (QAction* a : {mnuFileExec, mnuTitle, mnuReg, mnuEco})
         a->setEnabled(enable);
     for (QWidget* w : {static_cast<QWidget*>(txtNaim), static_cast<QWidget*>(txtHead[0]),

@@ -111,11 +111,12 @@ public:
     QStringList unreadRows() const { return m_unread; }
 
 private:
-    QString raw(int row, int col) const
+    const QString& raw(int row, int col) const
     {
-        if (row < 1 || col < 1 || row > m_lastRow) return {};
+        static const QString none;
+        if (row < 1 || col < 1 || row > m_lastRow) return none;
         const auto& r = m_block[size_t(row - 1)];
-        return col <= int(r.size()) ? r[size_t(col - 1)] : QString();
+        return col <= int(r.size()) ? r[size_t(col - 1)] : none;
     }
     QString cell(int row, int col) const { return rt::Trim(raw(row, col)); }
     // The execution a quantity column of a form-B page stands for: its title in the page's

@@ -111,11 +111,12 @@ public:
     QStringList unreadRows() const { return m_unread; }
 
 private:
-    QString raw(int row, int col) const
+    const QString& raw(int row, int col) const
     {
-        if (row < 1 || col < 1 || row > m_lastRow) return {};
+        static const QString none;
+        if (row < 1 || col < 1 || row > m_lastRow) return none;
         const auto& r = m_block[size_t(row - 1)];
-        return col <= int(r.size()) ? r[size_t(col - 1)] : QString();
+        return col <= int(r.size()) ? r[size_t(col - 1)] : none;
     }
     QString cell(int row, int col) const { return rt::Trim(raw(row, col)); }
     // The execution a quantity column of a form-B page stands for: its title in the page's
@@ -685,19 +686,27 @@ void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
     if (used.c2 < colFrmt) return;
     // One walk over the cells the sheet holds in the table's columns (up to the notes column);
     // everything after works on the block. The used range may reach the sheet's end (a text in
-    // its last cell, a merge down to it) and is never read as a whole.
+    // its last cell, a merge down to it) and is never read as a whole. A workbook read again
+    // unchanged (a kept copy) gives the block its first reading made.
     const int lastCol = colPrim >= colFrmt ? std::min(colPrim, used.c2) : used.c2;
-    SpecTextBlock block;
-    wb::Worksheet& ws = *sheet;
-    ws.cells().forEachIn(1, colFrmt, wb::MaxRows, lastCol, [&](int r, int c, const wb::Cell& cell) {
-        if (!cell.hasContent()) return;
-        const QString t = valueText(cell.formula.isEmpty() ? cell.value : ws.valueAt(r, c));
-        if (t.isEmpty()) return;
-        if (block.size() < size_t(r)) block.resize(size_t(r));
-        std::vector<QString>& row = block[size_t(r - 1)];
-        if (row.size() < size_t(c - colFrmt + 1)) row.resize(size_t(c - colFrmt + 1));
-        row[size_t(c - colFrmt)] = t;
-    });
+    const wb::Worksheet& ws = *sheet;
+    const std::shared_ptr<const SpecTextBlock> kept = ws.keptWhileUnchanged<SpecTextBlock>(
+        QStringLiteral("specification texts, columns %1-%2").arg(colFrmt).arg(lastCol), [&] {
+            SpecTextBlock block;
+            ws.cells().forEachIn(
+                1, colFrmt, wb::MaxRows, lastCol, [&](int r, int c, const wb::Cell& cell) {
+                    if (!cell.hasContent()) return;
+                    const QString t =
+                        valueText(cell.formula.isEmpty() ? cell.value : ws.valueAt(r, c));
+                    if (t.isEmpty()) return;
+                    if (block.size() < size_t(r)) block.resize(size_t(r));
+                    std::vector<QString>& row = block[size_t(r - 1)];
+                    if (row.size() < size_t(c - colFrmt + 1)) row.resize(size_t(c - colFrmt + 1));
+                    row[size_t(c - colFrmt)] = t;
+                });
+            return block;
+        });
+    const SpecTextBlock& block = *kept;
     if (block.size() <= 1) return;
     setPanel(sbOccu, QStringLiteral("state"), QStringLiteral("Поиск содержания спецификации..."));
     processEvents();

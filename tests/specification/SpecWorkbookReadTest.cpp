@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -368,6 +369,54 @@ TEST(SpecWorkbookRead, FromTheProjectWorkbookAndTheApplicationGoesAgain)
     ASSERT_EQ(w.s.doku.count(), 1);
     EXPECT_EQ(w.s.doku.at(Doku::NaimLine, 0), QStringLiteral("Сборочный чертеж"));
     EXPECT_EQ(ctx().SpreadsheetApp, nullptr); // started for the read, quit after it
+}
+
+// A load reads the project's workbook again while reads are kept: the file as it is now each
+// time. A name that a formula takes from the list sheet is read anew when the list sheet alone
+// was changed (the specification sheet's part is the same, byte for byte), and a text typed
+// into the specification sheet when that sheet was changed.
+TEST(SpecWorkbookRead, AWorkbookReadAgainIsTheFileAsItIsNow)
+{
+    ProjectWorld w;
+    const QString file = w.path(u("ДЕМО.xlsx"));
+    w.writeWorkbook(u("ДЕМО.xlsx"));
+    const auto edit = [&](const std::function<void(wb::Workbook&)>& change) {
+        wb::Application app;
+        wb::Workbook* book = app.open(file);
+        change(*book);
+        book->Save();
+    };
+    edit([&](wb::Workbook& b) {
+        b.Worksheets(u("список")).Cells(5, 1).setValue(u("Сборочный чертеж"));
+        b.Worksheets(w.oboz).Cells(3, 5).setFormulaR1C1(u("='список'!R5C1"));
+    });
+    struct Step {
+        const char* what;
+        std::function<void(wb::Workbook&)> change; // none: the file left as it is
+        QString name, note;                        // what the document row reads
+    };
+    const std::vector<Step> steps = {
+        {"first read", nullptr, u("Сборочный чертеж"), QString()},
+        {"unchanged", nullptr, u("Сборочный чертеж"), QString()},
+        {"the list sheet changed",
+         [](wb::Workbook& b) { b.Worksheets(u("список")).Cells(5, 1).setValue(u("Чертеж")); },
+         u("Чертеж"), QString()},
+        {"unchanged since", nullptr, u("Чертеж"), QString()},
+        {"the specification sheet changed",
+         [&](wb::Workbook& b) { b.Worksheets(w.oboz).Cells(3, 7).setValue(u("Примечание 1")); },
+         u("Чертеж"), u("Примечание 1")},
+    };
+    const wb::KeptReads kept;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.change) edit(step.change);
+        w.s = Sections();
+        w.read();
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u"|").toStdString();
+        ASSERT_EQ(w.s.doku.count(), 1);
+        EXPECT_EQ(w.s.doku.at(Doku::NaimLine, 0), step.name);
+        EXPECT_EQ(w.s.doku.at(Doku::Note, 0), step.note);
+    }
 }
 
 TEST(SpecWorkbookRead, AnOpenWorkbookIsReadWithItsChangesAndStaysOpen)

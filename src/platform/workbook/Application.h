@@ -55,7 +55,8 @@ public:
     void touch() { ++m_generation; }
 
     // A copy of the whole workbook, its sheets, cells and styles its own, belonging to `app`:
-    // changes to either leave the other as it was.
+    // changes to either leave the other as it was. Until either is changed they share the values
+    // their formulas calculate.
     std::shared_ptr<Workbook> copyFor(Application* app) const;
 
 private:

@@ -33,6 +33,7 @@ std::shared_ptr<Workbook> Workbook::copyFor(Application* app) const
     book->m_app = app;
     book->m_active = nullptr;
     for (std::shared_ptr<Worksheet>& s : book->m_sheets) {
+        s->calcValues(); // the copy shares the values calculated while both stand unchanged
         auto own = std::make_shared<Worksheet>(*s);
         own->m_parent = book.get();
         if (s.get() == m_active) book->m_active = own.get();

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace wb {
@@ -172,6 +174,20 @@ public:
     // What the cell holds after calculation, and what it shows.
     Value valueAt(int row, int col) const;
     QString textAt(int row, int col) const;
+    // What `make` gives from the sheet's cells and values, made once and kept with the values
+    // while the workbook stands unchanged, shared like them by the copies taken meanwhile. `what`
+    // names it with everything `make` takes besides the workbook; `make` reads the workbook
+    // only. A change of the workbook makes it again.
+    template <typename T, typename F>
+    std::shared_ptr<const T> keptWhileUnchanged(const QString& what, F&& make) const
+    {
+        const std::type_index type(typeid(T));
+        if (std::shared_ptr<const void> kept = findKept(type, what))
+            return std::static_pointer_cast<const T>(kept);
+        std::shared_ptr<const T> made = std::make_shared<const T>(make());
+        keep(type, what, made);
+        return made;
+    }
 
     // Worksheet_Shift.cpp
     // Insert (count > 0) or delete (count < 0) whole rows or columns, or shift the cells of a
@@ -269,7 +285,16 @@ private:
     SheetView m_view;
     std::optional<SortState> m_sortState;
     double m_defaultRowHeight = -1;
-    mutable QHash<quint64, Value> m_calc;
+    // The calculated values of the formulas (Worksheet_Calc.cpp), valid at the workbook's change
+    // counter m_calcGeneration. The copies of a workbook taken while it stands unchanged share
+    // them (Workbook::copyFor): a kept copy of a workbook read before gives what its first
+    // reading calculated. A change gives the changed copy values of its own.
+    struct CalcValues;
+    CalcValues& calcValues() const;
+    void calcAlone() const;
+    std::shared_ptr<const void> findKept(std::type_index type, const QString& what) const;
+    void keep(std::type_index type, const QString& what, std::shared_ptr<const void> made) const;
+    mutable std::shared_ptr<CalcValues> m_calc;
     mutable quint64 m_calcGeneration = ~0ull;
     mutable QSet<quint64> m_evaluating; // cells whose formulas are being calculated
     // The used block as last walked, valid while the workbook's change counter and the number

@@ -5,6 +5,9 @@
 #include "platform/workbook/Application.h"
 #include "platform/workbook/NumberFormat.h"
 
+#include <QMutex>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace wb {
@@ -64,20 +67,87 @@ private:
 
 } // namespace
 
+// The calculated values of a sheet, shared by the copies of its workbook taken while it stood
+// unchanged. Copies may live on other threads: every look-up and entry is made under the lock.
+// Only values calculated without meeting a cycle enter a share: they follow from the cells
+// alone, whichever copy calculated them and in whatever order. What a cycle gives depends on
+// the cell asked first, so a calculation that meets one leaves the share first (calcAlone).
+struct Worksheet::CalcValues {
+    std::optional<Value> find(quint64 k) const
+    {
+        const QMutexLocker lock(&mutex);
+        const auto it = values.constFind(k);
+        if (it == values.constEnd()) return std::nullopt;
+        return it.value();
+    }
+    bool contains(quint64 k) const
+    {
+        const QMutexLocker lock(&mutex);
+        return values.contains(k);
+    }
+    void insert(quint64 k, const Value& v)
+    {
+        const QMutexLocker lock(&mutex);
+        values.insert(k, v);
+    }
+    mutable QMutex mutex;
+    QHash<quint64, Value> values;
+    // what keptWhileUnchanged made, by its type and its name
+    std::map<std::pair<std::type_index, QString>, std::shared_ptr<const void>> made;
+};
+
+// The values of the sheet at the workbook's change counter: those of a change before are
+// dropped, and with them any share with other copies.
+Worksheet::CalcValues& Worksheet::calcValues() const
+{
+    if (!m_calc || m_calcGeneration != m_parent->generation()) {
+        m_calc = std::make_shared<CalcValues>();
+        m_calcGeneration = m_parent->generation();
+    }
+    return *m_calc;
+}
+
+// Every sheet of the workbook takes the values it shares into values of its own.
+void Worksheet::calcAlone() const
+{
+    for (const std::shared_ptr<Worksheet>& ws : m_parent->sheets()) {
+        const CalcValues& shared = ws->calcValues();
+        if (ws->m_calc.use_count() == 1) continue;
+        auto own = std::make_shared<CalcValues>();
+        {
+            const QMutexLocker lock(&shared.mutex);
+            own->values = shared.values;
+            own->made = shared.made;
+        }
+        ws->m_calc = std::move(own);
+    }
+}
+
+std::shared_ptr<const void> Worksheet::findKept(std::type_index type, const QString& what) const
+{
+    const CalcValues& v = calcValues();
+    const QMutexLocker lock(&v.mutex);
+    const auto it = v.made.find({type, what});
+    return it == v.made.end() ? nullptr : it->second;
+}
+
+// Kept with the values as they stand after the making: a making that met a cycle keeps what
+// it made to this copy alone.
+void Worksheet::keep(std::type_index type, const QString& what,
+                     std::shared_ptr<const void> made) const
+{
+    CalcValues& v = calcValues();
+    const QMutexLocker lock(&v.mutex);
+    v.made.emplace(std::make_pair(type, what), std::move(made));
+}
+
 Value Worksheet::valueAt(int row, int col) const
 {
     const Cell* cell = cellAt(row, col);
     if (!cell) return {};
     if (cell->formula.isEmpty()) return cell->value;
     // the values of one sheet hold while its workbook is unchanged
-    auto freshen = [](const Worksheet* ws) {
-        if (ws->m_calcGeneration != ws->m_parent->generation()) {
-            ws->m_calc.clear();
-            ws->m_calcGeneration = ws->m_parent->generation();
-        }
-    };
-    freshen(this);
-    if (auto it = m_calc.constFind(key(row, col)); it != m_calc.constEnd()) return it.value();
+    if (std::optional<Value> known = calcValues().find(key(row, col))) return *std::move(known);
 
     std::vector<Pending> todo{{this, row, col}};
     std::vector<Pending> waitsFor;
@@ -85,17 +155,19 @@ Value Worksheet::valueAt(int row, int col) const
         const Cell* dep = ws->cellAt(r, c);
         if (!dep) return {};
         if (dep->formula.isEmpty()) return dep->value;
-        freshen(ws);
         const quint64 k = key(r, c);
-        if (auto it = ws->m_calc.constFind(k); it != ws->m_calc.constEnd()) return it.value();
-        if (ws->m_evaluating.contains(k)) return Value::error(QStringLiteral("#REF!"));
+        if (std::optional<Value> known = ws->calcValues().find(k)) return *std::move(known);
+        if (ws->m_evaluating.contains(k)) {
+            calcAlone();
+            return Value::error(QStringLiteral("#REF!"));
+        }
         waitsFor.push_back({ws, r, c});
         return {};
     };
     while (!todo.empty()) {
         const Pending p = todo.back();
         const quint64 k = key(p.row, p.col);
-        if (p.sheet->m_calc.contains(k)) { // named twice, calculated since
+        if (p.sheet->calcValues().contains(k)) { // named twice, calculated since
             todo.pop_back();
             continue;
         }
@@ -110,10 +182,10 @@ Value Worksheet::valueAt(int row, int col) const
             continue;
         }
         p.sheet->m_evaluating.remove(k);
-        p.sheet->m_calc.insert(k, v);
+        p.sheet->calcValues().insert(k, v);
         todo.pop_back();
     }
-    return m_calc.value(key(row, col));
+    return calcValues().find(key(row, col)).value_or(Value());
 }
 
 QString Worksheet::textAt(int row, int col) const

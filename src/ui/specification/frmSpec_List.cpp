@@ -64,6 +64,7 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
         if (records.size() <= 1) return;
 
         std::vector<velto::SpecListRow> rows;
+        rows.reserve(records.size() - 1);
         int chosen = -1, ticked = 0, itemWidth = columns ? lvOccu->columnWidthTwips(2) : 0;
         std::int32_t n = 0;
         for (size_t i = 1; i < records.size(); ++i) {
@@ -90,12 +91,9 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
         QList<wid::ListView::NewRow> added;
         added.reserve(qsizetype(rows.size()));
         for (velto::SpecListRow& row : rows) {
-            wid::ListView::NewRow r{row.text, row.iconKey, {}, row.tag};
-            if (columns) {
-                r.subItems.reserve(qsizetype(row.columns.size()));
-                for (QString& column : row.columns)
-                    r.subItems << std::move(column);
-            }
+            wid::ListView::NewRow r{
+                std::move(row.text), std::move(row.iconKey), {}, std::move(row.tag)};
+            if (columns) r.subItems = std::move(row.columns);
             r.bold = row.bold;
             r.checked = row.checked;
             r.toolTip = QString::number(row.record);

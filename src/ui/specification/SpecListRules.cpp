@@ -276,7 +276,7 @@ void MergeSpecListRows(std::vector<SpecListRow>& rows, int& chosen)
         const SpecListRow& row = rows[size_t(k)];
         bool same = above.iconKey == row.iconKey && above.checked == row.checked &&
                     above.columns[0] == row.columns[0] && above.columns[2] == row.columns[2];
-        for (qsizetype c = 4; same && c < row.columns.size(); ++c)
+        for (size_t c = 4; same && c < row.columns.size(); ++c)
             same = above.columns[c] == row.columns[c];
         if (!same || specNamePart(above.columns[1]) != specNamePart(row.columns[1])) continue;
         QString& pieces = above.columns[3];

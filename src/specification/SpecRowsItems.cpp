@@ -31,9 +31,15 @@ using rt::Trim;
 // or one whose kind the catalogue knows). Records the builder skips (excluded ones) and records
 // of unknown kind are passed over once, not once for every line that looks ahead across them.
 struct SpecItemsLookAhead {
+    // A record's text split by OccuNameParts (its clean name and the parts around it), and the
+    // kind and document of the clean name. Only records of the item sections are split, whose
+    // texts the build leaves as they are: the record's own line takes its split from here.
     struct Parts {
         bool known = false;
         QString clean;
+        QString brace;
+        QString bracket;
+        QString blank;
         QString namePart;
         QString docPart;
     };
@@ -234,8 +240,7 @@ const SpecItemsLookAhead::Parts& PartsOf(SpecRowsBuild& b, SpecItemsLookAhead& l
 {
     SpecItemsLookAhead::Parts& p = la.parts[size_t(j)];
     if (!p.known) {
-        QString brace, bracket, blank;
-        p.clean = OccuNameParts(b.occu[size_t(j)]->LineNew, brace, bracket, blank);
+        p.clean = OccuNameParts(b.occu[size_t(j)]->LineNew, p.brace, p.bracket, p.blank);
         SplitOnce(la, p.clean, p.namePart, p.docPart);
         p.known = true;
     }
@@ -407,9 +412,12 @@ void SpecStandardItemLine(SpecRowsBuild& b)
     if (b.firstOfSection) b.groupOpen = false;
 
     LineKeys k;
-    QString blankPart;
-    k.naim = OccuNameParts(rec.LineNew, k.oboz, k.note, blankPart);
-    k.sizePart = SplitOnce(LookAhead(b), k.naim, k.namePart, k.docPart);
+    SpecItemsLookAhead& la = LookAhead(b);
+    const SpecItemsLookAhead::Parts& parts = PartsOf(b, la, b.i);
+    k.naim = parts.clean;
+    k.oboz = parts.brace;
+    k.note = parts.bracket;
+    k.sizePart = SplitOnce(la, k.naim, k.namePart, k.docPart);
     if (!b.refText.isEmpty()) k.note = b.refText + kCrLf + k.note;
 
     bool newLine =
@@ -452,9 +460,13 @@ void SpecOtherItemLine(SpecRowsBuild& b)
     if (b.firstOfSection) b.groupOpen = false;
 
     LineKeys k;
-    QString bracket, blankPart;
-    k.naim = OccuNameParts(rec.LineNew, k.oboz, bracket, blankPart);
-    k.sizePart = SplitOnce(LookAhead(b), k.naim, k.namePart, k.docPart);
+    SpecItemsLookAhead& la = LookAhead(b);
+    const SpecItemsLookAhead::Parts& parts = PartsOf(b, la, b.i);
+    k.naim = parts.clean;
+    k.oboz = parts.brace;
+    const QString bracket = parts.bracket;
+    const QString blankPart = parts.blank;
+    k.sizePart = SplitOnce(la, k.naim, k.namePart, k.docPart);
 
     // A blank standing for a permitted substitute or taking one has no count of its own.
     QString quantity = b.quantity;

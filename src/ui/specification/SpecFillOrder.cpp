@@ -136,21 +136,23 @@ void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bS
     }
 
     OccuRecords included, wiring, excluded;
+    included.reserve(size_t(n));
     for (int i = 1; i <= n; ++i) {
         // The records lie apart in memory: ask for their lines a few records ahead.
         PrefetchRecordLines(records, size_t(i + 16), size_t(i + 8), size_t(n));
-        const std::shared_ptr<clsOccu>& o = records[size_t(i)];
+        // The records are moved, not copied: no count of a record's holders is touched.
+        std::shared_ptr<clsOccu>& o = records[size_t(i)];
         if (IsExcludedLine(o->LineNew))
-            excluded.push_back(o);
+            excluded.push_back(std::move(o));
         else if (o->ForWiring())
-            wiring.push_back(o);
+            wiring.push_back(std::move(o));
         else
-            included.push_back(o);
+            included.push_back(std::move(o));
     }
     int at = 1;
-    for (const OccuRecords* run : {&included, &wiring, &excluded})
-        for (const std::shared_ptr<clsOccu>& o : *run)
-            records[size_t(at++)] = o;
+    for (OccuRecords* run : {&included, &wiring, &excluded})
+        for (std::shared_ptr<clsOccu>& o : *run)
+            records[size_t(at++)] = std::move(o);
 
     if (!wiring.empty()) {
         for (int i = 1; i <= n; ++i)

@@ -185,8 +185,11 @@ QStringList SpecListIconKeys()
     return keys;
 }
 
-QString SpecIconKey(const QString& sect, const QString& fileName, const QString& fullPath,
-                    const QString& projectFolder)
+namespace {
+
+// SpecIconKey with the answer of isVirtualComponentFile for the file name given.
+QString iconKeyOf(const QString& sect, const QString& fileName, const QString& fullPath,
+                  const QString& projectFolder, bool virtualComponent)
 {
     static const QStringList codes = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                       QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
@@ -197,7 +200,7 @@ QString SpecIconKey(const QString& sect, const QString& fileName, const QString&
                                       QStringLiteral("othe")};
     const qsizetype i = codes.indexOf(sect);
     const QString base = i < 0 ? QString() : bases.at(i);
-    if (isVirtualComponentFile(fileName)) return QStringLiteral("vc") + base;
+    if (virtualComponent) return QStringLiteral("vc") + base;
     // Most file names hold no brace: the marker is looked for in those that do.
     if (fileName.contains(QLatin1Char('{')) && fileName.contains(QStringLiteral("{Leader Note}")))
         return QStringLiteral("ln") + base;
@@ -208,6 +211,14 @@ QString SpecIconKey(const QString& sect, const QString& fileName, const QString&
         fullPath.startsWith(projectFolder, Qt::CaseInsensitive))
         return base;
     return base + QStringLiteral("_adop");
+}
+
+} // namespace
+
+QString SpecIconKey(const QString& sect, const QString& fileName, const QString& fullPath,
+                    const QString& projectFolder)
+{
+    return iconKeyOf(sect, fileName, fullPath, projectFolder, isVirtualComponentFile(fileName));
 }
 
 bool SpecListRowChecked(const clsOccu& o, bool wiringFilter)
@@ -227,8 +238,8 @@ SpecListRow SpecListRowOf(const clsOccu& o, int record, const QString& projectFo
 {
     SpecListRow row;
     row.record = record;
-    row.iconKey = SpecIconKey(o.Sect(), o.FileName, o.FullFileName, projectFolder);
     const bool virtualComponent = isVirtualComponentFile(o.FileName);
+    row.iconKey = iconKeyOf(o.Sect(), o.FileName, o.FullFileName, projectFolder, virtualComponent);
     if (!virtualComponent && (o.ThisSubstitute || o.ThisZagot))
         row.iconKey += QStringLiteral("_lock");
     row.wiring = o.ForWiring();

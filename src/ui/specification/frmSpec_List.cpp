@@ -64,6 +64,7 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
         if (records.size() <= 1) return;
 
         std::vector<velto::SpecListRow> rows;
+        rows.reserve(records.size() - 1);
         int chosen = -1, ticked = 0, itemWidth = columns ? lvOccu->columnWidthTwips(2) : 0;
         std::int32_t n = 0;
         for (size_t i = 1; i < records.size(); ++i) {

@@ -790,8 +790,9 @@ void Application::saveSession()
 
 // ---- The windowless file server -------------------------------------------------------------
 
-DocumentServer::DocumentServer()
+DocumentServer::Settings& DocumentServer::settings() const
 {
+    if (m_settings) return *m_settings;
     const QString file = Application::sessionPath();
     SessionConfig c;
     if (QFileInfo::exists(file)) {
@@ -801,9 +802,8 @@ DocumentServer::DocumentServer()
             c = SessionConfig{};
         }
     }
-    m_locations = c.locations;
-    m_addIns = c.addIns;
-    m_install = c.allUsersBase.isEmpty() ? defaultInstallBase() : c.allUsersBase;
+    return m_settings.emplace(Settings{
+        c.locations, c.addIns, c.allUsersBase.isEmpty() ? defaultInstallBase() : c.allUsersBase});
 }
 
 std::shared_ptr<Document> DocumentServer::Open(const QString& path) const

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace cadm {
@@ -245,24 +246,28 @@ private:
 };
 
 // The CAD vendor's windowless file server: opens files without the application, reads the
-// configured file locations and add-ins from the session file when there is one.
+// configured file locations and add-ins from the session file when there is one, the first
+// time they are asked for: most servers only open a file or read its picture.
 class DocumentServer {
 public:
-    DocumentServer();
     std::shared_ptr<Document> Open(const QString& path) const; // null when it does not open
     // Writes a document it opened into its own file and counts the save; throws rt::Error
     // (the count unchanged) when the file cannot be written, a read-only one among them.
     void Save(Document& doc) const;
     QByteArray Thumbnail(const QString& path) const; // PNG, empty when none
-    FileLocations fileLocations() const { return m_locations; }
-    std::vector<AddIn>& addIns() { return m_addIns; }
-    QString installFolder() const { return m_install; }
+    FileLocations fileLocations() const { return settings().locations; }
+    std::vector<AddIn>& addIns() { return settings().addIns; }
+    QString installFolder() const { return settings().install; }
     void Close() {}
 
 private:
-    FileLocations m_locations;
-    std::vector<AddIn> m_addIns;
-    QString m_install;
+    struct Settings {
+        FileLocations locations;
+        std::vector<AddIn> addIns;
+        QString install;
+    };
+    Settings& settings() const;
+    mutable std::optional<Settings> m_settings;
 };
 
 } // namespace cadm

@@ -758,6 +758,40 @@ struct MassWalk {
     std::unordered_map<const ComponentDefinition*, MassProperties> done;
 };
 
+// The walk reads, for each occurrence, the occurrence, its document and the definition, each
+// an allocation of its own and seldom in the cache when the walk comes to it. The loads of the
+// occurrences a few places ahead are started early, one link of the chain a step, so that
+// each has arrived by the time its occurrence is summed. The figures are unchanged.
+void prefetchMassAhead(const std::vector<std::shared_ptr<Occurrence>>& occurrences, size_t i,
+                       size_t count)
+{
+    if (i + 12 < count) {
+        const char* o = reinterpret_cast<const char*>(occurrences[i + 12].get());
+        __builtin_prefetch(o);
+        __builtin_prefetch(o + 64);
+    }
+    if (i + 6 < count) {
+        const Occurrence& o = *occurrences[i + 6];
+        if (const Document* doc = o.document.get()) __builtin_prefetch(&doc->componentDefinition);
+    }
+    if (i + 3 < count) {
+        const Occurrence& o = *occurrences[i + 3];
+        if (const ComponentDefinition* d = o.Definition()) {
+            const char* p = reinterpret_cast<const char*>(d);
+            __builtin_prefetch(p);
+            __builtin_prefetch(p + 64);
+        }
+    }
+    if (i + 1 < count) {
+        const Occurrence& o = *occurrences[i + 1];
+        if (const ComponentDefinition* d = o.Definition();
+            d && d->type == kPartComponentDefinitionObject) {
+            __builtin_prefetch(d->materialName.constData());
+            __builtin_prefetch(d->materials.data());
+        }
+    }
+}
+
 MassProperties massOf(const ComponentDefinition& def, MassWalk& walk)
 {
     if (std::find(walk.inProgress.begin(), walk.inProgress.end(), &def) != walk.inProgress.end())
@@ -774,7 +808,11 @@ MassProperties massOf(const ComponentDefinition& def, MassWalk& walk)
     if (def.type == kVirtualComponentDefinitionObject) return mp;
     walk.inProgress.push_back(&def);
     double sx = 0, sy = 0, sz = 0;
-    for (const auto& o : def.occurrences) {
+    const auto& occurrences = def.occurrences;
+    const size_t count = occurrences.size();
+    for (size_t i = 0; i < count; ++i) {
+        prefetchMassAhead(occurrences, i, count);
+        const auto& o = occurrences[i];
         if (o->suppressed || o->BOMStructure() == kReferenceBOMStructure) continue;
         const ComponentDefinition* d = o->Definition();
         if (!d) continue;

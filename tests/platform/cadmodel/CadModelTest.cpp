@@ -547,6 +547,18 @@ TEST(CadModel, MassOfRepeatedSubAssembliesIsTheSameAsWalkingEachPlacement)
     place(top, reference, {1, 5, 9}, false, kPhantomBOMStructure);
     place(top, p2, {2, 7, 1});
 
+    // A long list: every kind of placement comes within the reach of the walk's look-ahead.
+    auto wide = Document::create(kAssemblyDocumentObject);
+    const std::shared_ptr<Document> kinds[] = {p1, s1, nullptr, p2, reference, p3, s2};
+    for (int i = 0; i < 40; ++i) {
+        if (i % 9 == 4) {
+            wide->componentDefinition->AddVirtual(QStringLiteral("Клей %1").arg(i));
+            continue;
+        }
+        place(wide, kinds[i % 7], {0.5 * i, 1.0 / (i + 1), -0.25 * i}, i % 11 == 3,
+              i % 13 == 5 ? kReferenceBOMStructure : kDefaultBOMStructure);
+    }
+
     // A cycle behind summed sub-assemblies: X holds S1 and Y, Y holds S1 and X.
     auto x = Document::create(kAssemblyDocumentObject);
     auto y = Document::create(kAssemblyDocumentObject);
@@ -576,6 +588,7 @@ TEST(CadModel, MassOfRepeatedSubAssembliesIsTheSameAsWalkingEachPlacement)
         {"reference", reference, false},
         {"middle", s2, false},
         {"top", top, false},
+        {"long", wide, false},
         {"cycle", x, true},
         {"above a cycle", aboveCycle, true},
         {"suppressed way back", cycleSuppressed, false},

@@ -141,11 +141,16 @@ QColor colourOf(long colour)
     return QApplication::palette().color(QPalette::Text);
 }
 
-void setFieldColour(QComboBox* field, long colour)
+// Gives the field its text colour. `shown` is the colour last given to this field: the field's
+// own palette holds it, so giving it again would change nothing, and the palette is left alone.
+void setFieldColour(QComboBox* field, long colour, QColor& shown)
 {
+    const QColor c = colourOf(colour);
+    if (shown.isValid() && shown == c) return;
     QPalette p = field->palette();
-    p.setColor(QPalette::Text, colourOf(colour));
+    p.setColor(QPalette::Text, c);
     field->setPalette(p);
+    shown = c;
 }
 
 void setButtonText(QLabel* label, bool bold)
@@ -540,17 +545,19 @@ void frmLoad::cboVar_Change(int index)
 {
     if (index < 0 || index > 3) return;
     ld::Rows list = rows();
-    const int selected = selectedIndex();
+    // The selected row stays the selected one while its texts are written and the list sorted.
+    wid::ListItem* item = lvVars->selectedItem();
+    const int selected = item ? item->index() - 1 : -1;
     const ld::FieldResult f =
         ld::EditField(list, selected, index, cboVar[size_t(index)]->currentText(), !m_showing);
     if (!f.checked) return;
     if (!m_showing && selected >= 0) writeRows(list);
-    if (f.baseWindowText) setFieldColour(cboVar[1], ld::kWindowText);
+    if (f.baseWindowText) setFieldColour(cboVar[1], ld::kWindowText, m_fieldColours[1]);
     // Rows already in number order are left where they stand: sorting them would only have the
     // list taken apart and laid out again.
     if (f.sortByNumber && !ld::InNumberOrder(list)) lvVars->sortItemsByText(ld::ColVar + 1);
-    if (wid::ListItem* item = lvVars->selectedItem()) lvVars->ensureVisible(item);
-    setFieldColour(cboVar[size_t(index)], f.colour);
+    if (item) lvVars->ensureVisible(item);
+    setFieldColour(cboVar[size_t(index)], f.colour, m_fieldColours[size_t(index)]);
     CheckListItems(f.colour);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Forms.h"
 #include "ui/specification/LoadRules.h"
 
+#include <QColor>
 #include <QString>
 #include <array>
 
@@ -95,6 +96,8 @@ private:
 
     QString m_tag;
     bool m_showing = false; // a row is being shown: the edit fields write nothing
+    // The text colour each edit field was last given (none yet: invalid).
+    std::array<QColor, 4> m_fieldColours{};
 
 public:
     // ==== Controls (objectName as named; arrays with their index: "cboVar(2)") ============

@@ -554,8 +554,24 @@ TEST(LoadDialog, OverAPartTheListStartsEmptyAndTheAddCountOffersNumbers)
     EXPECT_FALSE(d.cmdLoad->isEnabled());
     d.cboVar[2]->setEditText(QStringLiteral("02"));
     EXPECT_FALSE(d.cmdLoad->isEnabled()) << "another row has it";
+    EXPECT_EQ(textColour(d.cboVar[2]), QColor(255, 0, 0));
     d.cboVar[2]->setEditText(QStringLiteral("01"));
     EXPECT_TRUE(d.cmdLoad->isEnabled());
+    const QPalette appPalette = QApplication::palette();
+    EXPECT_EQ(textColour(d.cboVar[2]), appPalette.color(QPalette::Text));
+    // Each change of colour reaches the field, also when only the window's text colour changed
+    // in between.
+    d.cboVar[2]->setEditText(QStringLiteral("1"));
+    EXPECT_EQ(textColour(d.cboVar[2]), QColor(255, 0, 0));
+    QPalette green = appPalette;
+    green.setColor(QPalette::Text, QColor(0, 128, 0));
+    QApplication::setPalette(green);
+    d.cboVar[2]->setEditText(QStringLiteral("01"));
+    EXPECT_EQ(textColour(d.cboVar[2]), QColor(0, 128, 0));
+    QApplication::setPalette(appPalette);
+    d.cboVar[2]->setEditText(QStringLiteral("1"));
+    d.cboVar[2]->setEditText(QStringLiteral("01"));
+    EXPECT_EQ(textColour(d.cboVar[2]), appPalette.color(QPalette::Text));
 
     // The same file again, once.
     d.txtAddCounts->setText(QStringLiteral("1"));

@@ -1242,8 +1242,21 @@ QString typeName(int type)
 struct FileStamp {
     qint64 modifiedNs = 0;
     qint64 size = 0;
-    bool operator==(const FileStamp&) const = default;
+    // When the reading of the file began (the system's time), 0 when unknown; no part of what
+    // tells files apart.
+    qint64 readStartNs = 0;
+    bool operator==(const FileStamp& o) const
+    {
+        return modifiedNs == o.modifiedNs && size == o.size;
+    }
 };
+
+qint64 nowNs()
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 FileStamp stampOf(const struct stat& st)
 {
@@ -1279,6 +1292,7 @@ FileRead readWholeFile(const QString& path, QByteArray& bytes, FileStamp& stamp,
         if (!S_ISREG(st.st_mode)) return FileRead::NotAFile;
         stamp = stampOf(st);
     }
+    stamp.readStartNs = nowNs();
     int fd;
     do
         fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -1368,11 +1382,24 @@ json::Object parseTree(const QString& path, const QByteArray& bytes, json::Tree&
 
 // The assembly files the components of each assembly file read so far name, as long as the
 // file is unchanged: a cycle closes when its last file is read, and is found then without
-// reading any file twice.
+// reading any file twice. Its picture is kept beside them when any later change of the file
+// shows in its stamp: the window asks for the picture of the assembly it has just read, which
+// is the largest file of the reading.
 struct ReadAssembly {
     FileStamp stamp;
     QStringList assemblies; // absolute
+    std::optional<QByteArray> thumbnail;
 };
+
+// Whether every change of a file after it was read shows in its stamp: the file's time is
+// taken from a clock that moves in steps, so a file written in the step in which it was read
+// may be written again with the same time and length. One changed a good while before the
+// reading started carries an older time than any change after it.
+bool stampTellsLaterChanges(const FileStamp& stamp)
+{
+    constexpr qint64 kClockStepsNs = 50'000'000; // well over a step of the files' clock
+    return stamp.readStartNs > 0 && stamp.modifiedNs < stamp.readStartNs - kClockStepsNs;
+}
 
 QMutex gReadAssembliesLock;
 QHash<QString, ReadAssembly>& readAssemblies()
@@ -1382,19 +1409,27 @@ QHash<QString, ReadAssembly>& readAssemblies()
 }
 
 void rememberAssembly(const QString& canonical, const FileStamp& stamp,
-                      const QStringList& assemblies)
+                      const QStringList& assemblies, const std::optional<QByteArray>& thumbnail)
 {
     QMutexLocker lock(&gReadAssembliesLock);
-    readAssemblies().insert(canonical, {stamp, assemblies});
+    readAssemblies().insert(canonical, {stamp, assemblies, thumbnail});
 }
 
-std::optional<QStringList> rememberedAssemblies(const QString& canonical)
+// What the reading of an assembly file found, while the file is as it was then.
+std::optional<ReadAssembly> rememberedAssembly(const QString& canonical)
 {
     const std::optional<FileStamp> stamp = stampOfFile(canonical);
     QMutexLocker lock(&gReadAssembliesLock);
     const auto it = readAssemblies().constFind(canonical);
     if (it == readAssemblies().constEnd() || !stamp || it->stamp != *stamp) return std::nullopt;
-    return it->assemblies;
+    return *it;
+}
+
+std::optional<QStringList> rememberedAssemblies(const QString& canonical)
+{
+    if (std::optional<ReadAssembly> read = rememberedAssembly(canonical))
+        return std::move(read->assemblies);
+    return std::nullopt;
 }
 
 using CanonicalOf = std::function<QString(const QString&)>;
@@ -1711,7 +1746,9 @@ std::shared_ptr<Document> documentFromFile(const QString& abs, const QByteArray&
             if (!o->isVirtual() && documentTypeOfPath(o->referencedFile) == kAssemblyDocumentObject)
                 assemblies << o->referencedFile;
         if (canonical.isEmpty()) canonical = canonicalOf(abs);
-        rememberAssembly(canonical, stamp, assemblies);
+        rememberAssembly(canonical, stamp, assemblies,
+                         stampTellsLaterChanges(stamp) ? std::optional<QByteArray>(doc->thumbnail)
+                                                       : std::nullopt);
         if (!assemblies.isEmpty()) refuseComponentCycles(abs, canonical, assemblies, canonicalOf);
     }
     doc->fullFileName = abs;
@@ -1750,11 +1787,41 @@ bool mayNameThumbnail(const QByteArray& bytes)
     return false;
 }
 
+// The picture of an assembly file read since it last changed, as its reading found it: a file
+// that opens and holds the same components answers as a reading of it would, its components
+// looked over for cycles again (the files they lead to may have changed). Nullopt when the file
+// is to be read.
+std::optional<QByteArray> rememberedThumbnail(const QString& abs)
+{
+    if (documentTypeOfPath(abs) != kAssemblyDocumentObject) return std::nullopt;
+    // Real places looked up as the reading looks them up: a folder's once.
+    ReferenceScope scope({});
+    const CanonicalOf canonicalOf = [&scope](const QString& p) { return scope.canonical(p); };
+    const QString canonical = canonicalOf(abs);
+    if (canonical.isEmpty()) return std::nullopt;
+    const std::optional<ReadAssembly> read = rememberedAssembly(canonical);
+    if (!read || !read->thumbnail) return std::nullopt;
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(abs).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return std::nullopt;
+    ::close(fd);
+    try {
+        if (!read->assemblies.isEmpty())
+            refuseComponentCycles(abs, canonical, read->assemblies, canonicalOf);
+    } catch (const rt::Error&) {
+        return QByteArray();
+    }
+    return *read->thumbnail;
+}
+
 } // namespace
 
 QByteArray readThumbnail(const QString& path)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
+    if (std::optional<QByteArray> remembered = rememberedThumbnail(abs)) return *remembered;
     FileStamp stamp;
     QByteArray bytes;
     try {

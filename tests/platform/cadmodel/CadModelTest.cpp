@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <time.h>
 
 using namespace cadm;
 
@@ -263,6 +265,64 @@ TEST(CadModel, TheThumbnailIsTheOneTheDocumentReadGives)
         EXPECT_EQ(readThumbnail(file), c.given) << c.what;
         EXPECT_EQ(DocumentServer().Thumbnail(file), c.given) << c.what;
     }
+}
+
+// An assembly read whole gives its picture from that reading while its file stays as it was;
+// a file changed since (in the very moment it was read, too), gone, or whose components now
+// lead back to it answers as it is now.
+TEST(CadModel, AnAssemblysPictureFollowsItsFileAfterItsReading)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("A.iam"));
+    const QString b = dir.filePath(QStringLiteral("sub/B.iam"));
+    const auto writeWithPicture = [](const QString& file, const QByteArray& picture,
+                                     const QByteArray& occurrences, bool old) {
+        testing_support::writeFile(
+            file, R"({"format":"velto-cad-document","version":1,"type":"assembly","thumbnail":")" +
+                      picture.toBase64() + R"(","component":{"occurrences":[)" + occurrences +
+                      "]}}");
+        if (!old) return;
+        // Written a minute ago.
+        struct timespec times[2];
+        ::clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 60;
+        times[1] = times[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    };
+    const QByteArray toB = R"({"name":"sub/B.iam:1","file":"sub/B.iam"})";
+    writeAssembly(b, {});
+    writeWithPicture(a, "first picture", toB, true);
+    ASSERT_EQ(readDocument(a)->thumbnail, "first picture");
+    EXPECT_EQ(readThumbnail(a), "first picture");
+    EXPECT_EQ(readThumbnail(dir.filePath(QStringLiteral("sub/../A.iam"))), "first picture");
+
+    // Another picture of the same length, the file written anew, then again at once after its
+    // reading: the clock of the files may give both writings the same time (as it is made to
+    // here).
+    writeWithPicture(a, "other picture", toB, false);
+    EXPECT_EQ(readThumbnail(a), "other picture");
+    ASSERT_EQ(readDocument(a)->thumbnail, "other picture");
+    struct stat read;
+    ASSERT_EQ(::stat(QFile::encodeName(a).constData(), &read), 0);
+    writeWithPicture(a, "third picture", toB, false);
+    const struct timespec sameTime[2] = {read.st_mtim, read.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), sameTime, 0), 0);
+    EXPECT_EQ(readThumbnail(a), "third picture");
+    writeWithPicture(a, "other picture", toB, true);
+    ASSERT_EQ(readDocument(a)->thumbnail, "other picture");
+
+    // A component changed to lead back: the file no longer reads, and gives no picture.
+    writeAssembly(b, {QStringLiteral("../A.iam")});
+    EXPECT_THROW(readDocument(b), rt::Error);
+    EXPECT_THROW(readDocument(a), rt::Error);
+    EXPECT_EQ(readThumbnail(a), QByteArray());
+    writeAssembly(b, {});
+    EXPECT_EQ(readThumbnail(a), "other picture");
+
+    // Read, then removed.
+    ASSERT_EQ(readDocument(a)->thumbnail, "other picture");
+    QFile::remove(a);
+    EXPECT_EQ(readThumbnail(a), QByteArray());
 }
 
 // Optional fields stay optional: absent or null, they take their defaults.

@@ -1394,11 +1394,16 @@ struct ReadAssembly {
 // Whether every change of a file after it was read shows in its stamp: the file's time is
 // taken from a clock that moves in steps, so a file written in the step in which it was read
 // may be written again with the same time and length. One changed a good while before the
-// reading started carries an older time than any change after it.
+// reading started carries an older time than any change after it. A time of whole seconds
+// comes from a file system that keeps no finer one (two-second steps on FAT), and must lie
+// further back.
 bool stampTellsLaterChanges(const FileStamp& stamp)
 {
+    constexpr qint64 kSecondNs = 1'000'000'000;
     constexpr qint64 kClockStepsNs = 50'000'000; // well over a step of the files' clock
-    return stamp.readStartNs > 0 && stamp.modifiedNs < stamp.readStartNs - kClockStepsNs;
+    constexpr qint64 kWholeSecondStepsNs = 2 * kSecondNs + kClockStepsNs;
+    const qint64 steps = stamp.modifiedNs % kSecondNs == 0 ? kWholeSecondStepsNs : kClockStepsNs;
+    return stamp.readStartNs > 0 && stamp.modifiedNs < stamp.readStartNs - steps;
 }
 
 QMutex gReadAssembliesLock;

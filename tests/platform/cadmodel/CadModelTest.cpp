@@ -308,6 +308,21 @@ TEST(CadModel, AnAssemblysPictureFollowsItsFileAfterItsReading)
     const struct timespec sameTime[2] = {read.st_mtim, read.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), sameTime, 0), 0);
     EXPECT_EQ(readThumbnail(a), "third picture");
+
+    // A time of whole seconds, a second ago, as a file system with two-second steps keeps it:
+    // a writing in the same step keeps it too.
+    writeWithPicture(a, "other picture", toB, false);
+    struct timespec coarse[2];
+    ::clock_gettime(CLOCK_REALTIME, &coarse[0]);
+    coarse[0].tv_sec -= 1;
+    coarse[0].tv_nsec = 0;
+    coarse[1] = coarse[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), coarse, 0), 0);
+    ASSERT_EQ(readDocument(a)->thumbnail, "other picture");
+    writeWithPicture(a, "third picture", toB, false);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), coarse, 0), 0);
+    EXPECT_EQ(readThumbnail(a), "third picture");
+
     writeWithPicture(a, "other picture", toB, true);
     ASSERT_EQ(readDocument(a)->thumbnail, "other picture");
 

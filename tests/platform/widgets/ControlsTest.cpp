@@ -118,6 +118,31 @@ TEST(ImageCombo, EntriesCarryPicturesAndTheDropDownIsReportedFirst)
     EXPECT_EQ(clicks.count(), 0);
 }
 
+// The box and its drop-down show the pictures in the list's size, whether or not that is the
+// style's own size: as a combo box told the size draws them.
+TEST(ImageCombo, PicturesAreShownInTheListsSize)
+{
+    for (const QSize size : {QSize(16, 16), QSize(24, 24), QSize(10, 10)}) {
+        wid::ImageList list;
+        list.setImageSize(size);
+        list.add(QStringLiteral("deta"), swatch(Qt::yellow, size.width()));
+        wid::ImageCombo combo;
+        QComboBox told;
+        told.setIconSize(size);
+        combo.setImageList(&list);
+        combo.addEntry(QStringLiteral("Вал"), QStringLiteral("deta"));
+        told.addItem(list.icon(QStringLiteral("deta")), QStringLiteral("Вал"));
+        combo.selectEntry(1);
+        told.setCurrentIndex(0);
+        EXPECT_EQ(combo.iconSize(), size);
+        EXPECT_EQ(combo.sizeHint(), told.sizeHint()) << size.width();
+        EXPECT_EQ(combo.view()->sizeHintForRow(0), told.view()->sizeHintForRow(0)) << size.width();
+        for (QComboBox* c : std::initializer_list<QComboBox*>{&combo, &told})
+            c->resize(160, c->sizeHint().height());
+        EXPECT_EQ(combo.grab().toImage(), told.grab().toImage()) << size.width();
+    }
+}
+
 TEST(EditCombo, ReportsItsDropDownFirstAndInsertsNoTypedText)
 {
     wid::EditCombo combo;

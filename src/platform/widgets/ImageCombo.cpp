@@ -5,6 +5,8 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/ImageList.h"
 
+#include <QEvent>
+
 namespace wid {
 
 namespace {
@@ -22,11 +24,25 @@ ImageCombo::ImageCombo(QWidget* parent) : QComboBox(parent)
 void ImageCombo::setImageList(const ImageList* list)
 {
     m_images = list;
-    if (list) setIconSize(list->imageSize());
+    fitIconSize();
     for (int i = 0; i < count(); ++i) {
         const QString key = itemData(i, kImageKeyRole).toString();
         if (list && list->has(key)) setItemIcon(i, list->icon(key));
     }
+}
+
+// The box shows its pictures in the list's size. The size is set only where it is not the
+// style's own (the box's size without one): setting it makes the drop-down list, which most
+// openings of a window never drop down, at once.
+void ImageCombo::fitIconSize()
+{
+    if (m_images && iconSize() != m_images->imageSize()) setIconSize(m_images->imageSize());
+}
+
+void ImageCombo::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) fitIconSize();
 }
 
 void ImageCombo::checkIndex(int index) const

@@ -44,8 +44,12 @@ Q_SIGNALS:
     // The drop-down list is about to open.
     void dropDown();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void checkIndex(int index) const;
+    void fitIconSize();
 
     QPointer<const ImageList> m_images;
     bool m_quiet = false;

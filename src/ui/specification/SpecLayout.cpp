@@ -61,9 +61,10 @@ const std::vector<wid::ControlRow>& SpecControlTable()
         {"chkHead", -1, K::CheckBox, "Под &заголовком", F, 3600, 360, 1900, 255},
         {"txtNaim", -1, K::PlainText, {}, F, 60, 600, 5475, 900},
         // The heading boxes are designed as large as the name box: the start-up gives each
-        // half of its height, so that the two cover the name box's area.
-        {"txtHead", 0, K::PlainText, "Заголовок группы", F, 60, 600, 5475, 900},
-        {"txtHead", 1, K::PlainText, "Типоразмер", F, 60, 600, 5475, 900},
+        // half of its height, so that the two cover the name box's area. They are made empty:
+        // the start-up empties them, and a text laid out only to be dropped costs the opening.
+        {"txtHead", 0, K::PlainText, {}, F, 60, 600, 5475, 900},
+        {"txtHead", 1, K::PlainText, {}, F, 60, 600, 5475, 900},
         {"imcNaim", -1, K::ImageCombo, {}, F, 60, 1530, 5475, 315},
         {"lblPrim", -1, K::Label, "&Примечание:", F, 60, 1890, 2200, 255},
         {"txtPrim", -1, K::PlainText, {}, F, 60, 2130, 3400, 600},

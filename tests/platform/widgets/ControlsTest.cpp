@@ -15,12 +15,15 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -113,6 +116,31 @@ TEST(ImageCombo, EntriesCarryPicturesAndTheDropDownIsReportedFirst)
     combo.clearEntries();
     EXPECT_EQ(combo.entryCount(), 0);
     EXPECT_EQ(clicks.count(), 0);
+}
+
+// The box and its drop-down show the pictures in the list's size, whether or not that is the
+// style's own size: as a combo box told the size draws them.
+TEST(ImageCombo, PicturesAreShownInTheListsSize)
+{
+    for (const QSize size : {QSize(16, 16), QSize(24, 24), QSize(10, 10)}) {
+        wid::ImageList list;
+        list.setImageSize(size);
+        list.add(QStringLiteral("deta"), swatch(Qt::yellow, size.width()));
+        wid::ImageCombo combo;
+        QComboBox told;
+        told.setIconSize(size);
+        combo.setImageList(&list);
+        combo.addEntry(QStringLiteral("Вал"), QStringLiteral("deta"));
+        told.addItem(list.icon(QStringLiteral("deta")), QStringLiteral("Вал"));
+        combo.selectEntry(1);
+        told.setCurrentIndex(0);
+        EXPECT_EQ(combo.iconSize(), size);
+        EXPECT_EQ(combo.sizeHint(), told.sizeHint()) << size.width();
+        EXPECT_EQ(combo.view()->sizeHintForRow(0), told.view()->sizeHintForRow(0)) << size.width();
+        for (QComboBox* c : std::initializer_list<QComboBox*>{&combo, &told})
+            c->resize(160, c->sizeHint().height());
+        EXPECT_EQ(combo.grab().toImage(), told.grab().toImage()) << size.width();
+    }
 }
 
 TEST(EditCombo, ReportsItsDropDownFirstAndInsertsNoTypedText)
@@ -378,6 +406,80 @@ TEST(PictureBox, ReportsTheMouseForDragBars)
     box.setBackColor(QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(box.backColor(), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(box.palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+}
+
+// A disabled box draws its picture greyed as a label does, from the greyed picture kept for it: a
+// new picture, palette or frame is greyed and placed anew, and a second box with the same
+// picture in another palette is not given the first one's.
+TEST(PictureBox, ADisabledPictureIsTheLabelsOwnGreyedDrawing)
+{
+    QPixmap picture(30, 20);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(200, 40, 40));
+        p.drawEllipse(2, 2, 24, 14);
+    }
+    wid::PictureBox box;
+    QLabel label;
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (QLabel* l : std::initializer_list<QLabel*>{&box, &label}) {
+        l->resize(48, 36);
+        l->setPixmap(picture);
+        l->setEnabled(false);
+    }
+    auto same = [&] {
+        const QImage own = label.grab().toImage();
+        return !own.isNull() && box.grab().toImage() == own && box.grab().toImage() == own;
+    };
+    const struct {
+        const char* what;
+        std::function<void(QLabel&)> change;
+    } steps[] = {
+        {"as made", [](QLabel&) {}},
+        {"back colour",
+         [](QLabel& l) {
+             QPalette p = l.palette();
+             p.setColor(QPalette::Window, QColor(0x80, 0xa0, 0xc0));
+             l.setPalette(p);
+             l.setAutoFillBackground(true);
+         }},
+        {"other disabled ground",
+         [](QLabel& l) {
+             QPalette p = l.palette();
+             p.setColor(QPalette::Disabled, QPalette::Window, QColor(20, 20, 20));
+             l.setPalette(p);
+         }},
+        {"other picture", [](QLabel& l) { l.setPixmap(swatch(Qt::blue)); }},
+        {"framed with a margin",
+         [](QLabel& l) {
+             l.setFrameStyle(QFrame::Box | QFrame::Plain);
+             l.setMargin(3);
+         }},
+        {"centred", [](QLabel& l) { l.setAlignment(Qt::AlignCenter); }},
+        {"right to left", [](QLabel& l) { l.setLayoutDirection(Qt::RightToLeft); }},
+        {"enabled", [](QLabel& l) { l.setEnabled(true); }},
+        {"disabled again", [](QLabel& l) { l.setEnabled(false); }},
+    };
+    for (const auto& step : steps) {
+        step.change(box);
+        step.change(label);
+        EXPECT_TRUE(same()) << step.what;
+    }
+
+    wid::PictureBox other;
+    QLabel otherLabel;
+    otherLabel.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (QLabel* l : std::initializer_list<QLabel*>{&other, &otherLabel}) {
+        l->resize(48, 36);
+        l->setPixmap(box.pixmap());
+        QPalette p = l->palette();
+        p.setColor(QPalette::Disabled, QPalette::Window, QColor(240, 200, 120));
+        l->setPalette(p);
+        l->setEnabled(false);
+    }
+    EXPECT_EQ(other.grab().toImage(), otherLabel.grab().toImage());
 }
 
 TEST(RedrawFreeze, ReleasesOnEveryWayOutAndLeavesAnOuterFreeze)

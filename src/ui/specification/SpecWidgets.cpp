@@ -146,6 +146,11 @@ void ShowNamesFromTheStart(QLineEdit* box)
         box->setCursorPosition(0);
         box->setToolTip(text);
     });
+    // The same name set again changes no text, but leaves the cursor at its end: the box is
+    // taken back to the start, unless the user is in it.
+    QObject::connect(box, &QLineEdit::cursorPositionChanged, box, [box](int, int now) {
+        if (now != 0 && !box->hasFocus()) box->setCursorPosition(0);
+    });
 }
 
 } // namespace velto

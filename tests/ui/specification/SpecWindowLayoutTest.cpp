@@ -265,7 +265,17 @@ TEST_F(SpecWindowLayout, AtTheFirstStartOnA1366By768ScreenTheWindowAndItsTextsFi
             box->setText(file);
             EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
             EXPECT_EQ(box->toolTip(), file);
+            // The same name again, as a load sets its assembly's name at the end.
+            box->setText(file);
+            EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
         }
+        // In the box, the user moves its cursor as in any box.
+        f.activateWindow();
+        f.txtTopSbor->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(f.txtTopSbor->hasFocus());
+        f.txtTopSbor->end(false);
+        EXPECT_EQ(f.txtTopSbor->cursorPosition(), file.size());
         delete w;
     }
 }

@@ -1271,6 +1271,16 @@ std::optional<FileStamp> stampOfFile(const QString& path)
     return stampOf(st);
 }
 
+// The file opened for reading, without blocking on a pipe; -1 (errno set) when it does not open.
+int openForReading(const QByteArray& native)
+{
+    int fd;
+    do
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 enum class FileRead { Read, NotAFile, Failed };
 
 // Reads a file whole: one look at its status (none when `known` holds the one just taken), one
@@ -1293,10 +1303,7 @@ FileRead readWholeFile(const QString& path, QByteArray& bytes, FileStamp& stamp,
         stamp = stampOf(st);
     }
     stamp.readStartNs = nowNs();
-    int fd;
-    do
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    while (fd < 0 && errno == EINTR);
+    const int fd = openForReading(native);
     if (fd < 0) {
         error = errno;
         return FileRead::Failed;
@@ -1806,10 +1813,7 @@ std::optional<QByteArray> rememberedThumbnail(const QString& abs)
     if (canonical.isEmpty()) return std::nullopt;
     const std::optional<ReadAssembly> read = rememberedAssembly(canonical);
     if (!read || !read->thumbnail) return std::nullopt;
-    int fd;
-    do
-        fd = ::open(QFile::encodeName(abs).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    while (fd < 0 && errno == EINTR);
+    const int fd = openForReading(QFile::encodeName(abs));
     if (fd < 0) return std::nullopt;
     ::close(fd);
     try {

@@ -9,11 +9,15 @@
 #include "platform/widgets/ScrollBarLook.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -27,11 +31,47 @@ namespace {
 // The header of a list: a caption beside a picture that is wider than the room the picture
 // leaves shows its start and ends in "…" (the style would paint its end, its start hidden
 // under the picture).
+//
+// A section's size from its contents is kept with what it is measured from: the header measures
+// every section for its size hint again after each change of a section, of its width or of its
+// texts, and a list's captions stay as they are through most of them.
 class CaptionHeader : public QHeaderView {
 public:
-    explicit CaptionHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    explicit CaptionHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // Other fonts on offer may measure the same font otherwise.
+        connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this,
+                [this] { m_measured.clear(); });
+    }
 
 protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        // A style sheet may size a section by its state: measured each time.
+        if (logicalIndex < 0 || !model() || style()->inherits("QStyleSheetStyle"))
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QAbstractItemModel* m = model();
+        Measured now;
+        now.text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole);
+        now.decoration = m->headerData(logicalIndex, orientation(), Qt::DecorationRole);
+        now.font = m->headerData(logicalIndex, orientation(), Qt::FontRole);
+        now.sizeHint = m->headerData(logicalIndex, orientation(), Qt::SizeHintRole);
+        now.ownFont = font();
+        now.style = style();
+        now.sortShown = isSortIndicatorShown();
+        now.sortSection = sortIndicatorSection();
+        now.sortOrder = sortIndicatorOrder();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        now.dpi = screen ? screen->logicalDotsPerInchY() : 0.0;
+        if (logicalIndex >= m_measured.size()) m_measured.resize(logicalIndex + 1);
+        Measured& kept = m_measured[logicalIndex];
+        if (!kept.size.isValid() || !(kept == now)) {
+            now.size = QHeaderView::sectionSizeFromContents(logicalIndex);
+            kept = now;
+        }
+        return kept.size;
+    }
+
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
     {
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
@@ -43,6 +83,39 @@ protected:
         option->text =
             option->fontMetrics.elidedText(option->text, Qt::ElideRight, label.width() - picture);
     }
+
+private:
+    // What a section is measured from, and its size measured from it.
+    struct Measured {
+        QVariant text, decoration, font, sizeHint;
+        QFont ownFont;
+        const QStyle* style = nullptr;
+        bool sortShown = false;
+        int sortSection = -1;
+        Qt::SortOrder sortOrder = Qt::AscendingOrder;
+        qreal dpi = 0;
+        QSize size;
+        // A picture is the same when it is the same picture; a variant compares icons as
+        // never equal.
+        static bool samePicture(const QVariant& a, const QVariant& b)
+        {
+            if (a.metaType() != b.metaType()) return false;
+            if (a.metaType() == QMetaType::fromType<QIcon>())
+                return a.value<QIcon>().cacheKey() == b.value<QIcon>().cacheKey();
+            if (a.metaType() == QMetaType::fromType<QPixmap>())
+                return a.value<QPixmap>().cacheKey() == b.value<QPixmap>().cacheKey();
+            return a == b;
+        }
+        bool operator==(const Measured& o) const
+        {
+            return style == o.style && sortShown == o.sortShown && sortSection == o.sortSection &&
+                   sortOrder == o.sortOrder && dpi == o.dpi && ownFont == o.ownFont &&
+                   ownFont.resolveMask() == o.ownFont.resolveMask() && text == o.text &&
+                   font == o.font && sizeHint == o.sizeHint &&
+                   samePicture(decoration, o.decoration);
+        }
+    };
+    mutable QList<Measured> m_measured;
 };
 
 Qt::Alignment alignmentOf(ColumnAlign a)
@@ -256,8 +329,7 @@ void ListView::setSmallIcons(const ImageList* list)
 void ListView::setColumnHeaderIcons(const ImageList* list)
 {
     m_headerIcons = list;
-    for (int i = 1; i <= m_columnCount; ++i)
-        applyHeader(i);
+    applyHeaders(1, m_columnCount);
 }
 
 void ListView::checkColumn(int index) const
@@ -268,24 +340,45 @@ void ListView::checkColumn(int index) const
 
 int ListView::addColumn(const ListColumn& column)
 {
-    m_columns.push_back(column);
+    addColumns({column});
+    return m_columnCount;
+}
+
+void ListView::addColumns(const QList<ListColumn>& columns)
+{
+    if (columns.isEmpty()) return;
+    const int first = m_columnCount + 1;
+    m_columns.append(columns);
     m_columnCount = int(m_columns.size());
     setColumnCount(m_columnCount);
-    applyHeader(m_columnCount);
-    return m_columnCount;
+    applyHeaders(first, m_columnCount);
 }
 
 void ListView::applyHeader(int index)
 {
-    const ListColumn& c = m_columns[index - 1];
-    QTreeWidgetItem* h = headerItem();
-    h->setText(index - 1, c.text);
-    h->setTextAlignment(index - 1, alignmentOf(c.align));
-    h->setToolTip(index - 1, c.text);
-    QIcon icon;
-    if (m_headerIcons && !c.iconKey.isEmpty()) icon = m_headerIcons->icon(c.iconKey);
-    h->setIcon(index - 1, icon);
-    header()->resizeSection(index - 1, pixelsOf(c.widthTwips));
+    applyHeaders(index, index);
+}
+
+void ListView::applyHeaders(int from, int to)
+{
+    if (from > to) return;
+    // Several columns are written into a copy of the header row, which tells no one, and the
+    // copy put in its place at once: the header is told of the change and measures its
+    // sections once, not once a caption, alignment, tip and picture.
+    QTreeWidgetItem* const shown = headerItem();
+    QTreeWidgetItem* const h = from == to ? shown : shown->clone();
+    for (int index = from; index <= to; ++index) {
+        const ListColumn& c = m_columns[index - 1];
+        h->setText(index - 1, c.text);
+        h->setTextAlignment(index - 1, alignmentOf(c.align));
+        h->setToolTip(index - 1, c.text);
+        QIcon icon;
+        if (m_headerIcons && !c.iconKey.isEmpty()) icon = m_headerIcons->icon(c.iconKey);
+        h->setIcon(index - 1, icon);
+    }
+    if (h != shown) setHeaderItem(h);
+    for (int index = from; index <= to; ++index)
+        header()->resizeSection(index - 1, pixelsOf(m_columns[index - 1].widthTwips));
 }
 
 QVariant ListView::columnAlignment(int column) const

@@ -104,6 +104,8 @@ public:
 
     // Column headers.
     int addColumn(const ListColumn& column); // returns the new column's index
+    // The columns after the last, the header told of them once.
+    void addColumns(const QList<ListColumn>& columns);
     int columnHeaderCount() const { return m_columnCount; }
     ListColumn column(int index) const;
     // Index of the column with the key, or 0 when no column carries it.
@@ -202,6 +204,7 @@ private:
     friend class ListItem;
     void checkColumn(int index) const;
     void applyHeader(int index);
+    void applyHeaders(int from, int to); // the columns from..to, the header told once
     // The alignment of a sub-item's column (0-based; the first column has none of its own).
     QVariant columnAlignment(int column) const;
     // Takes the row out of the list without deleting it while its tick is being reported: the

@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QStyle>
 #include <algorithm>
 
 namespace wid {
@@ -91,6 +94,70 @@ void StatusPanel::paintEvent(QPaintEvent* e)
     // A paint asked for at once (a repaint) before the pass shows the last text as well.
     if (keptIsNewest()) showKept();
     QLabel::paintEvent(e);
+}
+
+namespace {
+
+// What a plain text label's size hints are measured from.
+struct MeasuredFrom {
+    QString text;
+    QFont font;
+    const QStyle* style = nullptr;
+    int dpi = 0, margin = 0, indent = 0, frame = 0;
+    Qt::Alignment alignment;
+    QMargins contents;
+    QSize minimum;
+    QSizePolicy policy;
+    bool operator==(const MeasuredFrom&) const = default;
+};
+
+size_t qHash(const MeasuredFrom& m, size_t seed = 0)
+{
+    return qHashMulti(seed, m.text, m.font, quintptr(m.style), m.dpi, m.margin, m.indent, m.frame,
+                      int(m.alignment));
+}
+
+QHash<MeasuredFrom, std::pair<QSize, QSize>>& measuredHints()
+{
+    static QHash<MeasuredFrom, std::pair<QSize, QSize>> hints;
+    // Other fonts on offer may measure the same text otherwise.
+    static const bool watching = [] {
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                         [] { hints.clear(); });
+        return true;
+    }();
+    (void)watching;
+    return hints;
+}
+
+} // namespace
+
+std::pair<QSize, QSize> StatusPanel::measured() const
+{
+    ensurePolished();
+    // Only a plain text is measured from these alone; a style sheet may size by state.
+    if (textFormat() != Qt::PlainText || wordWrap() || !pixmap().isNull() || buddy() ||
+        style()->inherits("QStyleSheetStyle"))
+        return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
+    const MeasuredFrom from{QLabel::text(),    font(),        style(),      logicalDpiY(),
+                            margin(),          indent(),      frameWidth(), alignment(),
+                            contentsMargins(), minimumSize(), sizePolicy()};
+    auto& hints = measuredHints();
+    if (const auto known = hints.constFind(from); known != hints.cend()) return *known;
+    const std::pair<QSize, QSize> now{QLabel::sizeHint(), QLabel::minimumSizeHint()};
+    if (hints.size() >= 512) hints.clear();
+    hints.insert(from, now);
+    return now;
+}
+
+QSize StatusPanel::sizeHint() const
+{
+    return measured().first;
+}
+
+QSize StatusPanel::minimumSizeHint() const
+{
+    return measured().second;
 }
 
 void StatusPanel::setPicture(const QPixmap& picture)

@@ -42,12 +42,19 @@ public:
     // The text and the tool tip in one call.
     void setTextAndTip(const QString& text, const QString& toolTip);
 
+    // As the label measures them, kept for the run with what they are measured from: the bar
+    // lays its panels out again after every new text, and a load or an output writes the same
+    // texts each time.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void showText(const QString& text);
+    std::pair<QSize, QSize> measured() const; // the size hint and the minimum size hint
     // Whether a text kept for the next pass is still the newest: nothing was put into the label
     // past the panel since the panel last showed a text.
     bool keptIsNewest() const { return m_keptWaiting && QLabel::text() == m_shown; }

@@ -382,11 +382,13 @@ void frmLoad::Form_Load()
     lvVars->setSmallIcons(ilVar);
     const int widths[ld::ColumnCount] = {1200, 2000, 600,  900,  600, 600,
                                          900,  2400, 2000, 2000, 600, 600};
+    QList<wid::ListColumn> columns;
     for (int i = 0; i < ld::ColumnCount; ++i) {
         const ld::ColumnSpec& col = ld::Columns().at(i);
-        lvVars->addColumn({col.key, i == ld::ColCode ? s.ProjIndexName : col.caption, QString(),
-                           widths[i], col.align});
+        columns.append({col.key, i == ld::ColCode ? s.ProjIndexName : col.caption, QString(),
+                        widths[i], col.align});
     }
+    lvVars->addColumns(columns);
     // Shown with the wait cursor before the CAD document is read, which can take a while.
     show();
     QCoreApplication::processEvents();

@@ -111,6 +111,72 @@ TEST(ListView, ColumnHeadersKeepKeyWidthAlignmentAndIcon)
     EXPECT_THROW(list.setColumnIconKey(3, QString()), rt::Error);
 }
 
+// Columns added at once hold what columns added one by one hold: their captions, alignments,
+// tips, pictures and widths; the header sized alike.
+TEST(ListView, ColumnsAddedAtOnceMatchColumnsAddedOneByOne)
+{
+    wid::ImageList icons;
+    icons.add(QStringLiteral("qty"), swatch(Qt::red));
+    ListView one, all;
+    for (ListView* list : {&one, &all}) {
+        list->setColumnHeaderIcons(&icons);
+        list->addColumn({QString(), QStringLiteral("Первая"), QString(), 900, ColumnAlign::Left});
+    }
+    const QList<ListColumn> more = {
+        {QStringLiteral("qty"), QStringLiteral("Кол."), QStringLiteral("qty"), 700,
+         ColumnAlign::Center},
+        {QStringLiteral("leng"), QStringLiteral("Длина"), QStringLiteral("none"), 1000,
+         ColumnAlign::Right},
+        {QString(), QString(), QString(), 450, ColumnAlign::Left},
+    };
+    for (const ListColumn& c : more)
+        one.addColumn(c);
+    all.addColumns(more);
+    ASSERT_EQ(all.columnHeaderCount(), 4);
+    ASSERT_EQ(all.columnCount(), 4);
+    for (int c = 0; c < 4; ++c) {
+        for (int role : {int(Qt::DisplayRole), int(Qt::TextAlignmentRole), int(Qt::ToolTipRole)})
+            EXPECT_EQ(all.headerItem()->data(c, role), one.headerItem()->data(c, role))
+                << "column " << c << " role " << role;
+        EXPECT_EQ(all.headerItem()->icon(c).isNull(), one.headerItem()->icon(c).isNull()) << c;
+        EXPECT_EQ(all.header()->sectionSize(c), one.header()->sectionSize(c)) << c;
+        EXPECT_EQ(all.column(c + 1).key, one.column(c + 1).key) << c;
+    }
+    EXPECT_FALSE(all.headerItem()->icon(1).isNull());
+    EXPECT_EQ(all.header()->sizeHint(), one.header()->sizeHint());
+    all.addColumns({});
+    EXPECT_EQ(all.columnHeaderCount(), 4);
+}
+
+// The header's size follows its captions and font as a header made afresh with them has it,
+// however often it was measured before.
+TEST(ListView, TheHeaderIsSizedByItsCaptionsAndFontAsTheyAreNow)
+{
+    const auto fresh = [](const QString& caption, const QFont& font) {
+        ListView list;
+        list.header()->setFont(font);
+        list.addColumn({QString(), caption, QString(), 900, ColumnAlign::Left});
+        list.addColumn({QString(), QStringLiteral("Шт."), QString(), 600, ColumnAlign::Left});
+        return list.header()->sizeHint();
+    };
+    ListView list;
+    const QFont font = list.header()->font();
+    list.addColumn({QString(), QStringLiteral("Имя"), QString(), 900, ColumnAlign::Left});
+    list.addColumn({QString(), QStringLiteral("Шт."), QString(), 600, ColumnAlign::Left});
+    EXPECT_EQ(list.header()->sizeHint(), fresh(QStringLiteral("Имя"), font));
+    const QString longer = QStringLiteral("Наименование составной части изделия");
+    list.setColumnText(1, longer);
+    EXPECT_EQ(list.header()->sizeHint(), fresh(longer, font));
+    EXPECT_GT(list.header()->sizeHint().width(), fresh(QStringLiteral("Имя"), font).width());
+    QFont bigger = font;
+    bigger.setPointSizeF(font.pointSizeF() * 2);
+    list.header()->setFont(bigger);
+    EXPECT_EQ(list.header()->sizeHint(), fresh(longer, bigger));
+    EXPECT_GT(list.header()->sizeHint().height(), fresh(longer, font).height());
+    list.setColumnWidthTwips(1, 3000); // a width alone leaves the size as it was
+    EXPECT_EQ(list.header()->sizeHint(), fresh(longer, bigger));
+}
+
 // A caption wider than its column beside its picture shows its start and ends in "…", and is
 // whole in the header's tool tip: «Площадь», right-aligned, showed as «ющадь», its start
 // under the picture.

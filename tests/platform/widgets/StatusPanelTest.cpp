@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPixmap>
 #include <QRegion>
 #include <QScreen>
 #include <QWidget>
@@ -390,4 +391,42 @@ TEST(StatusBar, ShowsWhatAWholePaintedBarShowsAfterEachChange)
     EXPECT_FALSE(counted->painted.isEmpty());
     EXPECT_TRUE(QRegion(counted->panel(QStringLiteral("state"))->geometry())
                     .contains(counted->painted.boundingRect()));
+}
+
+// A panel's size hints are the label's own measure in its state now, the same text measured
+// before in another state or another panel taken for none of them: its text, font, picture
+// and margin each change them.
+TEST(StatusBar, APanelIsSizedAsAPlainLabelWithItsTextFontAndPicture)
+{
+    wid::StatusBar bar;
+    wid::StatusPanel* a = bar.addPanel(1);
+    wid::StatusPanel* b = bar.addPanel(0, 40);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    QFont bigger = a->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    // The label's own measure, which it makes again after each change.
+    const auto same = [](wid::StatusPanel* panel) {
+        EXPECT_EQ(panel->sizeHint(), panel->QLabel::sizeHint())
+            << panel->QLabel::text().toStdString();
+        EXPECT_EQ(panel->minimumSizeHint(), panel->QLabel::minimumSizeHint());
+    };
+    const QString texts[] = {QString(), QStringLiteral("1598 / 1598"),
+                             QStringLiteral("Считывание текущих номеров позиций...")};
+    for (const QString& text : texts)
+        for (wid::StatusPanel* panel : {a, b, a}) {
+            panel->setText(text);
+            QCoreApplication::processEvents();
+            same(panel);
+            panel->setPicture(picture);
+            same(panel);
+            panel->setFont(bigger);
+            same(panel);
+            panel->setMargin(3);
+            same(panel);
+            panel->clearPicture();
+            panel->setFont(bar.font());
+            panel->setMargin(0);
+            same(panel);
+        }
 }

@@ -1374,27 +1374,32 @@ void saveXlsx(const Workbook& wbk, const QString& fileName)
     bool zeroHiding = false;
     for (int i = 1; i <= wbk.Count(); ++i)
         zeroHiding = zeroHiding || !wbk.sheet(i)->view().displayZeros;
-    const StyleTables tables = buildTables(wbk.styles(), zeroHiding);
-    SharedStrings sst;
-    int sstRefs = 0;
     std::vector<Rel> bookRels;
     const int active = wbk.ActiveSheet() ? wbk.ActiveSheet()->Index() : 1;
     const int n = wbk.Count();
-    for (int i = 1; i <= n; ++i) {
-        pkg.addSheet(*wbk.sheet(i), i, i == active, sst, sstRefs, tables);
-        bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet,
-                            QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
+    {
+        // (the tables and the shared strings, thousands of texts, are let go at the end of
+        // this block, while the deflate threads still work, not after the file is written)
+        const StyleTables tables = buildTables(wbk.styles(), zeroHiding);
+        SharedStrings sst;
+        int sstRefs = 0;
+        for (int i = 1; i <= n; ++i) {
+            pkg.addSheet(*wbk.sheet(i), i, i == active, sst, sstRefs, tables);
+            bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet,
+                                QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
+        }
+        pkg.add(QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables),
+                QStringLiteral(
+                    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
+        pkg.add(
+            QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs),
+            QStringLiteral("application/"
+                           "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
     }
     bookRels.push_back(
         {QStringLiteral("rId%1").arg(n + 1), kRelStyles, QStringLiteral("styles.xml"), false});
     bookRels.push_back(
         {QStringLiteral("rId%1").arg(n + 2), kRelSst, QStringLiteral("sharedStrings.xml"), false});
-    pkg.add(
-        QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables),
-        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
-    pkg.add(QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs),
-            QStringLiteral(
-                "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
     pkg.parts.push_front(pkg.made(QStringLiteral("xl/workbook.xml"), workbookXml(wbk, active)));
     pkg.override(
         QStringLiteral("xl/workbook.xml"),

@@ -152,14 +152,22 @@ void PackageDeflate::Lane::finish(std::vector<DeflatedPart>& parts)
 int PackageDeflate::add(QByteArray piece, bool ends)
 {
     const int part = m_begun;
-    if (m_lane < 0) m_lane = m_handed[0] <= m_handed[1] ? 0 : 1;
-    const int lane = m_lane;
+    if (m_lane < 0) {
+        m_lane = m_handed[0] <= m_handed[1] ? 0 : 1;
+        // the checksum goes to the lane handed less work so far: the other one while a large
+        // part is deflated, the part's own lane when the other is still deflating a large one
+        // (a checksum behind that deflate would keep the package waiting for it)
+        m_sumLane = m_work[1 - m_lane] <= m_work[m_lane] ? 1 - m_lane : m_lane;
+    }
+    const int lane = m_lane, sumLane = m_sumLane;
     if (ends) {
         ++m_begun;
         m_lane = -1;
     }
     m_handed[lane] += piece.size();
-    m_lanes[1 - lane].add(piece, part, ends, true); // (the bytes are shared, not copied)
+    m_work[lane] += kDeflateCost * piece.size();
+    m_work[sumLane] += piece.size();
+    m_lanes[sumLane].add(piece, part, ends, true); // (the bytes are shared, not copied)
     m_lanes[lane].add(std::move(piece), part, ends, false);
     return part;
 }

@@ -132,10 +132,12 @@ public:
         return m_bytes;
     }
     // A part deflated as it is made: once many bytes are made, they go to be deflated while
-    // the next ones are made.
+    // the next ones are made. The first piece is a small one, so that the deflate, which
+    // takes longer over the bytes than their making, starts as soon as it can.
     void handOn(PackageDeflate& deflate)
     {
-        if (m_bytes.size() < kPiece) return;
+        if (m_bytes.size() < (m_handed ? kPiece : kFirstPiece)) return;
+        m_handed = true;
         deflate.add(m_bytes.take(), false);
         m_bytes.reserve(static_cast<size_t>(kPiece + kPiece / 4));
     }
@@ -147,8 +149,9 @@ public:
     QXmlStreamWriter w;
 
 private:
-    static constexpr qsizetype kPiece = 64 * 1024;
+    static constexpr qsizetype kPiece = 64 * 1024, kFirstPiece = 8 * 1024;
     PartBytes m_bytes;
+    bool m_handed = false;
     PartDevice m_device;
 };
 

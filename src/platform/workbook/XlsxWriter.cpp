@@ -495,10 +495,12 @@ public:
                 return known.value();
         int id = static_cast<int>(m_items.size());
         if (runs.empty()) {
-            if (auto it = m_plain.constFind(text); it != m_plain.constEnd())
-                id = it.value();
+            // (one look-up: a text met first finds 0 in its new place)
+            int& slot = m_plain[text];
+            if (slot != 0)
+                id = slot - 1;
             else
-                m_plain.insert(text, id);
+                slot = id + 1;
         }
         if (id == static_cast<int>(m_items.size())) m_items.push_back({text, runs});
         if (byStorage) m_byStorage.insert(storage, id);
@@ -569,7 +571,7 @@ private:
     };
     static constexpr qsizetype kLongText = 256;
     std::vector<std::pair<QString, TextRuns>> m_items;
-    QHash<QString, int> m_plain;
+    QHash<QString, int> m_plain; // each plain text's item, plus one
     QHash<Storage, int> m_byStorage;
 };
 

@@ -154,10 +154,13 @@ int PackageDeflate::add(QByteArray piece, bool ends)
     const int part = m_begun;
     if (m_lane < 0) {
         m_lane = m_handed[0] <= m_handed[1] ? 0 : 1;
-        // the checksum goes to the lane handed less work so far: the other one while a large
-        // part is deflated, the part's own lane when the other is still deflating a large one
-        // (a checksum behind that deflate would keep the package waiting for it)
-        m_sumLane = m_work[1 - m_lane] <= m_work[m_lane] ? 1 - m_lane : m_lane;
+        // A part made in pieces (a large sheet) is checksummed on the other lane, beside its
+        // deflate. A part handed whole is checksummed where less work waits, its deflate
+        // counted: on its own lane when the other one still deflates a large part, so that
+        // the package does not wait for a checksum queued behind that deflate.
+        const int other = 1 - m_lane;
+        m_sumLane =
+            !ends || m_work[other] <= m_work[m_lane] + kDeflateCost * piece.size() ? other : m_lane;
     }
     const int lane = m_lane, sumLane = m_sumLane;
     if (ends) {

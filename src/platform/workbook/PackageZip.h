@@ -50,8 +50,8 @@ private:
 // ones: each part is handed over whole or in pieces as it is made, each part goes to the thread
 // handed fewer bytes so far (a large sheet on one, the parts after it, the shared strings among
 // them, on the other), and finish() waits for the last and gives them all in the order they
-// were begun. Each part is checksummed on the thread handed less work so far (the one that
-// does not deflate it, unless that one is still busy with a large part).
+// were begun. A part made in pieces is checksummed on the thread that does not deflate it, a
+// part handed whole on the thread with less work handed so far.
 class PackageDeflate {
 public:
     PackageDeflate() = default;

@@ -152,14 +152,25 @@ void PackageDeflate::Lane::finish(std::vector<DeflatedPart>& parts)
 int PackageDeflate::add(QByteArray piece, bool ends)
 {
     const int part = m_begun;
-    if (m_lane < 0) m_lane = m_handed[0] <= m_handed[1] ? 0 : 1;
-    const int lane = m_lane;
+    if (m_lane < 0) {
+        m_lane = m_handed[0] <= m_handed[1] ? 0 : 1;
+        // A part made in pieces (a large sheet) is checksummed on the other lane, beside its
+        // deflate. A part handed whole is checksummed where less work waits, its deflate
+        // counted: on its own lane when the other one still deflates a large part, so that
+        // the package does not wait for a checksum queued behind that deflate.
+        const int other = 1 - m_lane;
+        m_sumLane =
+            !ends || m_work[other] <= m_work[m_lane] + kDeflateCost * piece.size() ? other : m_lane;
+    }
+    const int lane = m_lane, sumLane = m_sumLane;
     if (ends) {
         ++m_begun;
         m_lane = -1;
     }
     m_handed[lane] += piece.size();
-    m_lanes[1 - lane].add(piece, part, ends, true); // (the bytes are shared, not copied)
+    m_work[lane] += kDeflateCost * piece.size();
+    m_work[sumLane] += piece.size();
+    m_lanes[sumLane].add(piece, part, ends, true); // (the bytes are shared, not copied)
     m_lanes[lane].add(std::move(piece), part, ends, false);
     return part;
 }

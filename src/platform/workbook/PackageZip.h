@@ -50,7 +50,8 @@ private:
 // ones: each part is handed over whole or in pieces as it is made, each part goes to the thread
 // handed fewer bytes so far (a large sheet on one, the parts after it, the shared strings among
 // them, on the other), and finish() waits for the last and gives them all in the order they
-// were begun. Each piece is checksummed on the thread that does not deflate it.
+// were begun. A part made in pieces is checksummed on the thread that does not deflate it, a
+// part handed whole on the thread with less work handed so far.
 class PackageDeflate {
 public:
     PackageDeflate() = default;
@@ -90,10 +91,14 @@ private:
         std::vector<std::pair<int, quint32>> m_crcs;
         std::thread m_thread;
     };
+    // (a byte deflated costs about as much as eight checksummed)
+    static constexpr qsizetype kDeflateCost = 8;
     Lane m_lanes[2];
     qsizetype m_handed[2] = {0, 0}; // the bytes each lane was handed to deflate
+    qsizetype m_work[2] = {0, 0};   // and the work: bytes to deflate and to checksum
     int m_begun = 0;
-    int m_lane = -1; // of the part being made, -1 before its first piece
+    int m_lane = -1;   // of the part being made, -1 before its first piece
+    int m_sumLane = 0; // the lane that checksums it
 };
 
 // The archive of the parts in their order, each stamped with `when` (local time), with the

@@ -127,8 +127,9 @@ public:
         return *this;
     }
 
-    bool empty() const { return list().empty(); }
-    size_t size() const { return list().size(); }
+    // (asked of every cell a format change walks: no list is looked at when there is none)
+    bool empty() const { return !m_runs || m_runs->runs.empty(); }
+    size_t size() const { return m_runs ? m_runs->runs.size() : 0; }
     void clear() { m_runs.reset(); }
     void push_back(const TextRun& run) { writable().push_back(run); }
     TextRun& operator[](size_t i) { return writable()[i]; }

@@ -27,17 +27,19 @@ Value Value::fromVariant(const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::Bool:
         return boolean(v.toBool());
-    case QMetaType::Int:
+    case QMetaType::Int: // (the commonest kinds read in place, without a conversion)
+        return num(*static_cast<const int*>(v.constData()));
+    case QMetaType::Double:
+        return num(*static_cast<const double*>(v.constData()));
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Long:
     case QMetaType::Short:
-    case QMetaType::Double:
     case QMetaType::Float:
         return num(v.toDouble());
     case QMetaType::QString: {
-        QString s = v.toString();
+        QString s = *static_cast<const QString*>(v.constData());
         if (s.isEmpty()) return {};
         return str(std::move(s));
     }

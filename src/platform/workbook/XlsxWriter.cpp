@@ -132,10 +132,12 @@ public:
         return m_bytes;
     }
     // A part deflated as it is made: once many bytes are made, they go to be deflated while
-    // the next ones are made.
+    // the next ones are made. The first piece is a small one, so that the deflate, which
+    // takes longer over the bytes than their making, starts as soon as it can.
     void handOn(PackageDeflate& deflate)
     {
-        if (m_bytes.size() < kPiece) return;
+        if (m_bytes.size() < (m_handed ? kPiece : kFirstPiece)) return;
+        m_handed = true;
         deflate.add(m_bytes.take(), false);
         m_bytes.reserve(static_cast<size_t>(kPiece + kPiece / 4));
     }
@@ -147,8 +149,9 @@ public:
     QXmlStreamWriter w;
 
 private:
-    static constexpr qsizetype kPiece = 64 * 1024;
+    static constexpr qsizetype kPiece = 64 * 1024, kFirstPiece = 8 * 1024;
     PartBytes m_bytes;
+    bool m_handed = false;
     PartDevice m_device;
 };
 
@@ -492,10 +495,12 @@ public:
                 return known.value();
         int id = static_cast<int>(m_items.size());
         if (runs.empty()) {
-            if (auto it = m_plain.constFind(text); it != m_plain.constEnd())
-                id = it.value();
+            // (one look-up: a text met first finds 0 in its new place)
+            int& slot = m_plain[text];
+            if (slot != 0)
+                id = slot - 1;
             else
-                m_plain.insert(text, id);
+                slot = id + 1;
         }
         if (id == static_cast<int>(m_items.size())) m_items.push_back({text, runs});
         if (byStorage) m_byStorage.insert(storage, id);
@@ -566,7 +571,7 @@ private:
     };
     static constexpr qsizetype kLongText = 256;
     std::vector<std::pair<QString, TextRuns>> m_items;
-    QHash<QString, int> m_plain;
+    QHash<QString, int> m_plain; // each plain text's item, plus one
     QHash<Storage, int> m_byStorage;
 };
 
@@ -1374,27 +1379,32 @@ void saveXlsx(const Workbook& wbk, const QString& fileName)
     bool zeroHiding = false;
     for (int i = 1; i <= wbk.Count(); ++i)
         zeroHiding = zeroHiding || !wbk.sheet(i)->view().displayZeros;
-    const StyleTables tables = buildTables(wbk.styles(), zeroHiding);
-    SharedStrings sst;
-    int sstRefs = 0;
     std::vector<Rel> bookRels;
     const int active = wbk.ActiveSheet() ? wbk.ActiveSheet()->Index() : 1;
     const int n = wbk.Count();
-    for (int i = 1; i <= n; ++i) {
-        pkg.addSheet(*wbk.sheet(i), i, i == active, sst, sstRefs, tables);
-        bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet,
-                            QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
+    {
+        // (the tables and the shared strings, thousands of texts, are let go at the end of
+        // this block, while the deflate threads still work, not after the file is written)
+        const StyleTables tables = buildTables(wbk.styles(), zeroHiding);
+        SharedStrings sst;
+        int sstRefs = 0;
+        for (int i = 1; i <= n; ++i) {
+            pkg.addSheet(*wbk.sheet(i), i, i == active, sst, sstRefs, tables);
+            bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet,
+                                QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
+        }
+        pkg.add(QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables),
+                QStringLiteral(
+                    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
+        pkg.add(
+            QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs),
+            QStringLiteral("application/"
+                           "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
     }
     bookRels.push_back(
         {QStringLiteral("rId%1").arg(n + 1), kRelStyles, QStringLiteral("styles.xml"), false});
     bookRels.push_back(
         {QStringLiteral("rId%1").arg(n + 2), kRelSst, QStringLiteral("sharedStrings.xml"), false});
-    pkg.add(
-        QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables),
-        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
-    pkg.add(QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs),
-            QStringLiteral(
-                "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
     pkg.parts.push_front(pkg.made(QStringLiteral("xl/workbook.xml"), workbookXml(wbk, active)));
     pkg.override(
         QStringLiteral("xl/workbook.xml"),

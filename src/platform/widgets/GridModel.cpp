@@ -35,6 +35,7 @@ void GridModel::setRows(int count)
     if (count == old) return;
     if (count < old) {
         beginRemoveRows(QModelIndex(), count, old - 1);
+        m_freeCells.reserve(m_freeCells.size() + size_t(old - count));
         for (size_t r = size_t(count); r < m_rows.size(); ++r)
             giveBackCells(m_rows[r].cells);
         m_rows.resize(size_t(count));

@@ -96,12 +96,22 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_grid(new GridModel(t
     connect(m_grid, &GridModel::rowHiddenChanged, this,
             [this](int r) { setRowHidden(r, m_grid->rowHidden(r)); });
     // The headers move the sizes of the rows and columns that stay; those that come take the
-    // model's. A row comes shown: only a hidden one is hidden.
+    // model's. A row comes shown: only a hidden one is hidden. Rows come at the header's default
+    // size, kept at the height of a row of no height of its own: a painting adds thousands of
+    // such rows, which then need no resize each.
     connect(m_grid, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) {
                 const int fallback = fallbackRowPixels();
+                QHeaderView* rows = verticalHeader();
+                if (rows->defaultSectionSize() != fallback) {
+                    // The new default resizes every row shown: those that stay take theirs again.
+                    rows->setDefaultSectionSize(fallback);
+                    for (int r = 0; r < m_grid->rows(); ++r)
+                        if (r < first || r > last) applyRowHeight(r, fallback);
+                }
                 for (int r = first; r <= last; ++r) {
-                    applyRowHeight(r, fallback);
+                    if (m_grid->shownRowHeight(r) >= 0 || rows->sectionSize(r) != fallback)
+                        applyRowHeight(r, fallback);
                     if (m_grid->rowHidden(r)) setRowHidden(r, true);
                 }
             });

@@ -259,6 +259,32 @@ SpecListRow SpecListRowOf(const clsOccu& o, int record, const QString& projectFo
     return row;
 }
 
+SpecListFill SpecListFillOf(const std::vector<std::shared_ptr<clsOccu>>& records,
+                            const SpecListFillInputs& inputs)
+{
+    SpecListFill fill;
+    fill.inputs = inputs;
+    fill.itemWidth = inputs.itemWidth;
+    if (records.size() <= 1) return fill;
+    fill.rows.reserve(records.size() - 1);
+    for (size_t i = 1; i < records.size(); ++i) {
+        const clsOccu& o = *records[i];
+        if (o.VarNumb != inputs.execution) continue;
+        SpecListRow row = SpecListRowOf(o, int(i), inputs.projectFolder, inputs.wiringFilter);
+        if (fill.chosen < 0 && row.columns[1] == inputs.chosenText)
+            fill.chosen = int(fill.rows.size());
+        fill.itemWidth = SpecItemColumnWidth(fill.itemWidth, row.columns[0]);
+        fill.wiring = fill.wiring || row.wiring;
+        if (row.checked) ++fill.ticked;
+        fill.rows.push_back(std::move(row));
+    }
+    fill.total = int(fill.rows.size());
+    // The instances of one component are merged before the rows enter the list.
+    if (!inputs.detailed) MergeSpecListRows(fill.rows, fill.chosen);
+    if (fill.chosen < 0 && !fill.rows.empty()) fill.chosen = 0;
+    return fill;
+}
+
 int SpecItemColumnWidth(int width, const QString& shown)
 {
     if (shown.size() >= 5) return std::max(width, 700);

@@ -59,6 +59,34 @@ QString SpecListItemNumber(const clsOccu& o);
 SpecListRow SpecListRowOf(const clsOccu& o, int record, const QString& projectFolder,
                           bool wiringFilter);
 
+// What a fill of the list is made from: the execution shown, the text of the row to choose, the
+// project folder, the wiring filter, the detailed view and the item column's width before it.
+struct SpecListFillInputs {
+    QString execution;
+    QString chosenText;
+    QString projectFolder;
+    bool wiringFilter = false;
+    bool detailed = false;
+    int itemWidth = 0;
+    bool operator==(const SpecListFillInputs&) const = default;
+};
+
+// The rows of a fill of the list, made from the records and the inputs alone: one a record of
+// the execution (from record 1 on), merged unless the view is detailed; the chosen row (from
+// 0; the first when no row shows the text to choose, -1 without rows), the ticked and total
+// counts before the merge, the item column's width and whether a wiring item is among them.
+struct SpecListFill {
+    SpecListFillInputs inputs;
+    std::vector<SpecListRow> rows;
+    int chosen = -1;
+    int ticked = 0;
+    int total = 0;
+    int itemWidth = 0;
+    bool wiring = false;
+};
+SpecListFill SpecListFillOf(const std::vector<std::shared_ptr<clsOccu>>& records,
+                            const SpecListFillInputs& inputs);
+
 // The width of the item-number column once `shown` is in it: at least 550 for 3 or 4
 // characters, at least 700 for 5 or more; never narrower than `width`.
 int SpecItemColumnWidth(int width, const QString& shown);

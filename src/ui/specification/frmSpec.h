@@ -7,6 +7,7 @@
 #include "specification/SpecTables.h"
 #include "ui/specification/SpecGridFind.h"
 #include "ui/specification/SpecLayout.h"
+#include "ui/specification/SpecListRules.h"
 #include "ui/specification/SpecWindowRules.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <memory>
 
@@ -189,7 +191,12 @@ public:
     // A grid emptied down to its header rows and back to 36 empty ones; the moves of its current
     // row that the removal makes show no record.
     void EmptySpecGrid(wid::GridView* view, int headerRows);
-    void FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex);
+    // The list filled with the selected execution's rows; `made` may hand rows made beforehand,
+    // taken when they were made from the inputs the fill has now.
+    void FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex,
+                     std::future<velto::SpecListFill>* made = nullptr);
+    // What a fill of the list with sNaimForSel chosen is made from, as the window stands.
+    velto::SpecListFillInputs listFillInputs(const QString& sNaimForSel) const;
     // What a fill of the list does besides making its rows, for rows that stand as a fill
     // would make them (mListRowsKept); false when they may not.
     bool FillingKeptOccu(std::int32_t nTopIndex);

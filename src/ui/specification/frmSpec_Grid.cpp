@@ -39,6 +39,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <exception>
+#include <future>
+#include <utility>
 
 using velto::ctx;
 
@@ -239,6 +241,9 @@ void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove,
     (void)bMove;
     velto::Context& c = ctx();
     if (c.OccuArray.size() <= 1) return;
+    // The list's rows, made from the records on a thread of their own while the grids are
+    // painted: the painting reads the tables and never the records, and it runs no events.
+    std::future<velto::SpecListFill> listRows;
     try {
         // Released before a message shows, whichever way the painting ends.
         wid::RedrawFreeze freeze(this);
@@ -252,6 +257,11 @@ void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove,
             velto::ArraySpAFromSpB(arrSpB, arrSpA, s);
         }
         const velto::ExecutionsTable& executions = velto::TheExecutions();
+        if (bFillOccu && !mbLoad && !mbEditData)
+            listRows = std::async(std::launch::async, [&records = std::as_const(c.OccuArray),
+                                                       inputs = listFillInputs(sNaimForSel)] {
+                return velto::SpecListFillOf(records, inputs);
+            });
 
         specGridPass(*this, fgSpec[0], arrSpA, 1, [&](wid::GridModel& g) {
             return velto::PaintSpecFormA(g, arrSpA, executions,
@@ -278,11 +288,13 @@ void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove,
             return painted;
         });
     } catch (const std::exception& e) {
+        // The rows' thread reads the records: it ends before the message runs any events.
+        if (listRows.valid()) listRows.wait();
         velto::MsgBox(QStringLiteral("FillingSpecAndOccu: ") + velto::DescriptionOf(e), wid::mb::OK,
                       velto::ProgramTitle());
         return;
     }
-    if (bFillOccu) FillingOccu(sNaimForSel, lastIndex);
+    if (bFillOccu) FillingOccu(sNaimForSel, lastIndex, &listRows);
 }
 
 void frmSpec::AddNotes(wid::GridView* fgSp, const velto::SpecTextTable& Sp, int iNote,

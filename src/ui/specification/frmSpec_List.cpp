@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <exception>
+#include <future>
 #include <vector>
 
 using velto::ctx;
@@ -43,7 +44,23 @@ void frmSpec::OccuKeyFromText(const QString& text, QString& key)
     velto::SpecOccuKey(text, key);
 }
 
-void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
+velto::SpecListFillInputs frmSpec::listFillInputs(const QString& sNaimForSel) const
+{
+    const velto::ExecutionsTable& executions = velto::TheExecutions();
+    velto::SpecListFillInputs in;
+    in.execution = executions.count() > 0
+                       ? executions.at(velto::ExecNumber, specSelectedExecution(tsVars))
+                       : QString();
+    in.chosenText = sNaimForSel;
+    in.projectFolder = mDirPj;
+    in.wiringFilter = mbWiringFilter;
+    in.detailed = mbViewOccuDeta;
+    in.itemWidth = lvOccu->columnHeaderCount() >= 10 ? lvOccu->columnWidthTwips(2) : 0;
+    return in;
+}
+
+void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex,
+                          std::future<velto::SpecListFill>* made)
 {
     if (mbLoad || mbEditData) return;
     if (sNaimForSel.isEmpty() && (mListRowsKept || (mRowsStandAsFilled && mRowsStandAsFilled())) &&
@@ -52,10 +69,6 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
     try {
         // The list draws again on every way out of the fill.
         wid::RedrawFreeze freeze(lvOccu);
-        const velto::ExecutionsTable& executions = velto::TheExecutions();
-        const int execution = specSelectedExecution(tsVars);
-        const QString number =
-            executions.count() > 0 ? executions.at(velto::ExecNumber, execution) : QString();
         QString tabPicture = QStringLiteral("headsbor");
         const bool columns = lvOccu->columnHeaderCount() >= 10;
         if (columns) lvOccu->setColumnWidthTwips(1, 600);
@@ -63,28 +76,21 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
         auto& records = ctx().OccuArray;
         if (records.size() <= 1) return;
 
-        std::vector<velto::SpecListRow> rows;
-        rows.reserve(records.size() - 1);
-        int chosen = -1, ticked = 0, itemWidth = columns ? lvOccu->columnWidthTwips(2) : 0;
+        // The rows, made beside the grids' painting when the caller had them made from the
+        // same inputs; else made here.
+        const velto::SpecListFillInputs inputs = listFillInputs(sNaimForSel);
+        velto::SpecListFill fill;
+        const bool wasMade = made && made->valid();
+        if (wasMade) fill = made->get();
+        if (!wasMade || !(fill.inputs == inputs)) fill = velto::SpecListFillOf(records, inputs);
         std::int32_t n = 0;
-        for (size_t i = 1; i < records.size(); ++i) {
-            clsOccu& o = *records[i];
-            if (o.VarNumb != number) continue;
-            o.OccuNumber = ++n;
-            velto::SpecListRow row = velto::SpecListRowOf(o, int(i), mDirPj, mbWiringFilter);
-            if (chosen < 0 && row.columns[1] == sNaimForSel) chosen = int(rows.size());
-            itemWidth = velto::SpecItemColumnWidth(itemWidth, row.columns[0]);
-            if (row.wiring && !tabPicture.contains(QStringLiteral("wire"))) {
-                tabPicture = QStringLiteral("headsborwire");
-                if (columns) lvOccu->setColumnWidthTwips(1, 700);
-            }
-            if (row.checked) ++ticked;
-            rows.push_back(std::move(row));
+        for (size_t i = 1; i < records.size(); ++i)
+            if (clsOccu& o = *records[i]; o.VarNumb == inputs.execution) o.OccuNumber = ++n;
+        if (fill.wiring) {
+            tabPicture = QStringLiteral("headsborwire");
+            if (columns) lvOccu->setColumnWidthTwips(1, 700);
         }
-        const int total = int(rows.size());
-        // The instances of one component are merged before the rows enter the list.
-        if (!mbViewOccuDeta) velto::MergeSpecListRows(rows, chosen);
-        if (chosen < 0 && !rows.empty()) chosen = 0;
+        std::vector<velto::SpecListRow>& rows = fill.rows;
 
         // The rows enter the list at once with their texts, pictures, tags, types, ticks and
         // records.
@@ -103,8 +109,9 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
             added << std::move(r);
         }
         lvOccu->appendRows(added);
-        if (columns) lvOccu->setColumnWidthTwips(2, itemWidth);
-        ShowFilledList(rows.empty() ? 0 : chosen + 1, ticked, total, tabPicture, nTopIndex);
+        if (columns) lvOccu->setColumnWidthTwips(2, fill.itemWidth);
+        ShowFilledList(rows.empty() ? 0 : fill.chosen + 1, fill.ticked, fill.total, tabPicture,
+                       nTopIndex);
         if (mNoteFilledRows) NoteFilledRows();
     } catch (const std::exception& e) {
         velto::ReportFailure(QStringLiteral("FillingOccu"), e);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <future>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -104,6 +105,44 @@ TEST(SpecWindowList, TheRowOfTheKeyIsChosenElseTheFirst)
     EXPECT_EQ(f.lvOccu->selectedItem()->subItem(2), u("Гайка М6:1"));
     f.FillingOccu(u("Шайба"), 0);
     EXPECT_EQ(f.lvOccu->selectedItem(), f.lvOccu->item(1));
+}
+
+// The load makes the list's rows beside the grids' painting: a fill takes them only when they
+// were made from what it would make them from now.
+TEST(SpecWindowList, RowsMadeBeforehandAreTakenOnlyWhenMadeFromTheFillsOwnInputs)
+{
+    ListWorld w;
+    frmSpec& f = *w.window;
+    w.detailed(true);
+    w.add("Болт М6:1");
+    w.add("Гайка М6:1", "1", "2", "01");
+    const auto madeFor = [&](const QString& key, const char* marker) {
+        std::promise<velto::SpecListFill> made;
+        velto::SpecListFill fill = velto::SpecListFillOf(ctx().OccuArray, f.listFillInputs(key));
+        if (!fill.rows.empty()) fill.rows[0].columns[1] = u(marker);
+        made.set_value(std::move(fill));
+        return made.get_future();
+    };
+    // Made for the first execution's tab; the second one is shown since.
+    std::future<velto::SpecListFill> made = madeFor(QString(), "made");
+    f.tsVars->selectTab(2);
+    f.FillingOccu(QString(), 0, &made);
+    ASSERT_EQ(f.lvOccu->itemCount(), 1);
+    EXPECT_EQ(f.lvOccu->item(1)->subItem(2), u("Гайка М6:1"));
+    // Made for another row to choose, and for the compact view.
+    made = madeFor(u("Гайка М6:1"), "made");
+    f.FillingOccu(QString(), 0, &made);
+    EXPECT_EQ(f.lvOccu->item(1)->subItem(2), u("Гайка М6:1"));
+    made = madeFor(QString(), "made");
+    w.detailed(false);
+    f.FillingOccu(QString(), 0, &made);
+    EXPECT_EQ(f.lvOccu->item(1)->subItem(2), u("Гайка М6:1"));
+    // Made from the same inputs: taken as made, and the records numbered as a fill numbers them.
+    made = madeFor(QString(), "made");
+    f.FillingOccu(QString(), 0, &made);
+    EXPECT_EQ(f.lvOccu->item(1)->subItem(2), u("made"));
+    EXPECT_EQ(ctx().OccuArray[2]->OccuNumber, 1);
+    EXPECT_EQ(w.rec(), u("1 / 1"));
 }
 
 TEST(SpecWindowList, ItemNumbersWidenTheirColumnAndShowPlainAfterARefresh)

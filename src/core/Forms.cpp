@@ -20,9 +20,11 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOption>
 #include <QStyleOptionComboBox>
 #include <QWindow>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace velto {
@@ -66,12 +68,20 @@ void activate(QWidget* window)
 }
 
 // A standard icon of a style that the style makes when it is first drawn or measured. A menu
-// bar asks for the icon of its overflow button when it is made, though the button shows only
-// when the menus do not fit; reading that picture loads every image format plugin of Qt.
+// bar and a toolbar ask for the icon of their overflow button when they are made, though the
+// button shows only when the menus or tools do not fit; reading that picture loads every image
+// format plugin of Qt.
 class StandardIconOnUse : public QIconEngine {
 public:
-    StandardIconOnUse(QStyle* style, QStyle::StandardPixmap which) : m_style(style), m_which(which)
+    StandardIconOnUse(QStyle* style, QStyle::StandardPixmap which, const QStyleOption* option)
+        : m_style(style), m_which(which)
     {
+        // The option is kept without the object it was taken from, which may be gone by then:
+        // what the picture follows is the option's direction, palette and state.
+        if (option) {
+            m_option = *option;
+            m_option->styleObject = nullptr;
+        }
     }
     QIconEngine* clone() const override { return new StandardIconOnUse(*this); }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -104,13 +114,14 @@ private:
     {
         if (!m_made) {
             m_made = true;
-            if (m_style) m_icon = m_style->standardIcon(m_which);
+            if (m_style) m_icon = m_style->standardIcon(m_which, m_option ? &*m_option : nullptr);
         }
         return m_icon;
     }
 
     QPointer<QStyle> m_style;
     QStyle::StandardPixmap m_which;
+    std::optional<QStyleOption> m_option;
     bool m_made = false;
     QIcon m_icon;
 };
@@ -124,9 +135,9 @@ public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override
     {
-        if (!option && (which == SP_ToolBarHorizontalExtensionButton ||
-                        which == SP_ToolBarVerticalExtensionButton))
-            return QIcon(new StandardIconOnUse(baseStyle(), which));
+        if (which == SP_ToolBarHorizontalExtensionButton ||
+            which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new StandardIconOnUse(baseStyle(), which, option));
         return QProxyStyle::standardIcon(which, option, widget);
     }
 

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -315,8 +316,8 @@ TEST_F(FormsTest, WindowsGetTheFontAndListsTheirTwipsLayoutWasMadeFor)
               button.width());
 }
 
-// The picture of a menu bar's overflow button is made only when it is drawn, and it is the
-// style's own.
+// The picture of a menu bar's or toolbar's overflow button is made only when it is drawn, and
+// it is the style's own, for the direction of the option it was asked with.
 TEST_F(FormsTest, MenuOverflowButtonShowsTheStylesPicture)
 {
     Form window(QStringLiteral("frmLook"));
@@ -329,6 +330,30 @@ TEST_F(FormsTest, MenuOverflowButtonShowsTheStylesPicture)
         EXPECT_FALSE(icon.isNull());
         EXPECT_EQ(icon.availableSizes(), own.availableSizes());
         EXPECT_EQ(icon.pixmap(QSize(16, 16)).toImage(), own.pixmap(QSize(16, 16)).toImage());
+    }
+    QImage ltr;
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QIcon icon;
+        {
+            // The widget the option was taken from may be gone before the picture is drawn.
+            QWidget button;
+            QStyleOption option;
+            option.initFrom(&button);
+            option.direction = direction;
+            icon =
+                style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option, &button);
+        }
+        QStyleOption bare;
+        bare.direction = direction;
+        const QImage own = style->baseStyle()
+                               ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &bare)
+                               .pixmap(QSize(16, 16))
+                               .toImage();
+        EXPECT_EQ(icon.pixmap(QSize(16, 16)).toImage(), own) << direction;
+        if (direction == Qt::LeftToRight)
+            ltr = own;
+        else
+            EXPECT_NE(own, ltr) << "the arrow points the other way";
     }
 }
 

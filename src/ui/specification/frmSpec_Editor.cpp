@@ -126,19 +126,21 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
         cmdApply[1]->setEnabled(apply.current);
         cmdApply[2]->setEnabled(apply.executions);
         // The editor's boxes from the record; the name and note broken as the database breaks them
-        // for the form shown.
+        // for the form shown. Part Number and the file name go in before the name: the name box's
+        // change colours both by the three texts while a row is selected, so that with the
+        // record's own texts in place it colours them once, as they end.
         imcNaim->clearEntries();
         txtPartNumber->setText(o.ObozNew());
+        txtFileName->setText(o.FileName);
+        txtFileName->setToolTip(o.FileName);
         const velto::SpecTextBreaker breaks = editorDatabaseBreaks();
         velto::SetBoxTextCrLf(txtNaim, velto::SpecNameBoxText(parts, icon, breaks));
         velto::SetBoxTextCrLf(txtPrim,
                               velto::SpecNoteBoxText(parts.note, editorShownForm(fgSpec), breaks));
         txtRefDes->setText(o.RefDes);
-        txtFileName->setText(o.FileName);
-        txtFileName->setToolTip(o.FileName);
-        // Colours, stock number and description; the file in the state panel; material and mass of
-        // a model.
-        ForeColorPartNumberAndFileName();
+        // Colours where no row is selected to have the name box's change do it; stock number and
+        // description; the file in the state panel; material and mass of a model.
+        if (!lvOccu->selectedItem()) ForeColorPartNumberAndFileName();
         txtStockNumber->setText(o.SnumNew());
         txtDescription->setText(o.DescNew());
         sbOccu->panel(QStringLiteral("state"))

@@ -20,6 +20,7 @@
 #include "support/QtText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -153,6 +154,47 @@ TEST(SpecWindowEditor, AClickedRowShowsItsRecordItsGridRowsAndItsSection)
     EXPECT_TRUE(f.txtPrim->toPlainText().isEmpty());
     EXPECT_TRUE(f.optStan->isChecked());
     EXPECT_FALSE(f.optSbor->isChecked());
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+}
+
+// Part Number and the file name are coloured by the record shown: also when the name box already
+// holds the record's name (a row shown again after its record changed), and when the row shown is
+// not the list's selected row.
+TEST(SpecWindowEditor, TheColoursFollowTheRecordShown)
+{
+    EditorWorld w;
+    frmSpec& f = *w.window;
+    clsOccu& o = w.add("Вал:1", "5", "Вал.ipt");
+    o.ObozNew(u("Вал"));
+    w.fill();
+    const QColor normal = QApplication::palette().color(QPalette::ButtonText);
+    const auto expectColours = [&](bool partMarked, bool fileMarked, int line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(isBold(f.txtPartNumber), partMarked);
+        EXPECT_EQ(f.txtPartNumber->palette().color(QPalette::Text),
+                  partMarked ? QColor(255, 0, 0) : normal);
+        EXPECT_EQ(isBold(f.txtFileName), fileMarked);
+        EXPECT_EQ(f.txtFileName->palette().color(QPalette::Text),
+                  fileMarked ? QColor(0, 0, 255) : normal);
+    };
+    wid::ListItem* item = w.click("Вал:1");
+    ASSERT_NE(item, nullptr);
+    expectColours(false, false, __LINE__);
+
+    // The same name in the box, another Part Number and file.
+    o.ObozNew(u("Ось"));
+    o.FileName = u("Ось.ipt");
+    w.click("Вал:1");
+    EXPECT_EQ(w.nameBox(), u("Вал"));
+    EXPECT_EQ(f.txtFileName->text(), u("Ось.ipt"));
+    expectColours(true, true, __LINE__);
+
+    // No row selected: the click itself colours.
+    o.ObozNew(u("Вал"));
+    o.FileName = u("Вал.ipt");
+    f.lvOccu->setSelectedItem(nullptr);
+    f.lvOccu_ItemClick(item);
+    expectColours(false, false, __LINE__);
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ScrollBarLook.h"
 
+#include <QDataStream>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
@@ -236,12 +237,88 @@ ListView* ListItem::listView() const
 
 QVariant ListItem::data(int column, int role) const
 {
+    if (m_holdsTexts && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        if (column == 0) return m_text;
+        if (column > 0 && column <= m_subTexts.size()) return m_subTexts.at(column - 1);
+        return QVariant();
+    }
+    if (column == 0 && role == Qt::ToolTipRole && m_toolTip.isValid()) return m_toolTip;
     if (role == Qt::TextAlignmentRole && column > 0) {
         const QVariant own = QTreeWidgetItem::data(column, role);
         if (own.isValid()) return own;
         if (const ListView* v = listView()) return v->columnAlignment(column);
     }
     return QTreeWidgetItem::data(column, role);
+}
+
+void ListItem::setData(int column, int role, const QVariant& value)
+{
+    // A text written into a row that holds its texts: the same text changes nothing, as the
+    // display compares them; another is held and written into the item's display too, which
+    // holds no text of its own (its pattern's are none) and so reports it as changed.
+    if (m_holdsTexts && (role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 &&
+        column <= m_subTexts.size() && value.metaType() == QMetaType::fromType<QString>()) {
+        QString& held = column == 0 ? m_text : m_subTexts[column - 1];
+        QString text = value.toString();
+        if (text == held) return;
+        held = std::move(text);
+        QTreeWidgetItem::setData(column, role, value);
+        return;
+    }
+    // Any other text or tip is compared with, and reported against, what the row shows.
+    if ((m_holdsTexts && (role == Qt::DisplayRole || role == Qt::EditRole)) ||
+        (column == 0 && role == Qt::ToolTipRole && m_toolTip.isValid()))
+        releaseHeld();
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+void ListItem::releaseHeld()
+{
+    if (!m_holdsTexts && !m_toolTip.isValid()) return;
+    // A copy outside any list takes them unreported; the item takes them from the copy, which
+    // tells the list nothing either.
+    QTreeWidgetItem item(*this);
+    if (m_holdsTexts) {
+        const auto write = [&item](int column, const QString& text) {
+            // An empty text told from none: the display is emptied first, which would take
+            // the one for the other.
+            item.setData(column, Qt::DisplayRole, QVariant());
+            item.setData(column, Qt::DisplayRole, text);
+        };
+        write(0, m_text);
+        for (qsizetype c = 0; c < m_subTexts.size(); ++c)
+            write(int(c) + 1, m_subTexts.at(c));
+    }
+    if (m_toolTip.isValid()) item.setData(0, Qt::ToolTipRole, m_toolTip);
+    m_holdsTexts = false;
+    m_text = QString();
+    m_subTexts = QStringList();
+    m_toolTip = QVariant();
+    QTreeWidgetItem::operator=(item);
+}
+
+QTreeWidgetItem* ListItem::clone() const
+{
+    if (!m_holdsTexts && !m_toolTip.isValid()) return QTreeWidgetItem::clone();
+    ListItem copy(*this);
+    copy.releaseHeld();
+    return copy.QTreeWidgetItem::clone();
+}
+
+void ListItem::read(QDataStream& in)
+{
+    m_holdsTexts = false;
+    m_text = QString();
+    m_subTexts = QStringList();
+    m_toolTip = QVariant();
+    QTreeWidgetItem::read(in);
+}
+
+void ListItem::write(QDataStream& out) const
+{
+    ListItem copy(*this);
+    copy.releaseHeld();
+    copy.QTreeWidgetItem::write(out);
 }
 
 // ---- ListView ---------------------------------------------------------------------------
@@ -465,24 +542,23 @@ ListItem* ListView::addItem(const QString& text, const QString& iconKey, const Q
 
 namespace {
 
-// The rows appended alike: as many texts, the same picture, type and tick, a tool tip or none.
+// The rows appended alike: as many texts, the same picture, type and tick.
 struct AppendedKind {
     qsizetype subItems = 0;
     int bold = 0, checked = 0; // 0 not given, 1 no, 2 yes
-    bool toolTip = false;
     QString iconKey;
     bool operator==(const AppendedKind&) const = default;
 };
 
 size_t qHash(const AppendedKind& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.subItems, k.bold, k.checked, k.toolTip, k.iconKey);
+    return qHashMulti(seed, k.subItems, k.bold, k.checked, k.iconKey);
 }
 
 AppendedKind appendedKind(const ListView::NewRow& r)
 {
     const auto state = [](const std::optional<bool>& v) { return v ? (*v ? 2 : 1) : 0; };
-    return {r.subItems.size(), state(r.bold), state(r.checked), !r.toolTip.isEmpty(), r.iconKey};
+    return {r.subItems.size(), state(r.bold), state(r.checked), r.iconKey};
 }
 
 } // namespace
@@ -492,25 +568,20 @@ void ListView::appendRows(const QList<NewRow>& rows)
     for (const NewRow& r : rows)
         if (r.subItems.size() >= m_columnCount) checkColumn(int(r.subItems.size()) + 1);
     QHash<QString, QIcon> icons;
-    // The first row of a kind is made setter by setter into a pattern holding its texts; the
-    // rows of that kind are copies of the pattern, sharing what they hold alike, given their
-    // texts where they differ from the pattern's, tool tip, picture key and tag.
-    struct Pattern {
-        std::shared_ptr<ListItem> item;
-        QStringList texts; // the texts of every column, the row text first
-    };
-    QHash<AppendedKind, Pattern> patterns;
+    // The first row of a kind is made setter by setter into a pattern; the rows of that kind
+    // are copies of the pattern, sharing what they hold alike, and hold their texts and tool
+    // tip themselves, given their picture key and tag.
+    QHash<AppendedKind, std::shared_ptr<ListItem>> patterns;
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const NewRow& r : rows) {
-        Pattern& pattern = patterns[appendedKind(r)];
-        if (!pattern.item) {
-            pattern.item.reset(new ListItem());
-            ListItem* item = pattern.item.get();
-            pattern.texts.reserve(r.subItems.size() + 1);
-            pattern.texts << r.text << r.subItems;
-            for (qsizetype c = 0; c < pattern.texts.size(); ++c)
-                item->QTreeWidgetItem::setText(int(c), pattern.texts.at(c));
+        std::shared_ptr<ListItem>& pattern = patterns[appendedKind(r)];
+        if (!pattern) {
+            pattern.reset(new ListItem());
+            ListItem* item = pattern.get();
+            // As many columns as texts, none of them holding a text: each row holds its own.
+            for (qsizetype c = 0; c <= r.subItems.size(); ++c)
+                item->QTreeWidgetItem::setData(int(c), Qt::DisplayRole, QVariant());
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             // The tick and the type written into the row before it enters the list, as the
             // setters write them: a row outside a list tells no one of them.
@@ -527,7 +598,6 @@ void ListView::appendRows(const QList<NewRow>& rows)
                 font.setBold(*r.bold);
                 item->setFont(0, font);
             }
-            if (!r.toolTip.isEmpty()) item->setToolTip(0, r.toolTip);
             if (m_smallIcons && !r.iconKey.isEmpty()) {
                 auto it = icons.find(r.iconKey);
                 if (it == icons.end())
@@ -537,20 +607,13 @@ void ListView::appendRows(const QList<NewRow>& rows)
                 if (!it->isNull()) item->setIcon(0, *it);
             }
         }
-        auto* item = new ListItem(*pattern.item);
-        // A text the pattern holds as it is, none told from an empty one, stays shared; an
-        // empty text where the pattern holds none (or the other way round) replaces the
-        // pattern's display, which would take it for the same.
-        for (qsizetype c = 0; c < pattern.texts.size(); ++c) {
-            const QString& text = c == 0 ? r.text : r.subItems.at(c - 1);
-            const QString& held = pattern.texts.at(c);
-            if (text == held) {
-                if (text.isNull() == held.isNull()) continue;
-                item->QTreeWidgetItem::setData(int(c), Qt::DisplayRole, QVariant());
-            }
-            item->QTreeWidgetItem::setText(int(c), text);
-        }
-        if (!r.toolTip.isEmpty()) item->setToolTip(0, r.toolTip);
+        auto* item = new ListItem(*pattern);
+        // The row holds its texts itself, as many as the pattern's, none told from an empty
+        // one.
+        item->m_holdsTexts = true;
+        item->m_text = r.text;
+        item->m_subTexts = r.subItems;
+        if (!r.toolTip.isEmpty()) item->m_toolTip = r.toolTip;
         item->m_iconKey = r.iconKey;
         item->m_tag = r.tag;
         items << item;

@@ -71,6 +71,11 @@ public:
     // A sub-item is aligned as its column is (the list keeps the alignment, not every row),
     // unless the row was given one of its own.
     QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+    // A copy, and the row written out, with the texts the row shows.
+    QTreeWidgetItem* clone() const override;
+    void read(QDataStream& in) override;
+    void write(QDataStream& out) const override;
 
 private:
     friend class ListView;
@@ -82,6 +87,16 @@ private:
     QString m_iconKey;
     QString m_key;
     QString m_tag;
+    // What an appended row holds itself: its texts (the row text and the sub-items), the
+    // item's display meanwhile holding none, but those written since; and its tool tip until
+    // it is set again. The rows of a kind go on sharing every other value with their pattern.
+    bool m_holdsTexts = false;
+    QString m_text;
+    QStringList m_subTexts;
+    QVariant m_toolTip;
+    // What the row holds itself written into the item as the setters write it, telling no
+    // one: what the row shows stays as it was.
+    void releaseHeld();
 };
 
 // A list in report mode: column headers with key, width, alignment and icon; rows with

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDataStream>
 #include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -550,7 +552,12 @@ TEST(ListView, RowsAppendedAtOnceTakeLaterTextsAsRowsMadeBySetters)
             list->item(3)->setSubItem(2, QStringLiteral("Диск")); // no text given a text
             list->item(4)->setSubItem(9, QStringLiteral("0,5"));  // a column past its texts
             list->item(5)->setText(QStringLiteral("Э"));
-            list->item(6)->setSubItem(4, QString()); // a text taken away
+            list->item(6)->setSubItem(4, QString());            // a text taken away
+            list->item(1)->setToolTipText(QStringLiteral("1")); // the same tip: no change
+            list->item(2)->setToolTipText(QStringLiteral("Вал"));
+            list->item(6)->setData(2, Qt::DisplayRole, 5);          // a number for a text
+            list->item(7)->setData(2, Qt::EditRole, QVariant());    // a text taken out
+            list->item(7)->setData(1, Qt::DisplayRole, QVariant()); // already none
         }
         EXPECT_EQ(changedA.count(), changedB.count());
         for (int k = 0; k < changedA.count() && k < changedB.count(); ++k) {
@@ -566,6 +573,25 @@ TEST(ListView, RowsAppendedAtOnceTakeLaterTextsAsRowsMadeBySetters)
         atOnce.sortItemsByText(3);
         bySetters.sortItemsByText(3);
         sameRows("sorted");
+
+        // A copy of a row, and a row written out and read back, hold what it shows.
+        for (int k = 1; k <= atOnce.itemCount(); ++k) {
+            const std::unique_ptr<QTreeWidgetItem> x(atOnce.item(k)->clone());
+            const std::unique_ptr<QTreeWidgetItem> y(bySetters.item(k)->clone());
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            atOnce.item(k)->write(out);
+            QDataStream in(bytes);
+            QTreeWidgetItem read;
+            read.read(in);
+            for (int col = 0; col < atOnce.columnCount(); ++col)
+                for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::FontRole)}) {
+                    EXPECT_EQ(x->data(col, role), y->data(col, role))
+                        << "copy of row " << k << " col " << col << " role " << role;
+                    EXPECT_EQ(read.data(col, role), y->data(col, role))
+                        << "read row " << k << " col " << col << " role " << role;
+                }
+        }
     }
 }
 

@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -62,8 +61,7 @@ protected:
         now.sortShown = isSortIndicatorShown();
         now.sortSection = sortIndicatorSection();
         now.sortOrder = sortIndicatorOrder();
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        now.dpi = screen ? screen->logicalDotsPerInchY() : 0.0;
+        now.dpi = logicalDpiY(); // the header's own screen, whose metrics measure its texts
         if (logicalIndex >= m_measured.size()) m_measured.resize(logicalIndex + 1);
         Measured& kept = m_measured[logicalIndex];
         if (!kept.size.isValid() || !(kept == now)) {
@@ -94,7 +92,7 @@ private:
         bool sortShown = false;
         int sortSection = -1;
         Qt::SortOrder sortOrder = Qt::AscendingOrder;
-        qreal dpi = 0;
+        int dpi = 0;
         QSize size;
         // A picture is the same when it is the same picture; a variant compares icons as
         // never equal.

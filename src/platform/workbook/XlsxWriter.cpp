@@ -1362,18 +1362,27 @@ private:
 };
 
 // Replaces the file at once: a failed write leaves the old file as it was.
-void writeAtomically(const QString& fileName, const QByteArray& data)
+void writeAtomically(rt::FileReplacement& file, const QString& fileName, const QByteArray& data)
 {
-    const QString failure = rt::replaceFile(fileName, data);
+    const QString failure = file.commit(data);
     if (!failure.isEmpty())
         throw rt::Error(QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, failure),
                         1004);
 }
 
+// A package of this many cells takes longer to make than the new file takes to be made and
+// synced beside it.
+constexpr size_t kSyncEarlyCells = 20000;
+
 } // namespace
 
 void saveXlsx(const Workbook& wbk, const QString& fileName)
 {
+    size_t cells = 0;
+    for (int i = 1; i <= wbk.Count(); ++i)
+        cells += wbk.sheet(i)->cells().size();
+    // (the new file is made while the package is; a save that fails on the way removes it)
+    rt::FileReplacement file(fileName, cells >= kSyncEarlyCells);
     PackageParts pkg;
     const bool tmpl = fileName.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
     bool zeroHiding = false;
@@ -1417,7 +1426,7 @@ void saveXlsx(const Workbook& wbk, const QString& fileName)
                                   relsXml({{QStringLiteral("rId1"), kRelOfficeDoc,
                                             QStringLiteral("xl/workbook.xml"), false}})));
     pkg.parts.push_front(pkg.made(QStringLiteral("[Content_Types].xml"), pkg.contentTypesXml()));
-    writeAtomically(fileName, zipParts(pkg.parts, pkg.deflate, fileName));
+    writeAtomically(file, fileName, zipParts(pkg.parts, pkg.deflate, fileName));
 }
 
 void copyXlsxShowingSheets(const Workbook& wbk, const QString& savedFile, const QString& copy)

@@ -506,7 +506,8 @@ public:
         if (byStorage) m_byStorage.insert(storage, id);
         return id;
     }
-    QByteArray xml(int refs) const
+    // The part, handed to the deflate as it is made; returns its number there.
+    int xml(int refs, PackageDeflate& deflate) const
     {
         Xml x;
         QXmlStreamWriter& w = x.w;
@@ -537,6 +538,7 @@ public:
                     *raw += "<si><t>";
                 appendText(*raw, escapeText(t));
                 *raw += "</t></si>";
+                x.handOn(deflate);
                 continue;
             }
             raw = nullptr;
@@ -552,9 +554,10 @@ public:
                 }
             }
             w.writeEndElement();
+            x.handOn(deflate);
         }
         w.writeEndElement();
-        return x.finish();
+        return deflate.add(x.finish(), true);
     }
 
 private:
@@ -1405,8 +1408,10 @@ void saveXlsx(const Workbook& wbk, const QString& fileName)
         pkg.add(QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables),
                 QStringLiteral(
                     "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
-        pkg.add(
-            QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs),
+        pkg.parts.push_back(
+            {QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs, pkg.deflate)});
+        pkg.override(
+            QStringLiteral("xl/sharedStrings.xml"),
             QStringLiteral("application/"
                            "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
     }

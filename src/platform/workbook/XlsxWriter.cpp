@@ -1373,9 +1373,9 @@ void writeAtomically(rt::FileReplacement& file, const QString& fileName, const Q
                         1004);
 }
 
-// A package of this many cells takes longer to make than the new file takes to be made and
-// synced beside it.
-constexpr size_t kSyncEarlyCells = 20000;
+// A package of this many cells takes longer to make (some 4 ms) than the new file takes to be
+// made and synced beside it, even in a folder just made; a smaller one would wait for that sync.
+constexpr size_t kSyncEarlyCells = 25000;
 
 } // namespace
 

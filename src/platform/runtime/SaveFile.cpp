@@ -1,5 +1,6 @@
-// Replacing a file at once: a locked new file beside it under a name the folder takes, written,
-// synced and renamed over it; the new files of killed saves removed; why a write failed, in
+// Replacing a file at once: a locked new file beside it under a name the folder takes, made
+// while the content is made, written, synced and renamed over it, the old file's storage given
+// back off the caller's thread; the new files of killed saves removed; why a write failed, in
 // Russian.
 
 #include "platform/runtime/SaveFile.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -15,6 +17,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -65,21 +69,6 @@ bool isTemporaryName(const char* entry, const QByteArray& prefix)
         if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z'))) return false;
     return true;
 }
-
-// An open folder, closed with the object.
-struct Folder {
-    int fd;
-    explicit Folder(const QByteArray& path)
-        : fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
-    ~Folder()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-};
 
 struct NewFile {
     int fd = -1;
@@ -171,6 +160,33 @@ void removeAbandoned(int folder, const QByteArray& prefix)
         removeIfAbandoned(folder, name.constData());
 }
 
+// The file a rename is about to replace, held open so that its storage is given back when the
+// hold goes rather than within the rename: freeing the blocks of a large old file takes longer
+// than the rest of the replacement, and nothing waits for it. Not on NFS, where a rename over a
+// file held open first renames that file to a hidden name of its own; -1 where nothing is held.
+int holdReplaced(int folder, const char* name, const struct stat& old)
+{
+    constexpr long kNfs = 0x6969;
+    struct statfs fs {};
+    if (old.st_nlink != 1 || ::fstatfs(folder, &fs) != 0 || fs.f_type == kNfs) return -1;
+    const int fd = ::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat held {};
+    // (another file took the name since it was looked at: nothing is gained by holding it)
+    if (fd >= 0 &&
+        (::fstat(fd, &held) != 0 || held.st_dev != old.st_dev || held.st_ino != old.st_ino)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The hold on a replaced file let go on a thread of the pool: the file's storage is freed there.
+void releaseReplaced(int fd)
+{
+    if (fd < 0) return;
+    QThreadPool::globalInstance()->start([fd] { ::close(fd); });
+}
+
 } // namespace
 
 QString systemErrorText(int error)
@@ -228,44 +244,127 @@ QString unfitPathReason(const QString& path)
     return QString();
 }
 
+// What a replacement holds from its start to its commit.
+struct FileReplacement::State {
+    QString path;
+    bool syncEarly = false;
+    QString why; // why the file cannot be replaced, found at the start
+    int folder = -1;
+    QByteArray name, prefix;
+    struct stat old {};
+    bool keepMode = false;
+    int sideFd = -1; // the new file, and its name
+    QByteArray sideName;
+    std::thread start;
+
+    // (a new file not committed is removed)
+    ~State()
+    {
+        if (sideFd >= 0) {
+            ::unlinkat(folder, sideName.constData(), 0);
+            ::close(sideFd);
+        }
+        if (folder >= 0) ::close(folder);
+    }
+
+    // The checks, and the new file made beside the target (synced at once when asked).
+    void begin()
+    {
+        const QFileInfo target(path);
+        // QFileInfo follows a link for everything but isSymLink: what the path itself holds
+        // is asked only where no link stands in its place.
+        const bool link = target.isSymLink();
+        if (!link && target.isDir()) {
+            why = QStringLiteral("на месте файла папка");
+            return;
+        }
+        if (!link && target.exists() && !target.isWritable()) {
+            why = QStringLiteral("нет права на запись в файл");
+            return;
+        }
+        if (why = unfitPathReason(path); !why.isEmpty()) return;
+
+        // Everything is done within the open folder, by names in it: a long path never
+        // matters.
+        const QByteArray folderPath = QFile::encodeName(target.absolutePath());
+        folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) {
+            why = systemErrorText(errno);
+            return;
+        }
+        name = QFile::encodeName(target.fileName());
+        keepMode = !link && ::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   S_ISREG(old.st_mode);
+        prefix = temporaryPrefix(name, longestNameIn(folderPath));
+        // Nobody but the owner reads the new content of an existing file before its
+        // permissions are the old file's.
+        const NewFile side = createLocked(folder, prefix, keepMode ? 0600 : 0666);
+        if (side.fd < 0) {
+            why = systemErrorText(side.error);
+            return;
+        }
+        sideFd = side.fd;
+        sideName = side.name;
+        if (keepMode) {
+            [[maybe_unused]] const int kept = ::fchmod(sideFd, old.st_mode & 07777);
+        }
+        // (what the final sync of the content then waits for is its own, not the making of
+        // the file, nor what else the file system had yet to sync)
+        if (syncEarly) {
+            [[maybe_unused]] const int synced = ::fsync(sideFd);
+        }
+    }
+
+    // The content written, synced and put in the target's place (once).
+    QString commit(const QByteArray& bytes)
+    {
+        if (sideFd < 0) return why;
+        QString failed;
+        const bool written = writeAll(sideFd, bytes) && ::fsync(sideFd) == 0;
+        const int replaced = written && keepMode ? holdReplaced(folder, name.constData(), old) : -1;
+        // A rename replaces whatever has the name, a link itself rather than its target.
+        if (!written || ::renameat(folder, sideName.constData(), folder, name.constData()) != 0) {
+            failed = systemErrorText(errno);
+            ::unlinkat(folder, sideName.constData(), 0);
+        }
+        ::close(sideFd); // the lock is given back once the file has its place
+        sideFd = -1;
+        releaseReplaced(replaced);
+        if (failed.isEmpty()) removeAbandoned(folder, prefix);
+        return failed;
+    }
+
+    // The start waited for.
+    void joined()
+    {
+        if (start.joinable()) start.join();
+    }
+};
+
+FileReplacement::FileReplacement(QString path, bool syncEarly) : m(new State)
+{
+    m->path = std::move(path);
+    m->syncEarly = syncEarly;
+    m->start = std::thread([s = m.get()] { s->begin(); });
+}
+
+FileReplacement::~FileReplacement()
+{
+    m->joined();
+}
+
+QString FileReplacement::commit(const QByteArray& bytes)
+{
+    m->joined();
+    return m->commit(bytes);
+}
+
 QString replaceFile(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo target(path);
-    // QFileInfo follows a link for everything but isSymLink: what the path itself holds is
-    // asked only where no link stands in its place.
-    const bool link = target.isSymLink();
-    if (!link && target.isDir()) return QStringLiteral("на месте файла папка");
-    if (!link && target.exists() && !target.isWritable())
-        return QStringLiteral("нет права на запись в файл");
-    if (const QString why = unfitPathReason(path); !why.isEmpty()) return why;
-
-    // Everything is done within the open folder, by names in it: a long path never matters.
-    const QByteArray folderPath = QFile::encodeName(target.absolutePath());
-    const Folder folder(folderPath);
-    if (folder.fd < 0) return systemErrorText(errno);
-    const QByteArray name = QFile::encodeName(target.fileName());
-    struct stat old {};
-    const bool keepMode = !link &&
-                          ::fstatat(folder.fd, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-                          S_ISREG(old.st_mode);
-    const QByteArray prefix = temporaryPrefix(name, longestNameIn(folderPath));
-    // Nobody but the owner reads the new content of an existing file before its permissions
-    // are the old file's.
-    const NewFile side = createLocked(folder.fd, prefix, keepMode ? 0600 : 0666);
-    if (side.fd < 0) return systemErrorText(side.error);
-    if (keepMode) {
-        [[maybe_unused]] const int kept = ::fchmod(side.fd, old.st_mode & 07777);
-    }
-    QString why;
-    // A rename replaces whatever has the name, a link itself rather than its target.
-    if (!writeAll(side.fd, bytes) || ::fsync(side.fd) != 0 ||
-        ::renameat(folder.fd, side.name.constData(), folder.fd, name.constData()) != 0) {
-        why = systemErrorText(errno);
-        ::unlinkat(folder.fd, side.name.constData(), 0);
-    }
-    ::close(side.fd); // the lock is given back once the file has its place
-    if (why.isEmpty()) removeAbandoned(folder.fd, prefix);
-    return why;
+    FileReplacement::State s;
+    s.path = path;
+    s.begin();
+    return s.commit(bytes);
 }
 
 } // namespace rt

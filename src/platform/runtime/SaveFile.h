@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace rt {
 
@@ -19,8 +20,30 @@ namespace rt {
 // creation to its rename; the system gives the lock back however the writer ends. A save
 // therefore removes the new files of earlier saves of the same file that nobody holds: those
 // a writer killed between the end of the file and its rename left behind. One another process
-// is writing at that moment is locked, and stays.
+// is writing at that moment is locked, and stays. The replaced file's storage is given back on
+// a thread of the pool, after the call.
 QString replaceFile(const QString& path, const QByteArray& bytes);
+
+// replaceFile begun before the bytes are made: the checks and the new file beside the path are
+// done on a thread of their own from the construction on, while the caller makes the bytes;
+// commit() writes them, syncs the file and puts it in the path's place, and says why not as
+// replaceFile does. Destroyed without a commit (the making failed), it removes the new file and
+// leaves what the path holds as it was. `syncEarly` also syncs the new file once it is made,
+// so that the final sync has only the content left to wait for: worth it where the making
+// takes longer than a sync, which then goes on beside it.
+class FileReplacement {
+public:
+    FileReplacement(QString path, bool syncEarly);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    QString commit(const QByteArray& bytes);
+
+private:
+    struct State;
+    friend QString replaceFile(const QString& path, const QByteArray& bytes);
+    std::unique_ptr<State> m;
+};
 
 // Why no file can be made under `path` however it is written: its name longer than the folder
 // takes, or the whole path longer than the system takes. Empty when the path may name a file.

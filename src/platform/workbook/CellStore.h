@@ -295,14 +295,22 @@ template <typename StyleOf> void CellStore::obtainRun(int row, int c1, int c2, S
     struct Made {
         int col, style;
     };
-    std::vector<Made> made;
-    made.reserve(missing);
+    // (on the stack for a run as wide as a sheet's table mostly is)
+    constexpr size_t kHeld = 64;
+    Made held[kHeld];
+    std::vector<Made> more;
+    Made* made = held;
+    if (missing > kHeld) {
+        more.resize(missing);
+        made = more.data();
+    }
+    size_t madeCount = 0;
     for (size_t i = from, c = static_cast<size_t>(c1); c <= static_cast<size_t>(c2); ++c) {
         if (i < to && cells[i].col == static_cast<int>(c)) {
             ++i;
             continue;
         }
-        made.push_back({static_cast<int>(c), style(static_cast<int>(c))});
+        made[madeCount++] = {static_cast<int>(c), style(static_cast<int>(c))};
     }
     // (an entry made member by member: a value-initialised one is cleared byte by byte first)
     const auto entryOf = [](const Made& m) {
@@ -319,8 +327,8 @@ template <typename StyleOf> void CellStore::obtainRun(int row, int c1, int c2, S
         grown.reserve(std::max(n + missing, n + n / 4 + 2));
         auto old = std::make_move_iterator(cells.begin());
         grown.insert(grown.end(), old, old + static_cast<std::ptrdiff_t>(from));
-        for (size_t i = from, m = 0; i < to || m < made.size();)
-            if (m == made.size() || (i < to && cells[i].col < made[m].col))
+        for (size_t i = from, m = 0; i < to || m < madeCount;)
+            if (m == madeCount || (i < to && cells[i].col < made[m].col))
                 grown.push_back(std::move(cells[i++]));
             else
                 grown.push_back(entryOf(made[m++]));
@@ -335,7 +343,7 @@ template <typename StyleOf> void CellStore::obtainRun(int row, int c1, int c2, S
     std::move_backward(cells.begin() + static_cast<std::ptrdiff_t>(to),
                        cells.begin() + static_cast<std::ptrdiff_t>(n), cells.end());
     size_t out = to + missing, in = to;
-    size_t m = made.size();
+    size_t m = madeCount;
     while (m > 0) { // (the cells before the last one made stand where they stood)
         --out;
         if (m > 0 && (in == from || made[m - 1].col > cells[in - 1].col)) {

@@ -506,7 +506,8 @@ public:
         if (byStorage) m_byStorage.insert(storage, id);
         return id;
     }
-    QByteArray xml(int refs) const
+    // The part, handed to the deflate as it is made; returns its number there.
+    int xml(int refs, PackageDeflate& deflate) const
     {
         Xml x;
         QXmlStreamWriter& w = x.w;
@@ -537,6 +538,7 @@ public:
                     *raw += "<si><t>";
                 appendText(*raw, escapeText(t));
                 *raw += "</t></si>";
+                x.handOn(deflate);
                 continue;
             }
             raw = nullptr;
@@ -552,9 +554,10 @@ public:
                 }
             }
             w.writeEndElement();
+            x.handOn(deflate);
         }
         w.writeEndElement();
-        return x.finish();
+        return deflate.add(x.finish(), true);
     }
 
 private:
@@ -1362,18 +1365,27 @@ private:
 };
 
 // Replaces the file at once: a failed write leaves the old file as it was.
-void writeAtomically(const QString& fileName, const QByteArray& data)
+void writeAtomically(rt::FileReplacement& file, const QString& fileName, const QByteArray& data)
 {
-    const QString failure = rt::replaceFile(fileName, data);
+    const QString failure = file.commit(data);
     if (!failure.isEmpty())
         throw rt::Error(QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, failure),
                         1004);
 }
 
+// A package of this many cells takes longer to make (some 4 ms) than the new file takes to be
+// made and synced beside it, even in a folder just made; a smaller one would wait for that sync.
+constexpr size_t kSyncEarlyCells = 25000;
+
 } // namespace
 
 void saveXlsx(const Workbook& wbk, const QString& fileName)
 {
+    size_t cells = 0;
+    for (int i = 1; i <= wbk.Count(); ++i)
+        cells += wbk.sheet(i)->cells().size();
+    // (the new file is made while the package is; a save that fails on the way removes it)
+    rt::FileReplacement file(fileName, cells >= kSyncEarlyCells);
     PackageParts pkg;
     const bool tmpl = fileName.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
     bool zeroHiding = false;
@@ -1396,8 +1408,10 @@ void saveXlsx(const Workbook& wbk, const QString& fileName)
         pkg.add(QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables),
                 QStringLiteral(
                     "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
-        pkg.add(
-            QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs),
+        pkg.parts.push_back(
+            {QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs, pkg.deflate)});
+        pkg.override(
+            QStringLiteral("xl/sharedStrings.xml"),
             QStringLiteral("application/"
                            "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
     }
@@ -1417,7 +1431,7 @@ void saveXlsx(const Workbook& wbk, const QString& fileName)
                                   relsXml({{QStringLiteral("rId1"), kRelOfficeDoc,
                                             QStringLiteral("xl/workbook.xml"), false}})));
     pkg.parts.push_front(pkg.made(QStringLiteral("[Content_Types].xml"), pkg.contentTypesXml()));
-    writeAtomically(fileName, zipParts(pkg.parts, pkg.deflate, fileName));
+    writeAtomically(file, fileName, zipParts(pkg.parts, pkg.deflate, fileName));
 }
 
 void copyXlsxShowingSheets(const Workbook& wbk, const QString& savedFile, const QString& copy)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -175,4 +176,72 @@ TEST(ReplaceFile, AFailedWriteSaysWhyInRussian)
         EXPECT_EQ(rt::replaceFile(c.path, "x"), QString::fromUtf8(c.why)) << c.path.toStdString();
     EXPECT_EQ(contentOf(file), QByteArray("x"));
     EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("файл")}));
+}
+
+namespace {
+
+// What this process still holds open of the files removed from `folder`.
+QStringList heldRemovedIn(const QString& folder)
+{
+    QStringList held;
+    const QDir fds(u("/proc/self/fd"));
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(folder) && target.endsWith(u(" (deleted)"))) held << target;
+    }
+    return held;
+}
+
+} // namespace
+
+// A replaced file is let go once its replacement is in place (its storage is given back on
+// another thread): nothing of it stays held, whichever way the save was made.
+TEST(ReplaceFile, TheReplacedFileIsLetGo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u("книга.xlsx"));
+    plant(path, "old");
+    EXPECT_EQ(rt::replaceFile(path, "one"), QString());
+    for (const bool early : {false, true}) {
+        rt::FileReplacement file(path, early);
+        EXPECT_EQ(file.commit(early ? "three" : "two"), QString());
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(contentOf(path), QByteArray("three"));
+    EXPECT_EQ(heldRemovedIn(dir.path()), QStringList());
+    EXPECT_EQ(entries(dir.path()), QStringList{u("книга.xlsx")});
+}
+
+// A replacement is begun before the content is made (its new file made and, if asked, synced
+// meanwhile). Given up, as when the making fails, it leaves the path as it was and removes
+// its new file; committed, it replaces the file keeping its permissions; a path that takes no
+// file is said at the commit, in the words of replaceFile.
+TEST(ReplaceFile, AReplacementBegunIsCommittedOrLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u("книга.xlsx"));
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "synced early" : "synced at the end");
+        {
+            rt::FileReplacement noFileYet(path, early);
+        }
+        EXPECT_EQ(entries(dir.path()), QStringList());
+        plant(path, "old");
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        {
+            rt::FileReplacement givenUp(path, early);
+        }
+        EXPECT_EQ(contentOf(path), QByteArray("old"));
+        EXPECT_EQ(entries(dir.path()), QStringList{u("книга.xlsx")});
+        rt::FileReplacement file(path, early);
+        EXPECT_EQ(file.commit("new"), QString());
+        EXPECT_EQ(contentOf(path), QByteArray("new"));
+        EXPECT_EQ(QFile::permissions(path),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        EXPECT_EQ(entries(dir.path()), QStringList{u("книга.xlsx")});
+        QFile::remove(path);
+        rt::FileReplacement nowhere(dir.filePath(u("нет/книга.xlsx")), early);
+        EXPECT_EQ(nowhere.commit("x"), u("нет папки"));
+    }
 }

@@ -125,8 +125,9 @@ TEST(CellStore, KeepsTheCellsAndTheirOrderThroughEveryChange)
             store.setFillColumns(1, 0);
             break;
         }
-        case 9: { // the missing cells of a run of a row made at once, in column order
-            const int c2 = c + pick(0, 12);
+        case 9: { // the missing cells of a run of a row made at once, in column order (now
+                  // and then a run wider than the run kept on the stack)
+            const int c2 = c + (pick(0, 7) == 0 ? pick(60, 90) : pick(0, 12));
             std::vector<int> asked;
             store.obtainRun(r, c, c2, [&](int col) {
                 asked.push_back(col);

@@ -404,6 +404,22 @@ private:
     template <class Make> const LookupTexts& lookupTexts(const LookupKey& key, Make&& make) const;
     mutable QHash<LookupKey, LookupTexts> m_lookupTexts;
     mutable quint64 m_lookupGeneration = 0;
+    // What tells that the open file reads as it did: the connection (its keys' generation, a
+    // value no other connection has; 0 while its keys are not found, which tells nothing), the
+    // changes others committed (PRAGMA data_version), the rows the connection changed itself
+    // (total_changes()) and the schema version.
+    struct FileState {
+        quint64 connection = 0;
+        qint64 version = -1;
+        qint64 changes = -1;
+        qint64 schema = -1;
+        bool operator==(const FileState&) const = default;
+    };
+    static FileState fileState(dbc::Connection& c);
+    // The document kinds DocTypeFromDB read, by its arguments, while the file reads as it did
+    // then: each load asks for them again.
+    FileState m_docKindsState;
+    QHash<QString, DocTypes> m_docKinds;
     QString m_connFailure;   // why the last connection check found no database
     bool m_connBusy = false; // the last check found the file held by another program
     int m_busyTimeoutMs = dbc::kDefaultBusyTimeoutMs;

@@ -416,12 +416,21 @@ private:
         bool operator==(const FileState&) const = default;
     };
     static FileState fileState(dbc::Connection& c);
-    // The document kinds DocTypeFromDB read, by its arguments, while the file reads as it did
-    // then: each load asks for them again.
-    FileState m_docKindsState;
+    // What the reads a load repeats gave (the document kinds, the catalogue lists, the
+    // primary-use table), by the read and its inputs, kept while the file reads as it did
+    // then. keptReadsState, inside a bracket before the read, drops them when the file has
+    // changed since and gives the state now; a read is kept (keptReadFits) while the state is
+    // still the one it began with and known (a connection), unless a failure was reported
+    // while it ran (its own or an inner operation's), which a later read then says again.
+    FileState keptReadsState();
+    bool keptReadFits(const FileState& began, int failuresBefore) const;
+    static QString keptReadKey(const QStringList& parts);
+    FileState m_keptState;
     QHash<QString, DocTypes> m_docKinds;
-    QString m_connFailure;   // why the last connection check found no database
-    bool m_connBusy = false; // the last check found the file held by another program
+    QHash<QString, TextTable> m_keptTables;
+    int m_failuresReported = 0; // every failure ReportOnce met, said or not
+    QString m_connFailure;      // why the last connection check found no database
+    bool m_connBusy = false;    // the last check found the file held by another program
     int m_busyTimeoutMs = dbc::kDefaultBusyTimeoutMs;
     bool m_busySaid = false; // the outermost bracket met another program's lock and said so
     QString m_databaseFile;  // given by the caller; empty: found from the program folder

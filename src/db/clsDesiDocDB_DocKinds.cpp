@@ -44,20 +44,20 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
 {
     DocTypes result;
     bool kept = false;
-    const QString key = fld + QLatin1Char('|') + QLatin1Char(bForCAD ? '1' : '0') +
-                        QLatin1Char(bForSpec ? '1' : '0') + QLatin1Char(bForWordESKD ? '1' : '0') +
-                        QLatin1Char(bforWordSPDS ? '1' : '0');
     FileState state;
+    const QString key =
+        keptReadKey({QStringLiteral("TDOCS"), fld,
+                     QString::number(int(bForCAD) + 2 * int(bForSpec) + 4 * int(bForWordESKD) +
+                                     8 * int(bforWordSPDS))});
+    const int failures = m_failuresReported;
     const Run run = Bracketed(WarningReport("DocTypeFromDB"), [&] {
         // The kinds read before serve while the file reads as it did then.
-        state = fileState(connection());
-        if (state.connection != 0 && state == m_docKindsState) {
-            const auto it = m_docKinds.constFind(key);
-            if (it != m_docKinds.cend()) {
-                result = *it;
-                kept = true;
-                return;
-            }
+        state = keptReadsState();
+        if (const auto it = m_docKinds.constFind(key);
+            state.connection != 0 && it != m_docKinds.cend()) {
+            result = *it;
+            kept = true;
+            return;
         }
         // WDOC is compared as the database compares texts; ?1..?3 are "3", "2", "3".
         const QString spec = QStringLiteral(
@@ -128,26 +128,8 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
         }
     });
     if (run == Run::Failed) return DocTypes{result.isTable, {}, {}};
-    if (run == Run::Done && !kept && state.connection != 0) {
-        if (!(state == m_docKindsState)) m_docKinds.clear();
-        m_docKindsState = state;
-        m_docKinds.insert(key, result);
-    }
+    if (run == Run::Done && !kept && keptReadFits(state, failures)) m_docKinds.insert(key, result);
     return result;
-}
-
-clsDesiDocDB::FileState clsDesiDocDB::fileState(dbc::Connection& c)
-{
-    FileState state;
-    state.connection = c.keysGeneration();
-    dbc::Recordset rs =
-        c.query(QStringLiteral("SELECT data_version, total_changes(), schema_version FROM "
-                               "pragma_data_version, pragma_schema_version"));
-    if (rs.eof()) return FileState{};
-    state.version = rs.field(0).toLongLong();
-    state.changes = rs.field(1).toLongLong();
-    state.schema = rs.field(2).toLongLong();
-    return state;
 }
 
 QString clsDesiDocDB::DocumCodeByDocumType(const QString& sTdoc, const QString& sCdoc)

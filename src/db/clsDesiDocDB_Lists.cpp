@@ -42,8 +42,21 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld,
                                       const QStringList& arrStd, bool bStan)
 {
     arrRec = TextTable(1, QStringList(5));
-    bool filled = false;
+    bool filled = false, kept = false;
+    FileState state;
+    const QString key = keptReadKey(QStringList{QStringLiteral("StanPrchMate"), tbl, fld, fldCrLf,
+                                                QString::number(int(bStan))} +
+                                    arrStd);
+    const int failures = m_failuresReported;
     const Run run = Bracketed(WarningReport("StanPrchMateFromDB"), [&] {
+        // The list read before serves while the file reads as it did then.
+        state = keptReadsState();
+        if (const auto it = m_keptTables.constFind(key);
+            state.connection != 0 && it != m_keptTables.cend()) {
+            arrRec = *it;
+            kept = true;
+            return;
+        }
         // The standard condition: the name holds a prefix with a blank on each side.
         const QString name = Col(fld);
         QStringList conditions;
@@ -81,8 +94,9 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld,
             filled = true;
         }
     });
-    if (run != Run::Done) return;
+    if (run != Run::Done || kept) return;
     if (bStan) SortByStan(arrRec, arrStd);
+    if (keptReadFits(state, failures)) m_keptTables.insert(key, arrRec);
 }
 
 void clsDesiDocDB::SortByStandard(TextTable& arrStan, const QStringList& arrStd, int ub1, int l,

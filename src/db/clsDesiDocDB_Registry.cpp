@@ -149,7 +149,19 @@ void clsDesiDocDB::ExtractObozNaim(TextTable& arrList, const QString& sSect)
 
 void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& sSect)
 {
-    Bracketed(WarningReport("ExtractObozNaimFromDocus"), [&] {
+    bool kept = false;
+    FileState state;
+    const QString key = keptReadKey({QStringLiteral("ObozNaim"), sSect});
+    const int failures = m_failuresReported;
+    const Run run = Bracketed(WarningReport("ExtractObozNaimFromDocus"), [&] {
+        // The list read before serves while the file reads as it did then.
+        state = keptReadsState();
+        if (const auto it = m_keptTables.constFind(key);
+            state.connection != 0 && it != m_keptTables.cend()) {
+            arrList = *it;
+            kept = true;
+            return;
+        }
         arrList = TextTable(1, QStringList(4));
         const QString sql =
             QStringLiteral(
@@ -171,4 +183,6 @@ void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& s
             ++n;
         }
     });
+    if (run == Run::Done && !kept && keptReadFits(state, failures))
+        m_keptTables.insert(key, arrList);
 }

@@ -1,5 +1,5 @@
 // Shared helpers of the database object: the vocabulary of table and column names, the
-// failure reports, the audit time and the read-modify-write statements.
+// failure reports, the audit time, the read-modify-write statements and the reads kept.
 #include "db/clsDesiDocDB.h"
 
 #include "core/Messages.h"

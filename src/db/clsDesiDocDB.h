@@ -418,13 +418,31 @@ private:
     static FileState fileState(dbc::Connection& c);
     // What the reads a load repeats gave (the document kinds, the catalogue lists, the
     // primary-use table), by the read and its inputs, kept while the file reads as it did
-    // then. keptReadsState, inside a bracket before the read, drops them when the file has
-    // changed since and gives the state now; a read is kept (keptReadFits) while the state is
-    // still the one it began with and known (a connection), unless a failure was reported
-    // while it ran (its own or an inner operation's), which a later read then says again.
+    // then. A read is named by its parts (keptReadOf, before its bracket); inside the bracket
+    // keptRead drops what was kept when the file has changed since, notes the state the read
+    // begins with and gives what was kept for it, else null, and the read goes on; keepRead
+    // keeps what it gave while the state is still that one and known (a connection), unless a
+    // failure was reported while it ran (its own or an inner operation's), which a later read
+    // then says again.
+    struct KeptRead {
+        QString key;
+        int failures = 0;
+        FileState began;
+    };
+    KeptRead keptReadOf(const QStringList& parts) const;
     FileState keptReadsState();
-    bool keptReadFits(const FileState& began, int failuresBefore) const;
-    static QString keptReadKey(const QStringList& parts);
+    template <class T> const T* keptRead(const QHash<QString, T>& kept, KeptRead& read)
+    {
+        read.began = keptReadsState();
+        const auto it = kept.constFind(read.key);
+        return read.began.connection != 0 && it != kept.cend() ? &*it : nullptr;
+    }
+    template <class T> void keepRead(QHash<QString, T>& kept, const KeptRead& read, const T& value)
+    {
+        if (read.began.connection != 0 && read.began == m_keptState &&
+            read.failures == m_failuresReported)
+            kept.insert(read.key, value);
+    }
     FileState m_keptState;
     QHash<QString, DocTypes> m_docKinds;
     QHash<QString, TextTable> m_keptTables;

@@ -396,15 +396,11 @@ TextTable clsDesiDocDB::PrimaryUsed()
 {
     TextTable rows, result;
     bool kept = false;
-    FileState state;
-    const QString key = keptReadKey({QStringLiteral("PrimaryUsed")});
-    const int failures = m_failuresReported;
+    KeptRead read = keptReadOf({QStringLiteral("PrimaryUsed")});
     const Run run = Bracketed(WarningReport("PrimaryUsed"), [&] {
         // The table read before serves while the file reads as it did then.
-        state = keptReadsState();
-        if (const auto it = m_keptTables.constFind(key);
-            state.connection != 0 && it != m_keptTables.cend()) {
-            result = *it;
+        if (const TextTable* k = keptRead(m_keptTables, read)) {
+            result = *k;
             kept = true;
             return;
         }
@@ -440,6 +436,6 @@ TextTable clsDesiDocDB::PrimaryUsed()
         result.append({rows.at(chosen).at(0), rows.at(chosen).at(1)});
     }
     result.append(QStringList(2));
-    if (keptReadFits(state, failures)) m_keptTables.insert(key, result);
+    keepRead(m_keptTables, read, result);
     return result;
 }

@@ -44,18 +44,13 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
 {
     DocTypes result;
     bool kept = false;
-    FileState state;
-    const QString key =
-        keptReadKey({QStringLiteral("TDOCS"), fld,
-                     QString::number(int(bForCAD) + 2 * int(bForSpec) + 4 * int(bForWordESKD) +
-                                     8 * int(bforWordSPDS))});
-    const int failures = m_failuresReported;
+    KeptRead read = keptReadOf({QStringLiteral("TDOCS"), fld,
+                                QString::number(int(bForCAD) + 2 * int(bForSpec) +
+                                                4 * int(bForWordESKD) + 8 * int(bforWordSPDS))});
     const Run run = Bracketed(WarningReport("DocTypeFromDB"), [&] {
         // The kinds read before serve while the file reads as it did then.
-        state = keptReadsState();
-        if (const auto it = m_docKinds.constFind(key);
-            state.connection != 0 && it != m_docKinds.cend()) {
-            result = *it;
+        if (const DocTypes* k = keptRead(m_docKinds, read)) {
+            result = *k;
             kept = true;
             return;
         }
@@ -128,7 +123,7 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
         }
     });
     if (run == Run::Failed) return DocTypes{result.isTable, {}, {}};
-    if (run == Run::Done && !kept && keptReadFits(state, failures)) m_docKinds.insert(key, result);
+    if (run == Run::Done && !kept) keepRead(m_docKinds, read, result);
     return result;
 }
 

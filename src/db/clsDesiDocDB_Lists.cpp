@@ -43,17 +43,13 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld,
 {
     arrRec = TextTable(1, QStringList(5));
     bool filled = false, kept = false;
-    FileState state;
-    const QString key = keptReadKey(QStringList{QStringLiteral("StanPrchMate"), tbl, fld, fldCrLf,
-                                                QString::number(int(bStan))} +
-                                    arrStd);
-    const int failures = m_failuresReported;
+    KeptRead read = keptReadOf(QStringList{QStringLiteral("StanPrchMate"), tbl, fld, fldCrLf,
+                                           QString::number(int(bStan))} +
+                               arrStd);
     const Run run = Bracketed(WarningReport("StanPrchMateFromDB"), [&] {
         // The list read before serves while the file reads as it did then.
-        state = keptReadsState();
-        if (const auto it = m_keptTables.constFind(key);
-            state.connection != 0 && it != m_keptTables.cend()) {
-            arrRec = *it;
+        if (const TextTable* k = keptRead(m_keptTables, read)) {
+            arrRec = *k;
             kept = true;
             return;
         }
@@ -96,7 +92,7 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld,
     });
     if (run != Run::Done || kept) return;
     if (bStan) SortByStan(arrRec, arrStd);
-    if (keptReadFits(state, failures)) m_keptTables.insert(key, arrRec);
+    keepRead(m_keptTables, read, arrRec);
 }
 
 void clsDesiDocDB::SortByStandard(TextTable& arrStan, const QStringList& arrStd, int ub1, int l,

@@ -150,15 +150,11 @@ void clsDesiDocDB::ExtractObozNaim(TextTable& arrList, const QString& sSect)
 void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& sSect)
 {
     bool kept = false;
-    FileState state;
-    const QString key = keptReadKey({QStringLiteral("ObozNaim"), sSect});
-    const int failures = m_failuresReported;
+    KeptRead read = keptReadOf({QStringLiteral("ObozNaim"), sSect});
     const Run run = Bracketed(WarningReport("ExtractObozNaimFromDocus"), [&] {
         // The list read before serves while the file reads as it did then.
-        state = keptReadsState();
-        if (const auto it = m_keptTables.constFind(key);
-            state.connection != 0 && it != m_keptTables.cend()) {
-            arrList = *it;
+        if (const TextTable* k = keptRead(m_keptTables, read)) {
+            arrList = *k;
             kept = true;
             return;
         }
@@ -183,6 +179,5 @@ void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& s
             ++n;
         }
     });
-    if (run == Run::Done && !kept && keptReadFits(state, failures))
-        m_keptTables.insert(key, arrList);
+    if (run == Run::Done && !kept) keepRead(m_keptTables, read, arrList);
 }

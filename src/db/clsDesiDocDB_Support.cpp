@@ -244,16 +244,12 @@ clsDesiDocDB::FileState clsDesiDocDB::keptReadsState()
     return now;
 }
 
-bool clsDesiDocDB::keptReadFits(const FileState& began, int failuresBefore) const
-{
-    return began.connection != 0 && began == m_keptState && m_failuresReported == failuresBefore;
-}
-
-QString clsDesiDocDB::keptReadKey(const QStringList& parts)
+clsDesiDocDB::KeptRead clsDesiDocDB::keptReadOf(const QStringList& parts) const
 {
     // Each part with its length first, so that no two lists of parts give one key.
-    QString key;
+    KeptRead read;
     for (const QString& part : parts)
-        key += QString::number(part.size()) + QLatin1Char(':') + part;
-    return key;
+        read.key += QString::number(part.size()) + QLatin1Char(':') + part;
+    read.failures = m_failuresReported;
+    return read;
 }

@@ -404,8 +404,51 @@ private:
     template <class Make> const LookupTexts& lookupTexts(const LookupKey& key, Make&& make) const;
     mutable QHash<LookupKey, LookupTexts> m_lookupTexts;
     mutable quint64 m_lookupGeneration = 0;
-    QString m_connFailure;   // why the last connection check found no database
-    bool m_connBusy = false; // the last check found the file held by another program
+    // What tells that the open file reads as it did: the connection (its keys' generation, a
+    // value no other connection has; 0 while its keys are not found, which tells nothing), the
+    // changes others committed (PRAGMA data_version), the rows the connection changed itself
+    // (total_changes()) and the schema version.
+    struct FileState {
+        quint64 connection = 0;
+        qint64 version = -1;
+        qint64 changes = -1;
+        qint64 schema = -1;
+        bool operator==(const FileState&) const = default;
+    };
+    static FileState fileState(dbc::Connection& c);
+    // What the reads a load repeats gave (the document kinds, the catalogue lists, the
+    // primary-use table), by the read and its inputs, kept while the file reads as it did
+    // then. A read is named by its parts (keptReadOf, before its bracket); inside the bracket
+    // keptRead drops what was kept when the file has changed since, notes the state the read
+    // begins with and gives what was kept for it, else null, and the read goes on; keepRead
+    // keeps what it gave while the state is still that one and known (a connection), unless a
+    // failure was reported while it ran (its own or an inner operation's), which a later read
+    // then says again.
+    struct KeptRead {
+        QString key;
+        int failures = 0;
+        FileState began;
+    };
+    KeptRead keptReadOf(const QStringList& parts) const;
+    FileState keptReadsState();
+    template <class T> const T* keptRead(const QHash<QString, T>& kept, KeptRead& read)
+    {
+        read.began = keptReadsState();
+        const auto it = kept.constFind(read.key);
+        return read.began.connection != 0 && it != kept.cend() ? &*it : nullptr;
+    }
+    template <class T> void keepRead(QHash<QString, T>& kept, const KeptRead& read, const T& value)
+    {
+        if (read.began.connection != 0 && read.began == m_keptState &&
+            read.failures == m_failuresReported)
+            kept.insert(read.key, value);
+    }
+    FileState m_keptState;
+    QHash<QString, DocTypes> m_docKinds;
+    QHash<QString, TextTable> m_keptTables;
+    int m_failuresReported = 0; // every failure ReportOnce met, said or not
+    QString m_connFailure;      // why the last connection check found no database
+    bool m_connBusy = false;    // the last check found the file held by another program
     int m_busyTimeoutMs = dbc::kDefaultBusyTimeoutMs;
     bool m_busySaid = false; // the outermost bracket met another program's lock and said so
     QString m_databaseFile;  // given by the caller; empty: found from the program folder

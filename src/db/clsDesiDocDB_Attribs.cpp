@@ -394,8 +394,16 @@ int32_t clsDesiDocDB::TitlePageFromDOCUS(clsAttDoc& attDoc)
 
 TextTable clsDesiDocDB::PrimaryUsed()
 {
-    TextTable rows;
+    TextTable rows, result;
+    bool kept = false;
+    KeptRead read = keptReadOf({QStringLiteral("PrimaryUsed")});
     const Run run = Bracketed(WarningReport("PrimaryUsed"), [&] {
+        // The table read before serves while the file reads as it did then.
+        if (const TextTable* k = keptRead(m_keptTables, read)) {
+            result = *k;
+            kept = true;
+            return;
+        }
         rows.reserve(20001);
         dbc::Recordset rs = connection().query(QStringLiteral(
             "SELECT OBOZ, PERV, IZME FROM DOCUS WHERE OBOZ IS NOT NULL AND OBOZ <> '' "
@@ -406,12 +414,12 @@ TextTable clsDesiDocDB::PrimaryUsed()
                          FieldToStr(rs, QStringLiteral("IZME"))});
     });
     if (run != Run::Done) return {};
+    if (kept) return result;
     auto changeNumber = [](const QString& izme) {
         bool ok = false;
         const long long n = izme.trimmed().toLongLong(&ok);
         return ok ? n : 0;
     };
-    TextTable result;
     result.reserve(rows.size() + 1);
     for (int i = 0; i < rows.size(); ++i) {
         // Each row gives one entry: the first use of the highest change of its designation
@@ -428,5 +436,6 @@ TextTable clsDesiDocDB::PrimaryUsed()
         result.append({rows.at(chosen).at(0), rows.at(chosen).at(1)});
     }
     result.append(QStringList(2));
+    keepRead(m_keptTables, read, result);
     return result;
 }

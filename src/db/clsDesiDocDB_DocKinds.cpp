@@ -43,7 +43,17 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
                                                    bool bForWordESKD, bool bforWordSPDS)
 {
     DocTypes result;
+    bool kept = false;
+    KeptRead read = keptReadOf({QStringLiteral("TDOCS"), fld,
+                                QString::number(int(bForCAD) + 2 * int(bForSpec) +
+                                                4 * int(bForWordESKD) + 8 * int(bforWordSPDS))});
     const Run run = Bracketed(WarningReport("DocTypeFromDB"), [&] {
+        // The kinds read before serve while the file reads as it did then.
+        if (const DocTypes* k = keptRead(m_docKinds, read)) {
+            result = *k;
+            kept = true;
+            return;
+        }
         // WDOC is compared as the database compares texts; ?1..?3 are "3", "2", "3".
         const QString spec = QStringLiteral(
             "((LEN(WDOC) > 3 AND WDOC > ?2 COLLATE JETCI) OR WDOC > ?3 COLLATE JETCI)");
@@ -113,6 +123,7 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
         }
     });
     if (run == Run::Failed) return DocTypes{result.isTable, {}, {}};
+    if (run == Run::Done && !kept) keepRead(m_docKinds, read, result);
     return result;
 }
 

@@ -42,8 +42,17 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld,
                                       const QStringList& arrStd, bool bStan)
 {
     arrRec = TextTable(1, QStringList(5));
-    bool filled = false;
+    bool filled = false, kept = false;
+    KeptRead read = keptReadOf(QStringList{QStringLiteral("StanPrchMate"), tbl, fld, fldCrLf,
+                                           QString::number(int(bStan))} +
+                               arrStd);
     const Run run = Bracketed(WarningReport("StanPrchMateFromDB"), [&] {
+        // The list read before serves while the file reads as it did then.
+        if (const TextTable* k = keptRead(m_keptTables, read)) {
+            arrRec = *k;
+            kept = true;
+            return;
+        }
         // The standard condition: the name holds a prefix with a blank on each side.
         const QString name = Col(fld);
         QStringList conditions;
@@ -81,8 +90,9 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld,
             filled = true;
         }
     });
-    if (run != Run::Done) return;
+    if (run != Run::Done || kept) return;
     if (bStan) SortByStan(arrRec, arrStd);
+    keepRead(m_keptTables, read, arrRec);
 }
 
 void clsDesiDocDB::SortByStandard(TextTable& arrStan, const QStringList& arrStd, int ub1, int l,

@@ -149,7 +149,15 @@ void clsDesiDocDB::ExtractObozNaim(TextTable& arrList, const QString& sSect)
 
 void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& sSect)
 {
-    Bracketed(WarningReport("ExtractObozNaimFromDocus"), [&] {
+    bool kept = false;
+    KeptRead read = keptReadOf({QStringLiteral("ObozNaim"), sSect});
+    const Run run = Bracketed(WarningReport("ExtractObozNaimFromDocus"), [&] {
+        // The list read before serves while the file reads as it did then.
+        if (const TextTable* k = keptRead(m_keptTables, read)) {
+            arrList = *k;
+            kept = true;
+            return;
+        }
         arrList = TextTable(1, QStringList(4));
         const QString sql =
             QStringLiteral(
@@ -171,4 +179,5 @@ void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& s
             ++n;
         }
     });
+    if (run == Run::Done && !kept) keepRead(m_keptTables, read, arrList);
 }

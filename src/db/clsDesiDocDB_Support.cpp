@@ -1,5 +1,5 @@
 // Shared helpers of the database object: the vocabulary of table and column names, the
-// failure reports, the audit time and the read-modify-write statements.
+// failure reports, the audit time, the read-modify-write statements and the reads kept.
 #include "db/clsDesiDocDB.h"
 
 #include "core/Messages.h"
@@ -88,6 +88,7 @@ QString clsDesiDocDB::Col(const QString& name)
 
 void clsDesiDocDB::ReportOnce(const velto::FailureReport& report, const std::exception& e)
 {
+    ++m_failuresReported;
     if (dynamic_cast<const dbc::BusyError*>(&e)) {
         if (m_busySaid) return;
         // Said once for the open batch, whose later operations do not wait for the lock again;
@@ -211,4 +212,44 @@ int32_t clsDesiDocDB::UpdateElseInsert(const QString& tbl, const QStringList& se
     }
     tx.commit();
     return changed;
+}
+
+clsDesiDocDB::FileState clsDesiDocDB::fileState(dbc::Connection& c)
+{
+    FileState state;
+    state.connection = c.keysGeneration();
+    dbc::Recordset rs =
+        c.query(QStringLiteral("SELECT data_version, total_changes(), schema_version FROM "
+                               "pragma_data_version, pragma_schema_version"));
+    if (rs.eof()) return FileState{};
+    state.version = rs.field(0).toLongLong();
+    state.changes = rs.field(1).toLongLong();
+    state.schema = rs.field(2).toLongLong();
+    return state;
+}
+
+clsDesiDocDB::FileState clsDesiDocDB::keptReadsState()
+{
+    // Taken before the read it serves or keeps: a change committed meanwhile is seen by the
+    // next look, which then reads again. Inside a transaction nothing is served or kept: what
+    // it reads may be rolled back.
+    dbc::Connection& c = connection();
+    if (c.inTransaction()) return FileState{};
+    const FileState now = fileState(c);
+    if (!(now == m_keptState)) {
+        m_docKinds.clear();
+        m_keptTables.clear();
+        m_keptState = now;
+    }
+    return now;
+}
+
+clsDesiDocDB::KeptRead clsDesiDocDB::keptReadOf(const QStringList& parts) const
+{
+    // Each part with its length first, so that no two lists of parts give one key.
+    KeptRead read;
+    for (const QString& part : parts)
+        read.key += QString::number(part.size()) + QLatin1Char(':') + part;
+    read.failures = m_failuresReported;
+    return read;
 }

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +79,56 @@ TEST(DesiDocDBDocKinds, EmptyConstructionListAndRenumbering)
     EXPECT_EQ(db.DocTypeShift(QStringLiteral("3"), QStringLiteral("009"), kinds), 1);
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT NUMB FROM TDOCS WHERE TDOC_ID = 3")).toString(),
               QStringLiteral("009"));
+}
+
+// The kinds read are kept while the file reads as it did; every change is read again: another
+// connection's, the object's own write through another member, a file put in the database's
+// place.
+TEST(DesiDocDBDocKinds, KindsReadAgainAfterEveryChange)
+{
+    DbFixture f;
+    f.exec(QStringLiteral("INSERT INTO TDOCS (TDOC_ID, TDOC, CDOC, NUMB, WDOC) VALUES "
+                          "(1, 'А', 'СБ', '000', '100'), (2, 'Б', 'Э3', '001', '200')"));
+    clsDesiDocDB& db = f.db();
+    const auto table = [&db] {
+        QStringList kinds;
+        for (const QStringList& row : db.DocTypeFromDB(QString(), true, true, false, false).table)
+            kinds << row[5];
+        return kinds;
+    };
+    const auto list = [&db] {
+        return db.DocTypeFromDB(QStringLiteral("TDOC"), true, false, false, false).list;
+    };
+    const QStringList ab{QStringLiteral("А"), QStringLiteral("Б")};
+    {
+        // One connection throughout, as a load's batch keeps it.
+        const clsDesiDocDB::ConnBracket bracket(db);
+        EXPECT_EQ(table(), ab);
+        EXPECT_EQ(list(), ab);
+        EXPECT_EQ(table(), ab);
+        f.exec(QStringLiteral("UPDATE TDOCS SET TDOC = 'В' WHERE TDOC_ID = 2"));
+        EXPECT_EQ(table(), (QStringList{QStringLiteral("А"), QStringLiteral("В")}));
+        EXPECT_EQ(list(), (QStringList{QStringLiteral("А"), QStringLiteral("В")}));
+        TextTable kinds;
+        EXPECT_EQ(db.DocTypeShift(QStringLiteral("1"), QStringLiteral("002"), kinds), 1);
+        EXPECT_EQ(table(), (QStringList{QStringLiteral("В"), QStringLiteral("А")}));
+        EXPECT_EQ(list(), (QStringList{QStringLiteral("В"), QStringLiteral("А")}));
+    }
+    // Between brackets the connection waits in the pool; another file in the database's place
+    // is read afresh.
+    EXPECT_EQ(table(), (QStringList{QStringLiteral("В"), QStringLiteral("А")}));
+    const QString other = f.dir.filePath(QStringLiteral("other.db"));
+    dbc::createDatabase(other, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql")});
+    {
+        dbc::Connection c(other);
+        c.execute(QStringLiteral("INSERT INTO TDOCS (TDOC_ID, TDOC, NUMB, WDOC) VALUES "
+                                 "(1, 'Г', '000', '100')"));
+    }
+    ASSERT_TRUE(QFile::remove(f.dbPath));
+    ASSERT_TRUE(QFile::rename(other, f.dbPath));
+    EXPECT_EQ(table(), QStringList{QStringLiteral("Г")});
+    EXPECT_EQ(list(), QStringList{QStringLiteral("Г")});
+    EXPECT_TRUE(f.responder.messages().empty());
 }
 
 TEST(DesiDocDBDocKinds, SortPicksTheBankersMiddle)

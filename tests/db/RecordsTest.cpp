@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -196,6 +197,95 @@ TEST(DesiDocDBRecords, CountersAndWritesInOneTransaction)
     db.ConnEnd(bConn);
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE NAIM = 'Ось'")).toInt(), 2);
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS")).toInt(), 2);
+}
+
+// The reads a load repeats (the catalogue lists, the parts list, the first uses, the document
+// kinds) are kept while the file reads as it did; a change by another connection and one written
+// through the object itself are both read again, within one batch's connection and between
+// batches.
+TEST(DesiDocDBKeptReads, EveryChangeIsReadAgain)
+{
+    DbFixture f;
+    clsDesiDocDB& db = f.db();
+    const QStringList standards{QStringLiteral("ГОСТ")};
+    const auto column = [](const TextTable& t, int c) {
+        QStringList out;
+        for (const QStringList& row : t)
+            out << row.value(c);
+        return out;
+    };
+    const auto standard = [&] {
+        TextTable t;
+        db.StanPrchMateFromDB(QStringLiteral("PRCHS"), QStringLiteral("PRCH"), QStringLiteral("SP"),
+                              t, standards, true);
+        return column(t, 2);
+    };
+    const auto parts = [&] {
+        TextTable t;
+        db.ExtractObozNaimFromDocus(t, QStringLiteral("Детали"));
+        return column(t, 1);
+    };
+    const auto firstUses = [&] { return column(db.PrimaryUsed(), 1); };
+    const auto kinds = [&] {
+        return db.DocTypeFromDB(QStringLiteral("TDOC"), false, false, false, false).list;
+    };
+    const auto all = [&] { return QList<QStringList>{standard(), parts(), firstUses(), kinds()}; };
+    const auto insert = [&db](const char* table, const char* id, const QStringList& columns,
+                              const dbc::Params& values) {
+        const clsDesiDocDB::ConnBracket write(db);
+        DesiDocDBTestAccess::InsertWithNextId(db, QString::fromLatin1(table),
+                                              QString::fromLatin1(id), columns, values);
+    };
+    const QString bolt = QStringLiteral("Болт М8 ГОСТ 7798-70");
+    const QString nut = QStringLiteral("Гайка М8 ГОСТ 5915-70");
+    const QString part = QStringLiteral("АБВ.761122.005");
+    const QString other = QStringLiteral("АБВ.761122.006");
+    for (const bool oneBatch : {true, false}) {
+        SCOPED_TRACE(oneBatch ? "one batch" : "batch by batch");
+        std::optional<clsDesiDocDB::ConnBracket> batch;
+        if (oneBatch) batch.emplace(db);
+        f.exec(QStringLiteral("DELETE FROM PRCHS"));
+        f.exec(QStringLiteral("DELETE FROM DOCUS"));
+        f.exec(QStringLiteral("DELETE FROM TDOCS"));
+        const QList<QStringList> empty = all();
+        EXPECT_EQ(all(), empty);
+        // Another connection's rows.
+        f.exec(QStringLiteral("INSERT INTO PRCHS (PRCH_ID, PRCH) VALUES (1, ?1)"), {bolt});
+        f.exec(QStringLiteral("INSERT INTO DOCUS (DOCU_ID, OBOZ, NAIM, PERV) VALUES (1, ?1, 'Вал', "
+                              "'П')"),
+               {part});
+        f.exec(QStringLiteral("INSERT INTO TDOCS (TDOC_ID, TDOC, NUMB) VALUES (1, 'Схема', '0')"));
+        const QList<QStringList> others = all();
+        EXPECT_EQ(others[0], (QStringList{bolt}));
+        EXPECT_EQ(others[1].mid(0, 1), (QStringList{part}));
+        EXPECT_EQ(others[2].mid(0, 1), (QStringList{QStringLiteral("П")}));
+        EXPECT_EQ(others[3], (QStringList{QStringLiteral("Схема")}));
+        // The object's own rows.
+        insert("PRCHS", "PRCH_ID", {QStringLiteral("PRCH")}, {nut});
+        EXPECT_EQ(standard(), (QStringList{nut, bolt})); // by the standard's number
+        insert("DOCUS", "DOCU_ID", {QStringLiteral("OBOZ"), QStringLiteral("NAIM")},
+               {other, QStringLiteral("Ось")});
+        EXPECT_EQ(parts().mid(0, 2), (QStringList{part, other}));
+        insert("DOCUS", "DOCU_ID", {QStringLiteral("OBOZ"), QStringLiteral("PERV")},
+               {other, QStringLiteral("Р")});
+        EXPECT_EQ(firstUses().mid(0, 2), (QStringList{QStringLiteral("П"), QStringLiteral("Р")}));
+        insert("TDOCS", "TDOC_ID", {QStringLiteral("TDOC"), QStringLiteral("NUMB")},
+               {QStringLiteral("Ведомость"), QStringLiteral("1")});
+        EXPECT_EQ(kinds(), (QStringList{QStringLiteral("Схема"), QStringLiteral("Ведомость")}));
+    }
+    // What a transaction read is not kept: it may be rolled back.
+    {
+        const clsDesiDocDB::ConnBracket batch(db);
+        const QStringList before = standard();
+        {
+            dbc::Transaction undone(db.connection());
+            insert("PRCHS", "PRCH_ID", {QStringLiteral("PRCH")},
+                   {QStringLiteral("Шайба 8 ГОСТ 11371-78")});
+            EXPECT_EQ(standard().size(), before.size() + 1);
+        }
+        EXPECT_EQ(standard(), before);
+    }
+    EXPECT_TRUE(f.responder.messages().empty()) << f.responder.texts().join(u'|').toStdString();
 }
 
 } // namespace

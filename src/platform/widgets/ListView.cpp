@@ -637,8 +637,17 @@ int ListView::findSubItem(int index, const QString& text, int from) const
     checkColumn(index + 1);
     if (index < 1)
         throw rt::Error(QStringLiteral("Invalid property value: sub-item %1").arg(index), 380);
-    for (int i = from - 1; i < count; ++i)
-        if (topLevelItem(i)->data(index, Qt::DisplayRole).toString() == text) return i + 1;
+    // A row holding its texts is compared by its own text, as its display gives it.
+    for (int i = from - 1; i < count; ++i) {
+        const auto* row = static_cast<const ListItem*>(topLevelItem(i));
+        if (row->m_holdsTexts) {
+            if (index <= row->m_subTexts.size() ? row->m_subTexts.at(index - 1) == text
+                                                : text.isEmpty())
+                return i + 1;
+        } else if (row->data(index, Qt::DisplayRole).toString() == text) {
+            return i + 1;
+        }
+    }
     return 0;
 }
 

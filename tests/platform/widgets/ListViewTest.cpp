@@ -307,34 +307,49 @@ TEST(ListView, RowsCarrySubItemsIconsTagsAndToolTips)
 // and without; a row given none of them holds what a bare row holds.
 TEST(ListView, ASubItemIsFoundInTheFirstRowFromTheStartGivenThatHoldsItExactly)
 {
-    ListView list;
-    addComponentColumns(list);
-    EXPECT_EQ(list.findSubItem(1, QStringLiteral("1")), 0); // no rows: nothing to read
-    EXPECT_EQ(list.findSubItem(12, QStringLiteral("1")), 0);
-    for (const char* item : {"1", "2", "1", "(1)", ""})
-        list.addItem(QStringLiteral("x"))->setSubItem(1, QString::fromUtf8(item));
-    list.addItem(QStringLiteral("y")); // a row without the sub-item
-    const struct {
-        const char* text;
-        int from, found;
-    } cases[] = {
-        {"1", 1, 1},   {"1", 2, 3}, {"1", 4, 0}, {"1", -3, 1}, {"1", 7, 0},  {"2", 1, 2},
-        {"(1)", 1, 4}, {"", 1, 5},  {"", 6, 6},  {"3", 1, 0},  {" 1", 1, 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(list.findSubItem(1, QString::fromUtf8(c.text), c.from), c.found)
-            << c.text << " from " << c.from;
-    // A text changed since is found where it stands now.
-    list.item(3)->setSubItem(1, QStringLiteral("2"));
-    EXPECT_EQ(list.findSubItem(1, QStringLiteral("1"), 2), 0);
-    EXPECT_EQ(list.findSubItem(1, QStringLiteral("2"), 3), 3);
-    list.removeItem(2);
-    EXPECT_EQ(list.findSubItem(1, QStringLiteral("2")), 2);
-    // Another column, and indexes outside the columns, as ListItem::subItem takes them.
-    list.item(4)->setSubItem(2, QStringLiteral("Вал"));
-    EXPECT_EQ(list.findSubItem(2, QStringLiteral("Вал")), 4);
-    EXPECT_THROW(list.findSubItem(10, QStringLiteral("1")), rt::Error);
-    EXPECT_THROW(list.findSubItem(0, QStringLiteral("x")), rt::Error);
+    // Rows added one by one, and rows appended at once, which hold their texts themselves.
+    for (const bool appended : {false, true}) {
+        ListView list;
+        addComponentColumns(list);
+        EXPECT_EQ(list.findSubItem(1, QStringLiteral("1")), 0); // no rows: nothing to read
+        EXPECT_EQ(list.findSubItem(12, QStringLiteral("1")), 0);
+        const char* items[] = {"1", "2", "1", "(1)", ""};
+        if (appended) {
+            QList<ListView::NewRow> rows;
+            for (const char* item : items)
+                rows << ListView::NewRow{QStringLiteral("x"), {}, {QString::fromUtf8(item)}, {}};
+            rows << ListView::NewRow{QStringLiteral("y"), {}, {}, {}};
+            list.appendRows(rows);
+        } else {
+            for (const char* item : items)
+                list.addItem(QStringLiteral("x"))->setSubItem(1, QString::fromUtf8(item));
+            list.addItem(QStringLiteral("y")); // a row without the sub-item
+        }
+        const struct {
+            const char* text;
+            int from, found;
+        } cases[] = {
+            {"1", 1, 1},   {"1", 2, 3}, {"1", 4, 0}, {"1", -3, 1}, {"1", 7, 0},  {"2", 1, 2},
+            {"(1)", 1, 4}, {"", 1, 5},  {"", 6, 6},  {"3", 1, 0},  {" 1", 1, 0},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(list.findSubItem(1, QString::fromUtf8(c.text), c.from), c.found)
+                << c.text << " from " << c.from << (appended ? " appended" : "");
+        // A text changed since is found where it stands now.
+        list.item(3)->setSubItem(1, QStringLiteral("2"));
+        EXPECT_EQ(list.findSubItem(1, QStringLiteral("1"), 2), 0);
+        EXPECT_EQ(list.findSubItem(1, QStringLiteral("2"), 3), 3);
+        list.item(6)->setSubItem(1, QStringLiteral("3"));
+        EXPECT_EQ(list.findSubItem(1, QStringLiteral("3")), 6);
+        list.removeItem(2);
+        EXPECT_EQ(list.findSubItem(1, QStringLiteral("2")), 2);
+        // Another column, and indexes outside the columns, as ListItem::subItem takes them.
+        list.item(4)->setSubItem(2, QStringLiteral("Вал"));
+        EXPECT_EQ(list.findSubItem(2, QStringLiteral("Вал")), 4);
+        EXPECT_EQ(list.findSubItem(2, QString()), 1);
+        EXPECT_THROW(list.findSubItem(10, QStringLiteral("1")), rt::Error);
+        EXPECT_THROW(list.findSubItem(0, QStringLiteral("x")), rt::Error);
+    }
 }
 
 TEST(ListView, RowsAppendedWithTypeAndTickMatchRowsSetAfter)

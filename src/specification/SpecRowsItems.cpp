@@ -3,6 +3,7 @@
 
 #include "specification/SpecRowsBuild.h"
 
+#include "cad/OccuSort.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Settings.h"
@@ -54,6 +55,9 @@ struct SpecItemsLookAhead {
         QString docPart;
     };
     QHash<QString, Split> splits;
+    // The record whose line was split last, and that line (-1: none yet).
+    int lastSplit = -1;
+    QString lastSplitLine;
     // The name split last and its parts: the records of one item follow each other.
     bool haveLast = false;
     QString lastName;
@@ -240,9 +244,18 @@ const SpecItemsLookAhead::Parts& PartsOf(SpecRowsBuild& b, SpecItemsLookAhead& l
 {
     SpecItemsLookAhead::Parts& p = la.parts[size_t(j)];
     if (!p.known) {
-        p.clean = OccuNameParts(b.occu[size_t(j)]->LineNew, p.brace, p.bracket, p.blank);
-        SplitOnce(la, p.clean, p.namePart, p.docPart);
-        p.known = true;
+        const QString& line = b.occu[size_t(j)]->LineNew;
+        // The records of one item follow each other, their lines differing in the instance
+        // tail alone: such a line takes the parts of the one split last.
+        if (la.lastSplit >= 0 && SameNameHead(la.lastSplitLine, line)) {
+            p = la.parts[size_t(la.lastSplit)];
+        } else {
+            p.clean = OccuNameParts(line, p.brace, p.bracket, p.blank);
+            SplitOnce(la, p.clean, p.namePart, p.docPart);
+            p.known = true;
+        }
+        la.lastSplit = j;
+        la.lastSplitLine = line;
     }
     return p;
 }

@@ -55,9 +55,8 @@ struct SpecItemsLookAhead {
         QString docPart;
     };
     QHash<QString, Split> splits;
-    // The record whose line was split last, and that line (-1: none yet).
-    int lastSplit = -1;
-    QString lastSplitLine;
+    // The records of one item follow each other, their lines differing in the instance tail.
+    NamePartsOfLast names;
     // The name split last and its parts: the records of one item follow each other.
     bool haveLast = false;
     QString lastName;
@@ -224,7 +223,7 @@ SpecItemsLookAhead& LookAhead(SpecRowsBuild& b)
 // SplitStandardName of the build's catalogue, each name split once.
 QString SplitOnce(SpecItemsLookAhead& la, const QString& name, QString& namePart, QString& docPart)
 {
-    if (!la.haveLast || name != la.lastName) {
+    if (!la.haveLast || !SameText(name, la.lastName)) {
         auto it = la.splits.constFind(name);
         if (it == la.splits.cend()) {
             SpecItemsLookAhead::Split split;
@@ -244,18 +243,9 @@ const SpecItemsLookAhead::Parts& PartsOf(SpecRowsBuild& b, SpecItemsLookAhead& l
 {
     SpecItemsLookAhead::Parts& p = la.parts[size_t(j)];
     if (!p.known) {
-        const QString& line = b.occu[size_t(j)]->LineNew;
-        // The records of one item follow each other, their lines differing in the instance
-        // tail alone: such a line takes the parts of the one split last.
-        if (la.lastSplit >= 0 && SameNameHead(la.lastSplitLine, line)) {
-            p = la.parts[size_t(la.lastSplit)];
-        } else {
-            p.clean = OccuNameParts(line, p.brace, p.bracket, p.blank);
-            SplitOnce(la, p.clean, p.namePart, p.docPart);
-            p.known = true;
-        }
-        la.lastSplit = j;
-        la.lastSplitLine = line;
+        p.clean = la.names.split(b.occu[size_t(j)]->LineNew, p.brace, p.bracket, p.blank);
+        SplitOnce(la, p.clean, p.namePart, p.docPart);
+        p.known = true;
     }
     return p;
 }

@@ -252,3 +252,36 @@ TEST(OccuNamePartsTest, LinesAlikeBeforeTheirLastColonSplitAlike)
         EXPECT_EQ(blankA, blankB) << c.a;
     }
 }
+
+// A walk's splitter gives every line the parts OccuNameParts gives it, whether the line before
+// was of the same name, of another, or only alike up to an instance tail that is all there is.
+TEST(OccuNamePartsTest, AWalksSplitterGivesEachLineItsOwnParts)
+{
+    const char* walk[] = {
+        "Болт М6 [Ц]:1",
+        "Болт М6 [Ц]:2",
+        "Болт М6 [Ц]:2:1",
+        "Болт М8 {А}:1",
+        "Болт М8 {А}:2",
+        "—:1",
+        "—:2",
+        "СБ :1",
+        "СБ :2",
+        "Вал",
+        "Вал",
+        "Вал:1",
+        "Лист (Заготовка для поз. 2) {Б}:1",
+        "Лист (Заготовка для поз. 2) {Б}:3",
+    };
+    NamePartsOfLast splitter;
+    for (const char* line : walk) {
+        QString brace = u("x"), bracket = u("x"), blank = u("x");
+        QString braceWant, bracketWant, blankWant;
+        EXPECT_EQ(splitter.split(u(line), brace, bracket, blank),
+                  OccuNameParts(u(line), braceWant, bracketWant, blankWant))
+            << line;
+        EXPECT_EQ(brace, braceWant) << line;
+        EXPECT_EQ(bracket, bracketWant) << line;
+        EXPECT_EQ(blank, blankWant) << line;
+    }
+}

@@ -45,8 +45,9 @@ struct SpecItemsLookAhead {
         QString docPart;
     };
     std::vector<Parts> parts;
-    std::vector<int> stop;  // -1 not yet known; n + 1 when the records end first
-    std::vector<int> other; // for a stop: the next stop of another name or section, as stop
+    std::vector<int> stop;   // -1 not yet known; n + 1 when the records end first
+    std::vector<int> passed; // the records a NextStop walks over, kept for its next walk
+    std::vector<int> other;  // for a stop: the next stop of another name or section, as stop
     // A standard name split into kind, size and document, once for each name the build meets:
     // the many records of one standard item ask for the same split.
     struct Split {
@@ -255,7 +256,8 @@ const SpecItemsLookAhead::Parts& PartsOf(SpecRowsBuild& b, SpecItemsLookAhead& l
 // over. b.n + 1 when there is none.
 int NextStop(SpecRowsBuild& b, SpecItemsLookAhead& la, int j, const QString& sect)
 {
-    std::vector<int> passed;
+    std::vector<int>& passed = la.passed;
+    passed.clear();
     int k = j;
     while (k <= b.n) {
         if (la.stop[size_t(k)] >= 0) {

@@ -240,11 +240,7 @@ QString OccuNamePart(const clsOccu& occu)
     return lastPart;
 }
 
-namespace {
-
-// OccuGroupByName; with `placedNames`, the name part of each record at its new place (the
-// record at position i at i - 1).
-void groupByName(OccuRecords& records, std::vector<QString>* placedNames)
+void OccuGroupByName(OccuRecords& records)
 {
     const int n = int(records.size()) - 1;
     if (n < 1) return;
@@ -254,15 +250,12 @@ void groupByName(OccuRecords& records, std::vector<QString>* placedNames)
     QHash<QString, int> groupOf;
     groupOf.insert(QString(), 0); // group 0: empty names
     std::vector<int> groupOfRecord(std::size_t(n + 1), 0);
-    std::vector<QString> names(placedNames ? std::size_t(n + 1) : 0);
     std::vector<int> sizes(1, 0);
     QString previousKey;
     int previousGroup = 0;
     for (int i = 1; i <= n; ++i) {
         prefetchNameParts(records, i + 16, i + 8, n);
-        QString name = OccuNamePart(rec(records, i));
-        const QString key = groupKey(name);
-        if (placedNames) names[std::size_t(i)] = std::move(name);
+        const QString key = groupKey(OccuNamePart(rec(records, i)));
         if (i == 1 || !SameText(key, previousKey)) {
             auto it = groupOf.constFind(key);
             if (it == groupOf.cend()) {
@@ -282,50 +275,10 @@ void groupByName(OccuRecords& records, std::vector<QString>* placedNames)
         at += sizes[g];
     }
     OccuRecords placed(static_cast<std::size_t>(n));
-    if (placedNames) placedNames->assign(std::size_t(n), QString());
-    for (int i = 1; i <= n; ++i) {
-        const std::size_t to = std::size_t(next[std::size_t(groupOfRecord[std::size_t(i)])]++);
-        placed[to] = std::move(records[std::size_t(i)]);
-        if (placedNames) (*placedNames)[to] = std::move(names[std::size_t(i)]);
-    }
+    for (int i = 1; i <= n; ++i)
+        placed[std::size_t(next[std::size_t(groupOfRecord[std::size_t(i)])]++)] =
+            std::move(records[std::size_t(i)]);
     std::move(placed.begin(), placed.end(), records.begin() + 1);
-}
-
-// Sorts by qualifier each run of consecutive records of 1..n whose name parts, nameAt(i) asked
-// for each position in turn, are the same text.
-template <typename NameAt> void sortRunsByQualifier(OccuRecords& records, const NameAt& nameAt)
-{
-    const int n = int(records.size()) - 1;
-    if (n < 1) return;
-    std::vector<QChar> text;
-    std::vector<QStringView> keys;
-    int start = 1;
-    QString startName = nameAt(1);
-    for (int i = 2; i <= n + 1; ++i) {
-        const bool end = i > n;
-        QString name;
-        if (!end) name = nameAt(i);
-        if (end || !SameText(name, startName)) {
-            if (i - 1 > start) sortByQualifier(records, start, i - 1, text, keys);
-            start = i;
-            startName = name;
-        }
-    }
-}
-
-} // namespace
-
-void OccuGroupByName(OccuRecords& records)
-{
-    groupByName(records, nullptr);
-}
-
-void OccuGroupByNameAndQualifier(OccuRecords& records)
-{
-    std::vector<QString> names;
-    groupByName(records, &names);
-    // The runs of one name part are read from the names the grouping took.
-    sortRunsByQualifier(records, [&names](int i) { return names[std::size_t(i - 1)]; });
 }
 
 int OccuBlockMoveUp(OccuRecords& records, int m, int first, int last)
@@ -540,10 +493,22 @@ void SortOccuBySection(OccuRecords& records, std::vector<std::pair<int, int>>* r
 void SortOccuByQualifier(OccuRecords& records)
 {
     const int n = int(records.size()) - 1;
-    sortRunsByQualifier(records, [&records, n](int i) {
+    if (n < 1) return;
+    std::vector<QChar> text;
+    std::vector<QStringView> keys;
+    int start = 1;
+    QString startName = OccuNamePart(rec(records, 1));
+    for (int i = 2; i <= n + 1; ++i) {
+        const bool end = i > n;
         prefetchNameParts(records, i + 16, i + 8, n);
-        return OccuNamePart(rec(records, i));
-    });
+        QString name;
+        if (!end) name = OccuNamePart(rec(records, i));
+        if (end || !SameText(name, startName)) {
+            if (i - 1 > start) sortByQualifier(records, start, i - 1, text, keys);
+            start = i;
+            startName = name;
+        }
+    }
 }
 
 void SortOccuByRefDes(OccuRecords& records)

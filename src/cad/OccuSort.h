@@ -74,9 +74,6 @@ QString OccuNamePart(const clsOccu& occu);
 // order each name first occurs, each group in its records' order.
 void OccuGroupByName(OccuRecords& records);
 
-// OccuGroupByName, then SortOccuByQualifier, with each record's name part taken once for both.
-void OccuGroupByNameAndQualifier(OccuRecords& records);
-
 // Exchange two adjacent blocks: MoveUp puts the block first..last after the m records that
 // follow it, MoveDown before the m records in front of it. Each returns the block's new first
 // position (MoveUp: the new last position, first + m + (last - first)).

@@ -730,33 +730,6 @@ TEST(SortOccuByQualifier, SameOrderAsTheReferenceOverEachRunOfOneName)
     }
 }
 
-// The grouping and the sort by qualifier in one gives the order of the two one after the
-// other, with names alike after the grouping's cut (trailing blanks, beyond 512 characters)
-// and empty names among them.
-TEST(OccuGroupByNameAndQualifier, SameOrderAsTheGroupingThenTheSortByQualifier)
-{
-    const QString longName = QString(520, QLatin1Char('a'));
-    for (const int n : {1, 2, 17, 300, 2000}) {
-        for (const unsigned seed : {1u, 2u, 3u}) {
-            OccuRecords input = qualifierRecords(n, seed);
-            std::mt19937 rng(seed);
-            for (int i = 1; i <= n; i += 7) {
-                const int pick = int(rng() % 4u);
-                QString& line = input[std::size_t(i)]->LineNew;
-                if (pick == 0) line = longName + QStringLiteral("x:%1").arg(i % 3);
-                if (pick == 1) line = longName + QStringLiteral("y:%1").arg(i % 3);
-                if (pick == 2) line = QStringLiteral("Болт М8  :%1").arg(i % 4);
-                if (pick == 3) line = QStringLiteral("   :%1").arg(i % 4);
-            }
-            OccuRecords ours = input, ref = input;
-            OccuGroupByNameAndQualifier(ours);
-            OccuGroupByName(ref);
-            SortOccuByQualifier(ref);
-            EXPECT_EQ(ours, ref) << n << " records, seed " << seed;
-        }
-    }
-}
-
 // A name part remembered for a record's line is not given for another text: not after the
 // line was changed (in place or not, to a longer, the same or a shorter length), not for a
 // line in storage that a freed line had held.

@@ -120,7 +120,8 @@ void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bS
     if (sortNow && autosorting) SpecContentOrder(records);
     SortOccuBySection(records);
     if (sortNow && sortInSections) sortInSections();
-    OccuGroupByNameAndQualifier(records);
+    OccuGroupByName(records);
+    SortOccuByQualifier(records);
 
     // Adapted assemblies move up past the other records of their section (the mark of an
     // adapted one is read first, so that only their lines are read).

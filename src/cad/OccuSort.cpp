@@ -175,6 +175,14 @@ void sortByQualifier(OccuRecords& records, int lo, int hi, std::vector<QChar>& t
     text.resize(count * std::size_t(width));
     keys.resize(count);
     for (int i = lo; i <= hi; ++i) {
+        // The key reads the line's tail and the execution: ask for both a few records ahead.
+        if (i + 8 <= hi && records[std::size_t(i + 8)]) {
+            const clsOccu& ahead = *records[std::size_t(i + 8)];
+            if (!ahead.LineNew.isEmpty())
+                __builtin_prefetch(ahead.LineNew.constData() + ahead.LineNew.size() - 1);
+            __builtin_prefetch(ahead.VarNumb.constData());
+        }
+        PrefetchRecordLines(records, std::size_t(i + 16), std::size_t(hi + 1), std::size_t(hi));
         QChar* k = text.data() + std::size_t(i - lo) * std::size_t(width);
         rec(records, i).QualifierForSortInto(k);
         keys[std::size_t(i - lo)] = QStringView(k, width);
@@ -213,15 +221,23 @@ QString OccuNamePart(const clsOccu& occu)
     if (slot.line.isSharedWith(line) && slot.line.constData() == line.constData() &&
         slot.line.size() == line.size())
         return slot.part;
-    auto at = known.constFind(line);
-    if (at == known.cend()) {
-        if (known.size() >= 16384) known.clear();
-        QString brace, bracket, blank, colon;
-        at = known.insert(line, SplitNaim(line, brace, bracket, blank, colon));
+    // A line met for the first time: the walks ask in an order where the records of one name
+    // mostly follow each other, their lines differing in the instance tail alone, and such a
+    // line takes the part of the line looked up last.
+    thread_local QString lastLine, lastPart;
+    if (lastLine.isNull() || !SameNameHead(lastLine, line)) {
+        auto at = known.constFind(line);
+        if (at == known.cend()) {
+            if (known.size() >= 16384) known.clear();
+            QString brace, bracket, blank, colon;
+            at = known.insert(line, SplitNaim(line, brace, bracket, blank, colon));
+        }
+        lastPart = *at;
     }
+    lastLine = line;
     slot.line = line;
-    slot.part = *at;
-    return *at;
+    slot.part = lastPart;
+    return lastPart;
 }
 
 void OccuGroupByName(OccuRecords& records)

@@ -280,7 +280,8 @@ private:
 struct PositionEntry {
     QString oldNumber;
     QString newNumber;
-    QString key;
+    QString key; // made when first asked for from the list row (row >= 0)
+    int row = -1;
 };
 
 // A record's change, decided before any is made.
@@ -381,6 +382,15 @@ private:
         return k;
     }
 
+    const QString& keyOf(PositionEntry& entry) const
+    {
+        if (entry.row >= 0) {
+            entry.key = key(entry.row);
+            entry.row = -1;
+        }
+        return entry.key;
+    }
+
     // The rows for every execution, numbered in list order whatever their section; the rows of
     // single executions are put aside by section for the variable part.
     void constantPart()
@@ -400,10 +410,11 @@ private:
                     ? NextItemNumber(m_list.textAt(i, ItemSect), m_counter, m_given, m_settings)
                     : trimmed;
             // An entry without a new number (documents, kits) gives its place to the next one.
+            // The key is needed only where a number is shared: made when asked for.
             if (!m_map.empty() && m_map.back().newNumber.isEmpty())
-                m_map.back() = {old, number, key(i)};
+                m_map.back() = {old, number, QString(), i};
             else
-                m_map.push_back({old, number, key(i)});
+                m_map.push_back({old, number, QString(), i});
             m_newNumbers.push_back({i, number});
             if (IsCountedNumber(number)) m_lastConstant = number;
         }
@@ -431,7 +442,7 @@ private:
                 int shared = -1;
                 if (const auto it = m_byOld.constFind(old); it != m_byOld.cend())
                     for (int e = it->first; e >= 0; e = m_nextOfOldNumber[std::size_t(e)])
-                        if (m_map[std::size_t(e)].key != k) {
+                        if (keyOf(m_map[std::size_t(e)]) != k) {
                             shared = e;
                             break;
                         }

@@ -2,6 +2,7 @@
 
 #include "specification/SpecNames.h"
 
+#include "cad/OccuSort.h"
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/runtime/Text.h"
@@ -92,6 +93,20 @@ QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QS
         }
     }
     return text + blankPart;
+}
+
+QString NamePartsOfLast::split(const QString& text, QString& bracePart, QString& bracketPart,
+                               QString& blankPart)
+{
+    if (!m_known || !SameNameHead(m_line, text)) {
+        m_clean = OccuNameParts(text, m_brace, m_bracket, m_blank);
+        m_known = true;
+    }
+    m_line = text;
+    bracePart = m_brace;
+    bracketPart = m_bracket;
+    blankPart = m_blank;
+    return m_clean;
 }
 
 } // namespace velto

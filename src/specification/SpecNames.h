@@ -12,6 +12,19 @@ namespace velto {
 // name followed directly by the blank part; empty for a text that is only an instance tail.
 QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QString& blankPart);
 
+// OccuNameParts over the lines of a walk, where the lines of one name mostly follow each other:
+// a line that differs from the one split last in its instance tail alone (SameNameHead) takes
+// that one's parts, shared, without being split again.
+class NamePartsOfLast {
+public:
+    QString split(const QString& text, QString& bracePart, QString& bracketPart,
+                  QString& blankPart);
+
+private:
+    bool m_known = false;
+    QString m_line, m_clean, m_brace, m_bracket, m_blank;
+};
+
 // The text starts with a two-letter document code of "СБ", "СЕ", "ДБ" or "ДЕ", a blank and at
 // least one character more (the prefix the name part drops).
 bool HasNameCodePrefix(const QString& text);

@@ -458,7 +458,7 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
     clsOccu& r = b.record();
 
     QString brace, bracket, blank;
-    const QString clean = OccuNameParts(r.LineNew, brace, bracket, blank);
+    const QString clean = b.lineParts.split(r.LineNew, brace, bracket, blank);
     if (r.ThisSubstitute) bracket = Trim(r.SubstitutePrim());
     QString oboz, naim;
     if (const int p = InStr(clean, QStringLiteral(" ")); p > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SpecArrays.h"
+#include "specification/SpecNames.h"
 #include "specification/SpecTables.h"
 
 #include <QString>
@@ -85,6 +86,8 @@ struct SpecRowsBuild {
     // Name parts and the places a group look-ahead stops at, kept per record so that a run of
     // like items is scanned once.
     std::shared_ptr<struct SpecItemsLookAhead> lookAhead;
+    // The parts of the assembly units' and parts' lines.
+    NamePartsOfLast lineParts;
 
     // The execution number of the record walked last and the execution it is (-1 none).
     QString executionVarNumb;

@@ -3,6 +3,7 @@
 
 #include "specification/SpecRowsBuild.h"
 
+#include "cad/OccuSort.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Settings.h"
@@ -44,8 +45,9 @@ struct SpecItemsLookAhead {
         QString docPart;
     };
     std::vector<Parts> parts;
-    std::vector<int> stop;  // -1 not yet known; n + 1 when the records end first
-    std::vector<int> other; // for a stop: the next stop of another name or section, as stop
+    std::vector<int> stop;   // -1 not yet known; n + 1 when the records end first
+    std::vector<int> passed; // the records a NextStop walks over, kept for its next walk
+    std::vector<int> other;  // for a stop: the next stop of another name or section, as stop
     // A standard name split into kind, size and document, once for each name the build meets:
     // the many records of one standard item ask for the same split.
     struct Split {
@@ -54,6 +56,8 @@ struct SpecItemsLookAhead {
         QString docPart;
     };
     QHash<QString, Split> splits;
+    // The records of one item follow each other, their lines differing in the instance tail.
+    NamePartsOfLast names;
     // The name split last and its parts: the records of one item follow each other.
     bool haveLast = false;
     QString lastName;
@@ -220,7 +224,7 @@ SpecItemsLookAhead& LookAhead(SpecRowsBuild& b)
 // SplitStandardName of the build's catalogue, each name split once.
 QString SplitOnce(SpecItemsLookAhead& la, const QString& name, QString& namePart, QString& docPart)
 {
-    if (!la.haveLast || name != la.lastName) {
+    if (!la.haveLast || !SameText(name, la.lastName)) {
         auto it = la.splits.constFind(name);
         if (it == la.splits.cend()) {
             SpecItemsLookAhead::Split split;
@@ -240,7 +244,7 @@ const SpecItemsLookAhead::Parts& PartsOf(SpecRowsBuild& b, SpecItemsLookAhead& l
 {
     SpecItemsLookAhead::Parts& p = la.parts[size_t(j)];
     if (!p.known) {
-        p.clean = OccuNameParts(b.occu[size_t(j)]->LineNew, p.brace, p.bracket, p.blank);
+        p.clean = la.names.split(b.occu[size_t(j)]->LineNew, p.brace, p.bracket, p.blank);
         SplitOnce(la, p.clean, p.namePart, p.docPart);
         p.known = true;
     }
@@ -252,7 +256,8 @@ const SpecItemsLookAhead::Parts& PartsOf(SpecRowsBuild& b, SpecItemsLookAhead& l
 // over. b.n + 1 when there is none.
 int NextStop(SpecRowsBuild& b, SpecItemsLookAhead& la, int j, const QString& sect)
 {
-    std::vector<int> passed;
+    std::vector<int>& passed = la.passed;
+    passed.clear();
     int k = j;
     while (k <= b.n) {
         if (la.stop[size_t(k)] >= 0) {

@@ -215,6 +215,13 @@ void SortingOccuInToSect()
         // the number of records of each.
         std::array<int, 8> count{};
         for (int i = 1; i <= n; ++i) {
+            // The section needs the file name and, at the record's end, the section and
+            // settings: ask for those places a few records ahead.
+            if (i + 16 <= n && records[std::size_t(i + 16)]) {
+                const clsOccu* ahead = records[std::size_t(i + 16)].get();
+                __builtin_prefetch(&ahead->FullFileName);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
+            }
             const QString sect = recordAt(records, i).Sect();
             if (sect.size() == 1 && sect.at(0) >= QLatin1Char('2') &&
                 sect.at(0) <= QLatin1Char('7'))

@@ -122,6 +122,39 @@ TEST(OccuNamePart, SameAsSplittingTheLineEachTime)
         EXPECT_EQ(OccuNamePart(*occu(line)), splitAfresh(line)) << line.toStdString();
 }
 
+// A line asked for after one of the same name (another instance tail) takes that one's part;
+// a line that differs before its tail, or whose tail is all there is, is split for itself, also
+// when a record's line changes between two askings.
+TEST(OccuNamePart, LinesOfOneNameInARowAndChangedLines)
+{
+    const auto splitAfresh = [](const QString& line) {
+        QString brace, bracket, blank, colon;
+        return SplitNaim(line, brace, bracket, blank, colon);
+    };
+    const QStringList lines{
+        QStringLiteral("Болт М6 ГОСТ 7798-70:1"),
+        QStringLiteral("Болт М6 ГОСТ 7798-70:2"),
+        QStringLiteral("Болт М8 ГОСТ 7798-70:1"),
+        QStringLiteral("Болт М6 ГОСТ 7798-70:3"),
+        QStringLiteral("—:1"),
+        QStringLiteral("—:2"),
+        QStringLiteral("СБ :1"),
+        QStringLiteral("СБ :2"),
+        QStringLiteral(":1"),
+        QStringLiteral(":2"),
+        QStringLiteral("Болт М6 ГОСТ 7798-70:3:1"),
+        QStringLiteral("Болт М6 ГОСТ 7798-70:3:2"),
+    };
+    for (const QString& line : lines)
+        EXPECT_EQ(OccuNamePart(*occu(line)), splitAfresh(line)) << line.toStdString();
+    const auto o = occu(QStringLiteral("Шайба 6 ГОСТ 11371-78:1"));
+    EXPECT_EQ(OccuNamePart(*o), QStringLiteral("Шайба 6 ГОСТ 11371-78"));
+    o->LineNew = QStringLiteral("Шайба 8 ГОСТ 11371-78:1");
+    EXPECT_EQ(OccuNamePart(*o), QStringLiteral("Шайба 8 ГОСТ 11371-78"));
+    o->LineNew.replace(6, 1, QStringLiteral("5"));
+    EXPECT_EQ(OccuNamePart(*o), QStringLiteral("Шайба 5 ГОСТ 11371-78"));
+}
+
 TEST(OccuGroupByName, GroupsInFirstOccurrenceOrder)
 {
     OccuRecords r = array({occu("A"), occu("B"), occu("A 2"), occu("C"), occu("B")});

@@ -1,5 +1,6 @@
 #include "specification/SpecNames.h"
 #include "SpecTestSupport.h"
+#include "cad/OccuSort.h"
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
@@ -203,5 +204,84 @@ TEST(OccuNamePartsTest, NameAndItsAdditions)
         EXPECT_EQ(brace, u(c.brace)) << c.text;
         EXPECT_EQ(bracket, u(c.bracket)) << c.text;
         EXPECT_EQ(blank, u(c.blank)) << c.text;
+    }
+}
+
+// Lines told alike by SameNameHead split alike by both splitters, whatever follows their last
+// colon; lines a prefix or the marks make differ before it are never told alike.
+TEST(OccuNamePartsTest, LinesAlikeBeforeTheirLastColonSplitAlike)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool alike;
+    } cases[] = {
+        {"Болт М6 ГОСТ 7798-70:1", "Болт М6 ГОСТ 7798-70:12", true},
+        {"Болт М6:1", "Болт М6:1:2", false}, // b's last colon stands later
+        {"Болт М6:1:2", "Болт М6:1:3", true},
+        {"Болт М6:1", "Болт М8:1", false},
+        {"Вал", "Вал", true},
+        {"Вал", "Вал:1", false},
+        {"Вал:1", "Вал", false},
+        {":1", ":2", false},           // nothing before the colon
+        {"—:1", "—:2", false},         // the exclusion mark alone before it
+        {"——СБ :1", "——СБ :2", false}, // a document code alone
+        {"СБ В:1", "СБ В:2", true},
+        {"СБ Вал:1", "СБ Вал:2", true},
+        {"—Шайба [Ц]:1", "—Шайба [Ц]:7", true},
+        {"Лист (Заготовка для поз. 2) {Б}:1", "Лист (Заготовка для поз. 2) {Б}:2", true},
+        {"Гайка:1", "Гайкa:1", false},
+    };
+    for (const auto& c : cases) {
+        const QString a = u(c.a), b = u(c.b);
+        EXPECT_EQ(SameNameHead(a, b), c.alike) << c.a << " / " << c.b;
+        if (!SameNameHead(a, b)) continue;
+        QString braceA, bracketA, blankA, braceB, bracketB, blankB;
+        EXPECT_EQ(OccuNameParts(a, braceA, bracketA, blankA),
+                  OccuNameParts(b, braceB, bracketB, blankB))
+            << c.a;
+        EXPECT_EQ(braceA, braceB) << c.a;
+        EXPECT_EQ(bracketA, bracketB) << c.a;
+        EXPECT_EQ(blankA, blankB) << c.a;
+        QString colonA, colonB;
+        EXPECT_EQ(SplitNaim(a, braceA, bracketA, blankA, colonA),
+                  SplitNaim(b, braceB, bracketB, blankB, colonB))
+            << c.a;
+        EXPECT_EQ(braceA, braceB) << c.a;
+        EXPECT_EQ(bracketA, bracketB) << c.a;
+        EXPECT_EQ(blankA, blankB) << c.a;
+    }
+}
+
+// A walk's splitter gives every line the parts OccuNameParts gives it, whether the line before
+// was of the same name, of another, or only alike up to an instance tail that is all there is.
+TEST(OccuNamePartsTest, AWalksSplitterGivesEachLineItsOwnParts)
+{
+    const char* walk[] = {
+        "Болт М6 [Ц]:1",
+        "Болт М6 [Ц]:2",
+        "Болт М6 [Ц]:2:1",
+        "Болт М8 {А}:1",
+        "Болт М8 {А}:2",
+        "—:1",
+        "—:2",
+        "СБ :1",
+        "СБ :2",
+        "Вал",
+        "Вал",
+        "Вал:1",
+        "Лист (Заготовка для поз. 2) {Б}:1",
+        "Лист (Заготовка для поз. 2) {Б}:3",
+    };
+    NamePartsOfLast splitter;
+    for (const char* line : walk) {
+        QString brace = u("x"), bracket = u("x"), blank = u("x");
+        QString braceWant, bracketWant, blankWant;
+        EXPECT_EQ(splitter.split(u(line), brace, bracket, blank),
+                  OccuNameParts(u(line), braceWant, bracketWant, blankWant))
+            << line;
+        EXPECT_EQ(brace, braceWant) << line;
+        EXPECT_EQ(bracket, bracketWant) << line;
+        EXPECT_EQ(blank, blankWant) << line;
     }
 }

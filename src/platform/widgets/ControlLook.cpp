@@ -1,0 +1,264 @@
+// A control drawn at rest from a picture of its look kept for the run.
+
+#include "platform/widgets/ControlLook.h"
+
+#include "platform/widgets/Label.h"
+#include "platform/widgets/ScrollBarLook.h"
+#include "platform/widgets/TriStateCheck.h"
+
+#include <QCache>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <typeinfo>
+
+namespace wid {
+
+namespace {
+
+// What a control's drawing gave over the pixels it was drawn on.
+struct Look {
+    QImage under, drawn;
+};
+
+// The looks of the run, by the control's state and the hash of the pixels under it; a megabyte
+// holds a few hundred controls.
+QCache<QString, Look>& looks()
+{
+    static QCache<QString, Look> kept(16 * 1024); // in kilobytes
+    return kept;
+}
+
+// The colours of a palette as a key, found once for each palette.
+const QString& coloursOf(const QPalette& palette)
+{
+    static QHash<qint64, QString> byPalette;
+    const qint64 id = palette.cacheKey();
+    const auto found = byPalette.constFind(id);
+    if (found != byPalette.constEnd()) return *found;
+    if (byPalette.size() > 256) byPalette.clear();
+    return *byPalette.insert(id, PaletteColoursKey(palette));
+}
+
+// A style that draws these controls the same each time in the same state: the styles that start
+// no animations for them.
+bool steadyStyle(const QStyle* style)
+{
+    if (style->inherits("QStyleSheetStyle")) return false;
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+    const QString name = style->name();
+    return name.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
+}
+
+// A key written as numbers of four characters each and texts with their length before them: read
+// back only as a whole, never shown.
+class Key {
+public:
+    Key() { m_text.reserve(200); }
+    Key& operator<<(qint64 value)
+    {
+        const quint64 v = quint64(value);
+        for (int shift = 0; shift < 64; shift += 16)
+            m_text.append(QChar(ushort(v >> shift)));
+        return *this;
+    }
+    Key& operator<<(const QString& text)
+    {
+        *this << text.size();
+        m_text.append(text);
+        return *this;
+    }
+    Key& operator<<(const QRect& r) { return *this << r.x() << r.y() << r.width() << r.height(); }
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+void addFrame(Key& key, const QFrame* frame)
+{
+    key << frame->frameShape() << frame->frameShadow() << frame->lineWidth()
+        << frame->midLineWidth() << frame->frameRect();
+}
+
+void addButton(Key& key, const QAbstractButton* button)
+{
+    key << button->isCheckable() << button->isChecked() << button->isDown()
+        << button->icon().cacheKey() << button->iconSize().width() << button->iconSize().height()
+        << button->text();
+}
+
+// Everything the class draws the control from beside what every control shares; false for a
+// control whose look is not kept in this state.
+bool addClass(Key& key, const QWidget* w)
+{
+    const QMetaObject* meta = w->metaObject();
+    key << qint64(quintptr(meta));
+    if (meta == &QLabel::staticMetaObject || meta == &Label::staticMetaObject) {
+        const auto* label = static_cast<const QLabel*>(w);
+        if (!label->pixmap().isNull() || label->movie() || !label->picture().isNull() ||
+            label->hasSelectedText())
+            return false;
+        addFrame(key, label);
+        key << label->textFormat() << int(label->alignment()) << label->wordWrap()
+            << label->indent() << label->margin() << int(label->textInteractionFlags())
+            << label->hasScaledContents() << label->text();
+    } else if (meta == &QCheckBox::staticMetaObject || meta == &TriStateCheck::staticMetaObject) {
+        const auto* box = static_cast<const QCheckBox*>(w);
+        key << box->checkState() << box->isTristate();
+        addButton(key, box);
+    } else if (meta == &QRadioButton::staticMetaObject) {
+        addButton(key, static_cast<const QAbstractButton*>(w));
+    } else if (meta == &QPushButton::staticMetaObject) {
+        const auto* button = static_cast<const QPushButton*>(w);
+        key << button->isFlat() << button->isDefault() << button->autoDefault()
+            << (button->menu() != nullptr);
+        addButton(key, button);
+    } else if (meta == &QLineEdit::staticMetaObject) {
+        // An empty line only: the part of a longer text a line shows follows where its cursor
+        // went before.
+        const auto* line = static_cast<const QLineEdit*>(w);
+        if (!line->text().isEmpty() || !line->displayText().isEmpty() ||
+            line->isClearButtonEnabled())
+            return false;
+        const QMargins m = line->textMargins();
+        key << line->hasFrame() << int(line->alignment()) << line->isReadOnly() << line->echoMode()
+            << line->cursorPosition() << m.left() << m.top() << m.right() << m.bottom()
+            << line->placeholderText();
+    } else if (meta == &QGroupBox::staticMetaObject) {
+        const auto* group = static_cast<const QGroupBox*>(w);
+        key << group->isFlat() << group->isCheckable() << group->isChecked()
+            << int(group->alignment()) << group->title();
+    } else if (meta == &QFrame::staticMetaObject) {
+        addFrame(key, static_cast<const QFrame*>(w));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+class ControlLook : public QObject {
+public:
+    using QObject::QObject;
+
+    // What the control is drawn from, or false for a control not at rest.
+    bool keyOf(const QWidget* w, Key& key)
+    {
+        QStyle* style = w->style();
+        if (w->hasFocus() || w->underMouse() || QGuiApplication::mouseButtons() != Qt::NoButton)
+            return false;
+        if (style != m_style) {
+            m_style = style;
+            m_steady = steadyStyle(style);
+        }
+        if (!m_steady) return false;
+        const QString& colours = coloursOf(w->palette());
+        if (colours.isEmpty() || !addClass(key, w)) return false;
+        if (w->font() != m_font || m_fontKey.isEmpty()) {
+            m_font = w->font();
+            m_fontKey = m_font.key();
+        }
+        key << qint64(quintptr(style)) << style->name() << w->width() << w->height()
+            << w->contentsRect() << w->isEnabled() << w->isActiveWindow() << w->layoutDirection()
+            << w->foregroundRole() << w->backgroundRole() << w->testAttribute(Qt::WA_Hover)
+            << w->window()->testAttribute(Qt::WA_KeyboardFocusChange)
+            << style->styleHint(QStyle::SH_UnderlineShortcut, nullptr, w) << m_fontKey << colours;
+        return true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || m_drawing) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const QRect rect = w->rect();
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        // Only a drawing of the whole control gives the whole look.
+        if (rect.isEmpty() || region.rectCount() != 1 || !region.boundingRect().contains(rect))
+            return false;
+        Key key;
+        if (!keyOf(w, key)) return false;
+
+        // The pixels the control is drawn on: an image, the control's rectangle in it at one
+        // device pixel a pixel, all of it to be drawn.
+        QImage* device = nullptr;
+        QRect onDevice;
+        QImage under;
+        {
+            QPainter probe(w);
+            QPaintEngine* engine = probe.paintEngine();
+            if (!engine || engine->type() != QPaintEngine::Raster) return false;
+            QPaintDevice* target = engine->paintDevice();
+            if (!target || target->devType() != QInternal::Image) return false;
+            device = static_cast<QImage*>(target);
+            if (device->depth() != 32) return false;
+            const QTransform t = probe.deviceTransform();
+            if (t.type() > QTransform::TxTranslate || t.dx() != qRound(t.dx()) ||
+                t.dy() != qRound(t.dy()))
+                return false;
+            onDevice = rect.translated(qRound(t.dx()), qRound(t.dy()));
+            if (!device->rect().contains(onDevice)) return false;
+            const QRegion clip = engine->systemClip();
+            if (!clip.isEmpty() && !(QRegion(onDevice) - clip).isEmpty()) return false;
+            under = device->copy(onDevice);
+            key << device->format()
+                << qint64(qHashBits(under.constBits(), size_t(under.sizeInBytes())));
+            if (const Look* look = looks().object(key.text()); look && look->under == under) {
+                probe.setCompositionMode(QPainter::CompositionMode_Source);
+                probe.drawImage(0, 0, look->drawn);
+                return true;
+            }
+        }
+        // Drawn by the control itself, then kept.
+        m_drawing = true;
+        static_cast<QObject*>(w)->event(event);
+        m_drawing = false;
+        auto* look = new Look{std::move(under), device->copy(onDevice)};
+        looks().insert(key.text(), look, qMax<qsizetype>(1, 2 * look->drawn.sizeInBytes() / 1024));
+        return true;
+    }
+
+private:
+    bool m_drawing = false;
+    const QStyle* m_style = nullptr;
+    bool m_steady = false;
+    QFont m_font;
+    QString m_fontKey;
+};
+
+} // namespace
+
+bool KeepControlLook(QWidget* control)
+{
+    if (!control) return false;
+    // The control's own class, not one made from it that may draw otherwise.
+    const std::type_info& type = typeid(*control);
+    for (const std::type_info* kept :
+         {&typeid(QLabel), &typeid(Label), &typeid(QCheckBox), &typeid(TriStateCheck),
+          &typeid(QRadioButton), &typeid(QPushButton), &typeid(QLineEdit), &typeid(QGroupBox),
+          &typeid(QFrame)})
+        if (type == *kept) {
+            control->installEventFilter(new ControlLook(control));
+            return true;
+        }
+    return false;
+}
+
+qsizetype ControlLooksKept()
+{
+    return looks().size();
+}
+
+} // namespace wid

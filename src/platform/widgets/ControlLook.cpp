@@ -2,12 +2,16 @@
 
 #include "platform/widgets/ControlLook.h"
 
+#include "platform/widgets/EditCombo.h"
+#include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/ScrollBarLook.h"
 #include "platform/widgets/TriStateCheck.h"
 
+#include <QApplication>
 #include <QCache>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -22,19 +26,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <cstring>
 #include <typeinfo>
 
 namespace wid {
 
 namespace {
 
-// What a control's drawing gave over the pixels it was drawn on.
+// What a control's drawing gave over the pixels it was drawn on, and whether it is the drawing of
+// every time the control is in this state over them.
 struct Look {
     QImage under, drawn;
+    bool steady = true;
 };
 
-// The looks of the run, by the control's state and the hash of the pixels under it; a megabyte
-// holds a few hundred controls.
+// The looks of the run, by the control's state, each with the pixels it was drawn over; a
+// megabyte holds a few hundred controls.
 QCache<QString, Look>& looks()
 {
     static QCache<QString, Look> kept(16 * 1024); // in kilobytes
@@ -128,16 +135,22 @@ bool addClass(Key& key, const QWidget* w)
             << (button->menu() != nullptr);
         addButton(key, button);
     } else if (meta == &QLineEdit::staticMetaObject) {
-        // An empty line only: the part of a longer text a line shows follows where its cursor
-        // went before.
         const auto* line = static_cast<const QLineEdit*>(w);
-        if (!line->text().isEmpty() || !line->displayText().isEmpty() ||
-            line->isClearButtonEnabled())
-            return false;
+        if (line->hasSelectedText() || line->isClearButtonEnabled()) return false;
         const QMargins m = line->textMargins();
         key << line->hasFrame() << int(line->alignment()) << line->isReadOnly() << line->echoMode()
             << line->cursorPosition() << m.left() << m.top() << m.right() << m.bottom()
-            << line->placeholderText();
+            << line->placeholderText() << line->displayText();
+    } else if (meta == &QComboBox::staticMetaObject || meta == &EditCombo::staticMetaObject ||
+               meta == &ImageCombo::staticMetaObject) {
+        const auto* combo = static_cast<const QComboBox*>(w);
+        const QLineEdit* edit = combo->lineEdit();
+        if (edit && edit->hasFocus()) return false;
+        key << combo->isEditable() << combo->hasFrame() << combo->iconSize().width()
+            << combo->iconSize().height() << combo->currentIndex()
+            << combo->itemIcon(combo->currentIndex()).cacheKey()
+            << (edit ? int(edit->alignment()) : 0) << combo->currentText()
+            << combo->placeholderText();
     } else if (meta == &QGroupBox::staticMetaObject) {
         const auto* group = static_cast<const QGroupBox*>(w);
         key << group->isFlat() << group->isCheckable() << group->isChecked()
@@ -150,6 +163,36 @@ bool addClass(Key& key, const QWidget* w)
     return true;
 }
 
+// Whether the control is drawn the same each time in the same state over the same pixels: a line
+// whose text does not fit shows the part its cursor last went to, so only a line whose text
+// fits with room to spare (the line's own margins, the font's overhang and the cursor) is.
+bool steadyDrawing(const QWidget* w)
+{
+    const auto* line = qobject_cast<const QLineEdit*>(w);
+    if (!line || line->displayText().isEmpty()) return true;
+    const int frame = line->hasFrame()
+                          ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line)
+                          : 0;
+    const QMargins m = line->textMargins();
+    const QFontMetrics metrics = line->fontMetrics();
+    const int room = line->contentsRect().width() - 2 * frame - m.left() - m.right() - 8 -
+                     2 * metrics.maxWidth() / 4;
+    return metrics.horizontalAdvance(line->displayText()) < room;
+}
+
+// Whether the pixels of a part of an image are those of a picture of the same format.
+bool sameAs(const QImage& picture, const QImage& image, const QRect& part)
+{
+    if (picture.size() != part.size() || picture.format() != image.format()) return false;
+    const size_t row = size_t(part.width()) * size_t(image.depth() / 8);
+    const size_t left = size_t(part.x()) * size_t(image.depth() / 8);
+    for (int y = 0; y < part.height(); ++y)
+        if (std::memcmp(picture.constScanLine(y), image.constScanLine(part.y() + y) + left, row) !=
+            0)
+            return false;
+    return true;
+}
+
 class ControlLook : public QObject {
 public:
     using QObject::QObject;
@@ -158,7 +201,9 @@ public:
     bool keyOf(const QWidget* w, Key& key)
     {
         QStyle* style = w->style();
-        if (w->hasFocus() || w->underMouse() || QGuiApplication::mouseButtons() != Qt::NoButton)
+        // A popup open may be the control's own list, shown as pressed.
+        if (w->hasFocus() || w->underMouse() || QGuiApplication::mouseButtons() != Qt::NoButton ||
+            QApplication::activePopupWidget())
             return false;
         if (style != m_style) {
             m_style = style;
@@ -167,15 +212,18 @@ public:
         if (!m_steady) return false;
         const QString& colours = coloursOf(w->palette());
         if (colours.isEmpty() || !addClass(key, w)) return false;
-        if (w->font() != m_font || m_fontKey.isEmpty()) {
-            m_font = w->font();
-            m_fontKey = m_font.key();
+        // The key of the font the last control was drawn in: most are in the window's font.
+        static QFont font;
+        static QString fontKey;
+        if (w->font() != font || fontKey.isEmpty()) {
+            font = w->font();
+            fontKey = font.key();
         }
         key << qint64(quintptr(style)) << style->name() << w->width() << w->height()
             << w->contentsRect() << w->isEnabled() << w->isActiveWindow() << w->layoutDirection()
             << w->foregroundRole() << w->backgroundRole() << w->testAttribute(Qt::WA_Hover)
             << w->window()->testAttribute(Qt::WA_KeyboardFocusChange)
-            << style->styleHint(QStyle::SH_UnderlineShortcut, nullptr, w) << m_fontKey << colours;
+            << style->styleHint(QStyle::SH_UnderlineShortcut, nullptr, w) << fontKey << colours;
         return true;
     }
 
@@ -212,20 +260,21 @@ public:
             if (!device->rect().contains(onDevice)) return false;
             const QRegion clip = engine->systemClip();
             if (!clip.isEmpty() && !(QRegion(onDevice) - clip).isEmpty()) return false;
-            under = device->copy(onDevice);
-            key << device->format()
-                << qint64(qHashBits(under.constBits(), size_t(under.sizeInBytes())));
-            if (const Look* look = looks().object(key.text()); look && look->under == under) {
+            key << device->format();
+            const Look* look = looks().object(key.text());
+            if (look && !look->steady) return false;
+            if (look && sameAs(look->under, *device, onDevice)) {
                 probe.setCompositionMode(QPainter::CompositionMode_Source);
                 probe.drawImage(0, 0, look->drawn);
                 return true;
             }
+            under = device->copy(onDevice);
         }
         // Drawn by the control itself, then kept.
         m_drawing = true;
         static_cast<QObject*>(w)->event(event);
         m_drawing = false;
-        auto* look = new Look{std::move(under), device->copy(onDevice)};
+        auto* look = new Look{std::move(under), device->copy(onDevice), steadyDrawing(w)};
         looks().insert(key.text(), look, qMax<qsizetype>(1, 2 * look->drawn.sizeInBytes() / 1024));
         return true;
     }
@@ -234,8 +283,6 @@ private:
     bool m_drawing = false;
     const QStyle* m_style = nullptr;
     bool m_steady = false;
-    QFont m_font;
-    QString m_fontKey;
 };
 
 } // namespace
@@ -248,7 +295,7 @@ bool KeepControlLook(QWidget* control)
     for (const std::type_info* kept :
          {&typeid(QLabel), &typeid(Label), &typeid(QCheckBox), &typeid(TriStateCheck),
           &typeid(QRadioButton), &typeid(QPushButton), &typeid(QLineEdit), &typeid(QGroupBox),
-          &typeid(QFrame)})
+          &typeid(QFrame), &typeid(QComboBox), &typeid(EditCombo), &typeid(ImageCombo)})
         if (type == *kept) {
             control->installEventFilter(new ControlLook(control));
             return true;

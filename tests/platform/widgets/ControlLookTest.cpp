@@ -2,10 +2,12 @@
 // state and over every ground, each change drawn anew, the same state served from the store.
 
 #include "platform/widgets/ControlLook.h"
+#include "platform/widgets/EditCombo.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/TriStateCheck.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -32,15 +34,19 @@ struct Panel {
     QLineEdit* line = new QLineEdit(&ground);
     QGroupBox* group = new QGroupBox(QStringLiteral("Применить:"), &ground);
     QFrame* frame = new QFrame(&ground);
+    QComboBox* list = new QComboBox(&ground);
+    wid::EditCombo* edit = new wid::EditCombo(&ground);
 
     explicit Panel(bool kept)
     {
-        ground.resize(260, 330);
+        ground.resize(260, 400);
         ground.setAutoFillBackground(true);
         cell->setBorder(true);
         cell->setOpaque(true);
         cell->setBackColor(0xC0FFC0);
         frame->setFrameShape(QFrame::Box);
+        list->addItems({QStringLiteral("Для печати"), QStringLiteral("Для архива")});
+        edit->addItems({QStringLiteral("Вариант А"), QStringLiteral("Вариант Б")});
         int top = 4;
         for (QWidget* w : controls()) {
             w->setGeometry(4, top, 240, 30);
@@ -50,7 +56,7 @@ struct Panel {
     }
     std::vector<QWidget*> controls() const
     {
-        return {label, cell, check, three, option, button, line, group, frame};
+        return {label, cell, check, three, option, button, line, group, frame, list, edit};
     }
 };
 
@@ -90,7 +96,25 @@ TEST(ControlLook, AKeptLookIsTheControlsOwnDrawingInEveryStateAndAfterEachChange
         {"placeholder", [](Panel& p) { p.line->setPlaceholderText(QStringLiteral("Поиск")); }},
         {"a text in the line",
          [](Panel& p) { p.line->setText(QStringLiteral("АБВГ.715100.001")); }},
+        {"a text longer than the line, the cursor at its end",
+         [](Panel& p) {
+             p.line->setText(QStringLiteral("АБВГ.715000.000 Привод ленточного конвейера"));
+         }},
+        {"the cursor at its start", [](Panel& p) { p.line->setCursorPosition(0); }},
+        {"another text, the cursor left at its end",
+         [](Panel& p) { p.line->setText(QStringLiteral("АБВГ.715000.000 Привод цепной")); }},
         {"the line emptied", [](Panel& p) { p.line->clear(); }},
+        {"other entries chosen",
+         [](Panel& p) {
+             p.list->setCurrentIndex(1);
+             p.edit->setCurrentIndex(1);
+         }},
+        {"no entry chosen",
+         [](Panel& p) {
+             p.list->setPlaceholderText(QStringLiteral("Вид"));
+             p.list->setCurrentIndex(-1);
+             p.edit->setEditText(QStringLiteral("Вариант В"));
+         }},
         {"disabled",
          [](Panel& p) {
              for (QWidget* w : p.controls())
@@ -203,4 +227,39 @@ TEST(ControlLook, OnlyTheKeptClassesAreKept)
     EXPECT_FALSE(wid::KeepControlLook(&own));
     EXPECT_FALSE(wid::KeepControlLook(&plain));
     EXPECT_FALSE(wid::KeepControlLook(nullptr));
+}
+
+TEST(ControlLook, ALineWhoseTextDoesNotFitShowsThePartItsCursorWentTo)
+{
+    // Two lines with the same text and the cursor in the middle show other parts of it: one came
+    // from the end, the other from the start. Neither is served the other's look.
+    struct Line {
+        QLineEdit own, kept;
+        Line()
+        {
+            for (QLineEdit* l : {&own, &kept}) {
+                l->resize(120, 24);
+                l->setText(QStringLiteral("АБВГ.715000.000 Привод ленточный"));
+            }
+            wid::KeepControlLook(&kept);
+        }
+        void to(int position)
+        {
+            own.setCursorPosition(position);
+            kept.setCursorPosition(position);
+        }
+        QImage drawn()
+        {
+            const QImage a = own.grab().toImage();
+            EXPECT_TRUE(a == kept.grab().toImage());
+            return a;
+        }
+    } fromEnd, fromStart;
+    fromEnd.drawn();
+    fromStart.to(0);
+    fromStart.drawn();
+    const int middle = int(fromEnd.own.text().size() / 2);
+    fromEnd.to(middle);
+    fromStart.to(middle);
+    EXPECT_FALSE(fromEnd.drawn() == fromStart.drawn()); // the case the test stands on
 }

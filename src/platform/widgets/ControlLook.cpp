@@ -33,8 +33,8 @@ namespace wid {
 
 namespace {
 
-// What a control's drawing gave over the pixels it was drawn on, and whether it is the drawing of
-// every time the control is in this state over them.
+// What a control's drawing gave over the pixels it was drawn on, and whether a copy of it leaves
+// the control as its drawing does.
 struct Look {
     QImage under, drawn;
     bool steady = true;
@@ -108,6 +108,15 @@ void addButton(Key& key, const QAbstractButton* button)
         << button->text();
 }
 
+// Where a line's cursor lies across it, for a control that is a line: it tells how far the
+// line's text is scrolled, which its drawing moves on from where the last drawing left it. (The
+// height its text is drawn at is found anew by each drawing.)
+int lineScroll(const QWidget* w)
+{
+    const auto* line = qobject_cast<const QLineEdit*>(w);
+    return line ? line->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() : 0;
+}
+
 // Everything the class draws the control from beside what every control shares; false for a
 // control whose look is not kept in this state.
 bool addClass(Key& key, const QWidget* w)
@@ -140,7 +149,7 @@ bool addClass(Key& key, const QWidget* w)
         const QMargins m = line->textMargins();
         key << line->hasFrame() << int(line->alignment()) << line->isReadOnly() << line->echoMode()
             << line->cursorPosition() << m.left() << m.top() << m.right() << m.bottom()
-            << line->placeholderText() << line->displayText();
+            << line->placeholderText() << line->displayText() << lineScroll(line);
     } else if (meta == &QComboBox::staticMetaObject || meta == &EditCombo::staticMetaObject ||
                meta == &ImageCombo::staticMetaObject) {
         const auto* combo = static_cast<const QComboBox*>(w);
@@ -161,23 +170,6 @@ bool addClass(Key& key, const QWidget* w)
         return false;
     }
     return true;
-}
-
-// Whether the control is drawn the same each time in the same state over the same pixels: a line
-// whose text does not fit shows the part its cursor last went to, so only a line whose text
-// fits with room to spare (the line's own margins, the font's overhang and the cursor) is.
-bool steadyDrawing(const QWidget* w)
-{
-    const auto* line = qobject_cast<const QLineEdit*>(w);
-    if (!line || line->displayText().isEmpty()) return true;
-    const int frame = line->hasFrame()
-                          ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line)
-                          : 0;
-    const QMargins m = line->textMargins();
-    const QFontMetrics metrics = line->fontMetrics();
-    const int room = line->contentsRect().width() - 2 * frame - m.left() - m.right() - 8 -
-                     2 * metrics.maxWidth() / 4;
-    return metrics.horizontalAdvance(line->displayText()) < room;
 }
 
 // Whether the pixels of a part of an image are those of a picture of the same format.
@@ -271,10 +263,13 @@ public:
             under = device->copy(onDevice);
         }
         // Drawn by the control itself, then kept.
+        // A drawing that scrolls a line's text leaves it elsewhere than a copy would: such a
+        // look is not served.
+        const int scroll = lineScroll(w);
         m_drawing = true;
         static_cast<QObject*>(w)->event(event);
         m_drawing = false;
-        auto* look = new Look{std::move(under), device->copy(onDevice), steadyDrawing(w)};
+        auto* look = new Look{std::move(under), device->copy(onDevice), lineScroll(w) == scroll};
         looks().insert(key.text(), look, qMax<qsizetype>(1, 2 * look->drawn.sizeInBytes() / 1024));
         return true;
     }

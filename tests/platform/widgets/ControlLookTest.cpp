@@ -262,4 +262,38 @@ TEST(ControlLook, ALineWhoseTextDoesNotFitShowsThePartItsCursorWentTo)
     fromEnd.to(middle);
     fromStart.to(middle);
     EXPECT_FALSE(fromEnd.drawn() == fromStart.drawn()); // the case the test stands on
+    // Taken back to the start, both show the start, kept or not, right aligned or not.
+    fromEnd.to(0);
+    fromStart.to(0);
+    EXPECT_TRUE(fromEnd.drawn() == fromStart.drawn());
+    for (Line* l : {&fromEnd, &fromStart}) {
+        l->own.setAlignment(Qt::AlignRight);
+        l->kept.setAlignment(Qt::AlignRight);
+        l->to(l == &fromEnd ? int(l->own.text().size()) : 3);
+        l->drawn();
+        l->to(0);
+    }
+    EXPECT_TRUE(fromEnd.drawn() == fromStart.drawn());
+}
+
+TEST(ControlLook, ALineServedFromTheStoreGoesOnAsItsOwnDrawingWould)
+{
+    // A line's drawing moves its text's scroll on from where the last left it. A line emptied
+    // after a long text is not served the look of a line that was always empty: its next long
+    // text shows the part its own drawing would.
+    const QString longer = QStringLiteral("АБВГ.715000.000 Привод ленточного конвейера");
+    const QString shorter = QStringLiteral("АБВГ.715000.000 Привод цепной");
+    QLineEdit fresh, own, kept;
+    for (QLineEdit* l : {&fresh, &own, &kept})
+        l->resize(120, 24);
+    wid::KeepControlLook(&fresh);
+    wid::KeepControlLook(&kept);
+    fresh.grab();
+    fresh.grab();
+    for (const QString& text : {longer, QString(), shorter, QString(), longer}) {
+        own.setText(text);
+        kept.setText(text);
+        EXPECT_TRUE(own.grab().toImage() == kept.grab().toImage()) << text.size();
+        EXPECT_TRUE(own.grab().toImage() == kept.grab().toImage()) << text.size() << ", again";
+    }
 }

@@ -22,6 +22,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -221,7 +222,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Paint || m_drawing) return false;
+        if (event->type() != QEvent::Paint || watched == m_drawing) return false;
         auto* w = static_cast<QWidget*>(watched);
         const QRect rect = w->rect();
         const QRegion& region = static_cast<QPaintEvent*>(event)->region();
@@ -266,17 +267,18 @@ public:
         // A drawing that scrolls a line's text leaves it elsewhere than a copy would: such a
         // look is not served.
         const int scroll = lineScroll(w);
-        m_drawing = true;
+        QObject* const outer = m_drawing;
+        m_drawing = w;
         static_cast<QObject*>(w)->event(event);
-        m_drawing = false;
+        m_drawing = outer;
         auto* look = new Look{std::move(under), device->copy(onDevice), lineScroll(w) == scroll};
         looks().insert(key.text(), look, qMax<qsizetype>(1, 2 * look->drawn.sizeInBytes() / 1024));
         return true;
     }
 
 private:
-    bool m_drawing = false;
-    const QStyle* m_style = nullptr;
+    QObject* m_drawing = nullptr; // the control drawing itself
+    QPointer<const QStyle> m_style;
     bool m_steady = false;
 };
 
@@ -292,7 +294,10 @@ bool KeepControlLook(QWidget* control)
           &typeid(QRadioButton), &typeid(QPushButton), &typeid(QLineEdit), &typeid(QGroupBox),
           &typeid(QFrame), &typeid(QComboBox), &typeid(EditCombo), &typeid(ImageCombo)})
         if (type == *kept) {
-            control->installEventFilter(new ControlLook(control));
+            // One filter serves every control of the run.
+            static QPointer<ControlLook> filter;
+            if (!filter) filter = new ControlLook(qApp);
+            control->installEventFilter(filter);
             return true;
         }
     return false;

@@ -6,6 +6,7 @@
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/ScrollBarLook.h"
+#include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TriStateCheck.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabBar>
 #include <cstring>
 #include <typeinfo>
 
@@ -161,6 +163,21 @@ bool addClass(Key& key, const QWidget* w)
             << combo->itemIcon(combo->currentIndex()).cacheKey()
             << (edit ? int(edit->alignment()) : 0) << combo->currentText()
             << combo->placeholderText();
+    } else if (meta == &QTabBar::staticMetaObject || meta == &TabStrip::staticMetaObject) {
+        // Tabs that all fit, none moved or closed by the user: no scroll buttons, no animation.
+        const auto* tabs = static_cast<const QTabBar*>(w);
+        const int count = tabs->count();
+        if (tabs->isMovable() || tabs->tabsClosable() ||
+            (count > 0 &&
+             (tabs->tabRect(0).left() < 0 || tabs->tabRect(count - 1).right() >= tabs->width())))
+            return false;
+        key << tabs->shape() << tabs->elideMode() << tabs->drawBase() << tabs->documentMode()
+            << tabs->expanding() << tabs->iconSize().width() << tabs->iconSize().height()
+            << tabs->currentIndex() << count;
+        for (int i = 0; i < count; ++i)
+            key << tabs->tabRect(i) << tabs->isTabEnabled(i) << tabs->isTabVisible(i)
+                << tabs->tabTextColor(i).rgba() << tabs->tabTextColor(i).isValid()
+                << tabs->tabIcon(i).cacheKey() << tabs->tabText(i);
     } else if (meta == &QGroupBox::staticMetaObject) {
         const auto* group = static_cast<const QGroupBox*>(w);
         key << group->isFlat() << group->isCheckable() << group->isChecked()
@@ -292,7 +309,8 @@ bool KeepControlLook(QWidget* control)
     for (const std::type_info* kept :
          {&typeid(QLabel), &typeid(Label), &typeid(QCheckBox), &typeid(TriStateCheck),
           &typeid(QRadioButton), &typeid(QPushButton), &typeid(QLineEdit), &typeid(QGroupBox),
-          &typeid(QFrame), &typeid(QComboBox), &typeid(EditCombo), &typeid(ImageCombo)})
+          &typeid(QFrame), &typeid(QComboBox), &typeid(EditCombo), &typeid(ImageCombo),
+          &typeid(QTabBar), &typeid(TabStrip)})
         if (type == *kept) {
             // One filter serves every control of the run.
             static QPointer<ControlLook> filter;

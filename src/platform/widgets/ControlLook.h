@@ -13,10 +13,11 @@ namespace wid {
 // focus) by a style that runs no animations of its own, copies the pixels its own drawing gave the
 // first time it was drawn in that state over the same pixels: its class, size, palette, font,
 // style, caption and every value its class draws. Kept for labels, push buttons, check boxes,
-// option buttons, line edits (not a drawing that scrolls the text), combo boxes, frames and group
-// frames of exactly those classes (a class of their own may draw otherwise); any other control is
-// left as it is and false is returned. The pixels under the control are part of the key, so a look
-// blended over its window's ground is the same as drawn there.
+// option buttons, line edits (not a drawing that scrolls the text), combo boxes, tab strips whose
+// tabs all fit, frames and group frames of exactly those classes (a class of their own may draw
+// otherwise); any other control is left as it is and false is returned. The pixels under the
+// control are part of the key, so a look blended over its window's ground is the same as drawn
+// there.
 bool KeepControlLook(QWidget* control);
 
 // How many looks the run keeps (for tests).

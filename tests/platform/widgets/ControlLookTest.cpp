@@ -4,6 +4,7 @@
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/EditCombo.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TriStateCheck.h"
 
 #include <QCheckBox>
@@ -36,10 +37,11 @@ struct Panel {
     QFrame* frame = new QFrame(&ground);
     QComboBox* list = new QComboBox(&ground);
     wid::EditCombo* edit = new wid::EditCombo(&ground);
+    wid::TabStrip* tabs = new wid::TabStrip(&ground);
 
     explicit Panel(bool kept)
     {
-        ground.resize(260, 400);
+        ground.resize(260, 440);
         ground.setAutoFillBackground(true);
         cell->setBorder(true);
         cell->setOpaque(true);
@@ -47,6 +49,8 @@ struct Panel {
         frame->setFrameShape(QFrame::Box);
         list->addItems({QStringLiteral("Для печати"), QStringLiteral("Для архива")});
         edit->addItems({QStringLiteral("Вариант А"), QStringLiteral("Вариант Б")});
+        tabs->addTabItem(QStringLiteral("А"));
+        tabs->addTabItem(QStringLiteral("Б"));
         int top = 4;
         for (QWidget* w : controls()) {
             w->setGeometry(4, top, 240, 30);
@@ -56,7 +60,7 @@ struct Panel {
     }
     std::vector<QWidget*> controls() const
     {
-        return {label, cell, check, three, option, button, line, group, frame, list, edit};
+        return {label, cell, check, three, option, button, line, group, frame, list, edit, tabs};
     }
 };
 
@@ -108,6 +112,19 @@ TEST(ControlLook, AKeptLookIsTheControlsOwnDrawingInEveryStateAndAfterEachChange
          [](Panel& p) {
              p.list->setCurrentIndex(1);
              p.edit->setCurrentIndex(1);
+         }},
+        {"another tab", [](Panel& p) { p.tabs->selectTab(2); }},
+        {"more tabs than room",
+         [](Panel& p) {
+             for (int i = 0; i < 12; ++i)
+                 p.tabs->addTabItem(QStringLiteral("Исполнение %1").arg(i));
+             p.tabs->selectTab(9);
+         }},
+        {"two tabs again",
+         [](Panel& p) {
+             while (p.tabs->tabItemCount() > 2)
+                 p.tabs->removeTabItem(p.tabs->tabItemCount());
+             p.tabs->setCaption(1, QStringLiteral("Вариант А"));
          }},
         {"no entry chosen",
          [](Panel& p) {

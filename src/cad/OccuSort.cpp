@@ -221,23 +221,15 @@ QString OccuNamePart(const clsOccu& occu)
     if (slot.line.isSharedWith(line) && slot.line.constData() == line.constData() &&
         slot.line.size() == line.size())
         return slot.part;
-    // A line met for the first time: the walks ask in an order where the records of one name
-    // mostly follow each other, their lines differing in the instance tail alone, and such a
-    // line takes the part of the line looked up last.
-    thread_local QString lastLine, lastPart;
-    if (lastLine.isNull() || !SameNameHead(lastLine, line)) {
-        auto at = known.constFind(line);
-        if (at == known.cend()) {
-            if (known.size() >= 16384) known.clear();
-            QString brace, bracket, blank, colon;
-            at = known.insert(line, SplitNaim(line, brace, bracket, blank, colon));
-        }
-        lastPart = *at;
+    auto at = known.constFind(line);
+    if (at == known.cend()) {
+        if (known.size() >= 16384) known.clear();
+        QString brace, bracket, blank, colon;
+        at = known.insert(line, SplitNaim(line, brace, bracket, blank, colon));
     }
-    lastLine = line;
     slot.line = line;
-    slot.part = lastPart;
-    return lastPart;
+    slot.part = *at;
+    return *at;
 }
 
 void OccuGroupByName(OccuRecords& records)

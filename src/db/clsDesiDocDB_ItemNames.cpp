@@ -65,8 +65,9 @@ struct clsDesiDocDB::DocumsFound {
 
 namespace {
 
-// The answers kept at most: a session reads many products, each with its few hundred names.
-constexpr qsizetype kMostKept = 20000;
+// The answers kept at most: a session reads many products, each with its few hundred names,
+// and the largest product's names fit whole, for every stage of a build asks for each of them.
+constexpr qsizetype kMostKept = 400000;
 
 } // namespace
 

@@ -51,21 +51,6 @@ inline bool SameText(QStringView a, QStringView b)
     return a.size() == b.size() && (a.utf16() == b.utf16() || a == b);
 }
 
-// Whether two lines give the same name and additions when split (by SplitNaim or
-// OccuNameParts): the same characters up to a last colon that both have at the same place,
-// with more than a document code and the exclusion marks before it (what follows the colon, the
-// instance tail, never reaches the name), or the same whole line when a has no colon.
-inline bool SameNameHead(QStringView a, QStringView b)
-{
-    const qsizetype colon = a.lastIndexOf(u':');
-    if (colon < 0) return SameText(a, b);
-    if (b.size() <= colon || b.at(colon) != u':' || b.mid(colon + 1).contains(u':')) return false;
-    qsizetype lead = 0;
-    while (lead < colon && a.at(lead) == u'\u2014')
-        ++lead;
-    return colon > lead + 3 && SameText(a.left(colon), b.left(colon));
-}
-
 // The name part of a record: the main part of its LineNew without prefixes, notes and the
 // blank-workpiece part.
 QString OccuNamePart(const clsOccu& occu);

@@ -95,6 +95,17 @@ QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QS
     return text + blankPart;
 }
 
+bool SameNameHead(QStringView a, QStringView b)
+{
+    const qsizetype colon = a.lastIndexOf(u':');
+    if (colon < 0) return SameText(a, b);
+    if (b.size() <= colon || b.at(colon) != u':' || b.mid(colon + 1).contains(u':')) return false;
+    qsizetype lead = 0;
+    while (lead < colon && a.at(lead) == u'\u2014')
+        ++lead;
+    return colon > lead + 3 && SameText(a.left(colon), b.left(colon));
+}
+
 QString NamePartsOfLast::split(const QString& text, QString& bracePart, QString& bracketPart,
                                QString& blankPart)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace velto {
 
@@ -11,6 +12,12 @@ namespace velto {
 // bracePart, without its braces. The three outputs are emptied first. The result is the clean
 // name followed directly by the blank part; empty for a text that is only an instance tail.
 QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QString& blankPart);
+
+// Whether two lines give the same name and additions when split (by SplitNaim or
+// OccuNameParts): the same characters up to a last colon that both have at the same place,
+// with more than a document code and the exclusion marks before it (what follows the colon, the
+// instance tail, never reaches the name), or the same whole line when a has no colon.
+bool SameNameHead(QStringView a, QStringView b);
 
 // OccuNameParts over the lines of a walk, where the lines of one name mostly follow each other:
 // a line that differs from the one split last in its instance tail alone (SameNameHead) takes

@@ -101,6 +101,17 @@ struct EditorWorld : SpecWorld {
         ADD_FAILURE() << "no row " << name;
         return nullptr;
     }
+    // The demo's sealant: a material of the catalogue read from a leader note, 0,1 kg.
+    clsOccu& addSealant()
+    {
+        clsOccu& o =
+            add("Герметик УТ-32 ГОСТ 13489-79: X = 80 мм  Y = 240 мм", "6", "{Leader Note} 1");
+        o.ThisLeaderNote = true;
+        o.FullFileName.clear();
+        o.Pieces.clear();
+        o.Mass(u("0,1 кг"));
+        return o;
+    }
     QString nameBox() const { return window->txtNaim->toPlainText(); }
     void setNameBox(const char* text) { window->txtNaim->setPlainText(u(text)); }
     QString rec() const { return window->sbOccu->panel(u("rec"))->text(); }
@@ -579,12 +590,7 @@ TEST(SpecWindowEditor, ARenamedMaterialKeepsItsSectionAndItsQuantity)
 {
     EditorWorld w(1, true);
     frmSpec& f = *w.window;
-    clsOccu& sealant =
-        w.add("Герметик УТ-32 ГОСТ 13489-79: X = 80 мм  Y = 240 мм", "6", "{Leader Note} 1");
-    sealant.ThisLeaderNote = true;
-    sealant.FullFileName.clear();
-    sealant.Pieces.clear();
-    sealant.Mass(u("0,1 кг"));
+    clsOccu& sealant = w.addSealant();
     w.add("Болт М12х60.58 ГОСТ 7798-70:1", "4", "Болт М12х60.58 ГОСТ 7798-70.ipt");
     w.fill();
     ASSERT_EQ(shownLine(f, "", "Герметик").quantity, u("0,10"));
@@ -618,12 +624,7 @@ TEST(SpecWindowEditor, AMaterialRenamedIntoTheOtherItemsKeepsItsQuantityAndIsTol
 {
     EditorWorld w(1, true);
     frmSpec& f = *w.window;
-    clsOccu& sealant =
-        w.add("Герметик УТ-32 ГОСТ 13489-79: X = 80 мм  Y = 240 мм", "6", "{Leader Note} 1");
-    sealant.ThisLeaderNote = true;
-    sealant.FullFileName.clear();
-    sealant.Pieces.clear();
-    sealant.Mass(u("0,1 кг"));
+    clsOccu& sealant = w.addSealant();
     w.fill();
     ASSERT_TRUE(w.click("Герметик УТ-32 ГОСТ 13489-79: X = 80 мм  Y = 240 мм"));
     f.lvOccu->selectedItem()->setChecked(true);

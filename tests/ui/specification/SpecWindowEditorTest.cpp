@@ -638,6 +638,21 @@ TEST(SpecWindowEditor, AMaterialRenamedIntoTheOtherItemsKeepsItsQuantityAndIsTol
     EXPECT_EQ(f.sbOccu->panel(u("state"))->text(),
               u("Запись перенесена в раздел «Прочие изделия»"));
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    f.RecordProcessing();
+    EXPECT_EQ(sealant.Sect(), u("5"));
+
+    // Renamed again to a name no catalogue holds, it stays an other item, and the catalogue
+    // learns the name so that the next load finds it there.
+    w.click("Манометр МП2-У ТУ 25-02.180335-84: X = 80 мм  Y = 240 мм");
+    w.setNameBox("Манометр МП2-У исп. 2 ТУ 25-02.180335-84");
+    f.cmdApply_Click(0);
+    EXPECT_EQ(sealant.Sect(), u("5"));
+    EXPECT_EQ(
+        w.db->RecordsCount(u("PRCHS"), u("PRCH"), u("Манометр МП2-У исп. 2 ТУ 25-02.180335-84")),
+        1);
+    EXPECT_EQ(shownLine(f, "", "Манометр").quantity, u("0,10"));
+    f.RecordProcessing();
+    EXPECT_EQ(sealant.Sect(), u("5"));
 }
 
 // F6 on a part both executions hold changed the list but not the specification, whose common

@@ -4,6 +4,7 @@
 #include "specification/SpecNames.h"
 #include "specification/SpecTables.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -83,6 +84,16 @@ struct SpecRowsBuild {
     int rawMaterialColumn = -1;
     int rawMaterialLine = 0;
     QString rawMaterialUnit;
+    // A standard or other item with no count of pieces but a quantity in units (a leader
+    // note's "0,1 кг", a virtual component's "2 м") is counted as a material is: the record's
+    // quantity as read and its unit (empty for an item counted in pieces); and for the line
+    // written last, whether it is counted so, its unit as read and its sum in each execution's
+    // quantity column, for a like record to add to.
+    float unitsQuantity = 0;
+    QString unitsUnit;
+    bool lineInUnits = false;
+    QString lineUnitsUnit;
+    QHash<int, float> lineUnitsSums;
     // Name parts and the places a group look-ahead stops at, kept per record so that a run of
     // like items is scanned once.
     std::shared_ptr<struct SpecItemsLookAhead> lookAhead;

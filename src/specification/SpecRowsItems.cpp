@@ -145,6 +145,69 @@ QString NotANumber(const QString& cell, const QString& quantity)
     return quantity;
 }
 
+QString FormattedMaterial(const SpecRowsBuild& b, float quantity, QString& unit)
+{
+    return clsFunc().FormatedMaterialQuantity(quantity, unit, b.settings.LenOnlyMetr);
+}
+
+// A standard or other item without a count of pieces (and not from a kit or composition) keeps
+// the quantity it has in units, read as a material's.
+void TakeQuantityInUnits(SpecRowsBuild& b, const QString& naim)
+{
+    b.unitsQuantity = 0;
+    b.unitsUnit.clear();
+    if (!b.quantity.isEmpty() || b.fromKitOrComposition(naim)) return;
+    QString unit;
+    const float quantity = MaterialQuantity(b.record(), unit);
+    if (quantity == 0 || unit.isEmpty()) return;
+    b.unitsQuantity = quantity;
+    b.unitsUnit = unit;
+}
+
+// The cell of the record's execution on a line counted in units: its sum formatted, the unit
+// in the note column of the line start.
+void WriteUnitsCell(SpecRowsBuild& b)
+{
+    QString unit = b.lineUnitsUnit;
+    b.table.set(b.lineStart, b.execColumn,
+                FormattedMaterial(b, b.lineUnitsSums.value(b.execColumn), unit));
+    b.table.set(b.lineStart, SpecColNote, unit);
+}
+
+// The quantity of a new line of a standard or other item: "0" for an item from a kit or
+// composition, the quantity in units of a record counted so, else the count given.
+void WriteItemQuantity(SpecRowsBuild& b, const QString& naim, const QString& quantity)
+{
+    b.lineInUnits = !b.unitsUnit.isEmpty();
+    b.lineUnitsSums.clear();
+    if (b.lineInUnits) {
+        b.lineUnitsUnit = b.unitsUnit;
+        b.lineUnitsSums.insert(b.execColumn, b.unitsQuantity);
+        WriteUnitsCell(b);
+        return;
+    }
+    b.table.set(b.lineStart, b.execColumn,
+                b.fromKitOrComposition(naim) ? QStringLiteral("0") : quantity);
+}
+
+// A record counted in units joins a line of its name counted in the same unit; counted in
+// pieces or in another unit, it does not join one counted in units, nor does a record counted
+// in units join one counted in pieces. False when it does not join.
+bool JoinInUnits(SpecRowsBuild& b)
+{
+    if (!b.lineInUnits || b.unitsUnit != b.lineUnitsUnit) return false;
+    b.lineUnitsSums[b.execColumn] += b.unitsQuantity;
+    WriteUnitsCell(b);
+    JoinDesignators(b);
+    return true;
+}
+
+// Whether the record or the line before is counted in units, so that JoinInUnits decides.
+bool CountedInUnits(const SpecRowsBuild& b)
+{
+    return b.lineInUnits || !b.unitsUnit.isEmpty();
+}
+
 // A line of its own, outside any group.
 void PlainLine(SpecRowsBuild& b, const QString& oboz, const QString& naim, const QString& note,
                const QString& quantity, int step, int emptyRows, bool keep, bool newItem)
@@ -153,16 +216,10 @@ void PlainLine(SpecRowsBuild& b, const QString& oboz, const QString& naim, const
     b.lineStart = b.row;
     if (newItem) NewItemNumber(b, naim, step, keep);
     WriteItemAndOboz(b, oboz);
-    b.table.set(b.lineStart, b.execColumn,
-                b.fromKitOrComposition(naim) ? QStringLiteral("0") : quantity);
+    WriteItemQuantity(b, naim, quantity);
     int lastNameRow = 0;
     WriteNameAndNote(naim, note, b.row, b.table, SpecColNote, lastNameRow, false);
     b.groupOpen = false;
-}
-
-QString FormattedMaterial(const SpecRowsBuild& b, float quantity, QString& unit)
-{
-    return clsFunc().FormatedMaterialQuantity(quantity, unit, b.settings.LenOnlyMetr);
 }
 
 // A material quantity left as a plain number is formatted once nothing more is added to it.
@@ -425,9 +482,12 @@ void SpecStandardItemLine(SpecRowsBuild& b)
     k.sizePart = SplitOnce(la, k.naim, k.namePart, k.docPart);
     if (!b.refText.isEmpty()) k.note = b.refText + kCrLf + k.note;
 
+    TakeQuantityInUnits(b, k.naim);
     bool newLine =
         b.firstOfSection || k.naim != b.prevNaim || k.oboz != b.prevOboz || k.note != b.prevNote;
-    if (!newLine) {
+    if (!newLine && CountedInUnits(b)) {
+        newLine = !JoinInUnits(b);
+    } else if (!newLine) {
         QString& cell = b.table.cell(b.lineStart, b.execColumn);
         if (!cell.isEmpty() && rec.Pieces.isEmpty()) rec.Pieces = QStringLiteral("0");
         QString sum = rec.Pieces;
@@ -475,8 +535,12 @@ void SpecOtherItemLine(SpecRowsBuild& b)
 
     // A blank standing for a permitted substitute or taking one has no count of its own.
     QString quantity = b.quantity;
-    if (rec.ThisZagot && (rec.ThisDetachable || rec.ThisSubstitute))
+    if (rec.ThisZagot && (rec.ThisDetachable || rec.ThisSubstitute)) {
         quantity = b.executions.count() > 1 ? QStringLiteral("X") : QString();
+        b.unitsUnit.clear();
+    } else {
+        TakeQuantityInUnits(b, k.naim);
+    }
 
     // The line's key note; the note of an item taken from another component is made from it
     // when its line is written.
@@ -496,7 +560,9 @@ void SpecOtherItemLine(SpecRowsBuild& b)
         groupAllowed = false;
         newItem = WithoutBlankPart(k.naim) != WithoutBlankPart(b.prevNaim) || k.oboz != b.prevOboz;
     }
-    if (join && !JoinOtherItem(b, k.naim, blankPart, prevBlank, quantity)) join = false;
+    if (join)
+        join = CountedInUnits(b) ? JoinInUnits(b)
+                                 : JoinOtherItem(b, k.naim, blankPart, prevBlank, quantity);
     if (!join)
         OtherItemNewLine(b, k.oboz, k.naim, k.namePart, k.sizePart, k.docPart, k.note, blankPart,
                          quantity, groupAllowed, newItem);
@@ -614,9 +680,7 @@ void SpecGroupLine(SpecRowsBuild& b, const QString& oboz, const QString& naim, Q
         WriteMaterialQuantity(b, NextIsSameMaterial(b, nextNaim, naim) &&
                                      b.nextVarNumb == rec.VarNumb);
     } else {
-        QString quantity = rec.PartOfBoughtArticle != 0 ? QStringLiteral("0") : rec.Pieces;
-        if (b.fromKitOrComposition(naim)) quantity = QStringLiteral("0");
-        b.table.set(b.lineStart, b.execColumn, quantity);
+        WriteItemQuantity(b, naim, rec.PartOfBoughtArticle != 0 ? QStringLiteral("0") : rec.Pieces);
     }
 
     if (!oboz.isEmpty()) b.table.set(b.lineStart, SpecColOboz, oboz);

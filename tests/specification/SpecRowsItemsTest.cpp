@@ -550,6 +550,73 @@ TEST(OtherItemLines, ABlankOfASubstituteHasNoCountOfItsOwn)
     }
 }
 
+// A standard or other item counted in units (a leader note's "0,1 кг", a virtual component's
+// "2 м") showed an empty quantity, since only pieces were read for these sections: it keeps its
+// quantity and unit as a material does, like records of one unit summed in each execution.
+TEST(ItemSections, AnItemCountedInUnitsKeepsItsQuantityAndUnit)
+{
+    struct Item {
+        const char* varNumb;
+        const char* pieces;
+        const char* mass;
+        const char* quantity;
+    };
+    const struct Case {
+        const char* sect;
+        bool grouped;
+        std::initializer_list<Item> items;
+        std::initializer_list<const char*> lines;
+    } cases[] = {
+        {"4", false, {{"01", "", "0,1 кг", ""}}, {"1 ||Герметик УТ-32 ГОСТ 13489-79|0,10||кг"}},
+        {"4", true, {{"01", "", "0,1 кг", ""}}, {"1 ||Герметик УТ-32 ГОСТ 13489-79|0,10||кг"}},
+        {"5", false, {{"02", "", "", "2 м"}}, {"1 ||Герметик УТ-32 ГОСТ 13489-79||2|м"}},
+        {"5", true, {{"02", "", "", "2 м"}}, {"1 ||Герметик УТ-32 ГОСТ 13489-79||2|м"}},
+        // Like records of one unit: summed in each execution's column.
+        {"4",
+         false,
+         {{"01", "", "0,1 кг", ""}, {"01", "", "0,2 кг", ""}, {"02", "", "0,1 кг", ""}},
+         {"1 ||Герметик УТ-32 ГОСТ 13489-79|0,30|0,10|кг"}},
+        {"5",
+         true,
+         {{"01", "", "", "2 м"}, {"02", "", "", "3 м"}, {"02", "", "", "1 м"}},
+         {"1 ||Герметик УТ-32 ГОСТ 13489-79|2|4|м"}},
+        // Counted in pieces and in units, or in two units, they stand on lines of their own.
+        {"4",
+         false,
+         {{"01", "2", "", ""}, {"01", "", "0,1 кг", ""}, {"01", "", "", "2 м"}},
+         {"1 ||Герметик УТ-32 ГОСТ 13489-79|2||", "1 ||Герметик УТ-32 ГОСТ 13489-79|0,10||кг",
+          "1 ||Герметик УТ-32 ГОСТ 13489-79|2||м"}},
+        {"5",
+         false,
+         {{"01", "", "0,1 кг", ""}, {"01", "3", "", ""}},
+         {"1 ||Герметик УТ-32 ГОСТ 13489-79|0,10||кг", "1 ||Герметик УТ-32 ГОСТ 13489-79|3||"}},
+    };
+    for (const Case& c : cases) {
+        ItemRows t(2);
+        t.s.GroupStan = t.s.GroupPrch = c.grouped;
+        for (const Item& item : c.items) {
+            clsOccu& o = t.add({c.sect, "Герметик УТ-32 ГОСТ 13489-79", item.pieces, item.varNumb});
+            o.Mass(u(item.mass));
+            o.Quantity(u(item.quantity));
+        }
+        t.build();
+        EXPECT_EQ(t.lines(), Texts(c.lines)) << c.sect << c.grouped << c.items.size();
+        EXPECT_EQ(t.b->problems, QStringList());
+    }
+}
+
+// An item from a kit keeps its "0" whatever it is counted in; a count of pieces wins over a
+// mass, which every component has.
+TEST(ItemSections, PiecesAndKitsComeBeforeAQuantityInUnits)
+{
+    ItemRows t;
+    t.s.GroupStan = false;
+    t.add({"4", "Болт М8 ГОСТ 7798-70", "4"}).Mass(u("0,012 кг"));
+    t.add({"4", "Клей БФ-2 из комплекта", ""}).Mass(u("0,1 кг"));
+    t.build();
+    EXPECT_EQ(t.lines(), Texts({"1 ||Болт М8 ГОСТ 7798-70|4|", "2 ||Клей БФ-2 из комплекта|0|"}));
+}
+
 // The demo catalogue lists whole document designations, so a group of screws of a standard it
 // lacks finds its standard by the standard prefix and stands under its full heading, each line
 // the size alone; the standard in the catalogue gives the same lines. A bare prefix among the

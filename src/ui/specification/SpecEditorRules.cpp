@@ -11,6 +11,7 @@
 #include "platform/runtime/Text.h"
 #include "specification/SpecBlanks.h"
 #include "specification/SpecNames.h"
+#include "specification/SpecTables.h"
 #include "ui/specification/SpecListRules.h"
 
 namespace velto {
@@ -37,6 +38,75 @@ QString editorSuffix(const QString& line)
 {
     const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
     return colon > 0 ? line.mid(colon) : QString();
+}
+
+// Two records of one component: by the instance name where the other record has one, else by
+// the file name, both without regard to letter case.
+bool editorSameComponent(const clsOccu& other, const clsOccu& edited)
+{
+    return !other.InstanceName().isEmpty()
+               ? other.InstanceName().compare(edited.InstanceName(), Qt::CaseInsensitive) == 0
+               : other.FileName.compare(edited.FileName, Qt::CaseInsensitive) == 0;
+}
+
+// The blank-for text of a line alone.
+QString editorBlankFor(const QString& line)
+{
+    QString list, without;
+    return SpecZagotForOboz(line, list, without);
+}
+
+// Whether an apply of the record editor with `scope` (1 the current assembly, 2 every
+// execution) on `edited` stores its line into `other` too.
+bool editorScopeReaches(int scope, const clsOccu& other, const clsOccu& edited)
+{
+    if (edited.FileName.isEmpty() || other.ThisZagot || !editorSameComponent(other, edited))
+        return false;
+    const QString mine = edited.ThisZagot ? editorBlankFor(edited.LineNew) : QString();
+    const QString theirs = editorBlankFor(other.LineNew);
+    if (scope == 1) return other.VarNumb == edited.VarNumb && theirs == mine;
+    return theirs.compare(mine, Qt::CaseInsensitive) == 0;
+}
+
+// The designation and note by which the rows of assembly units and parts join records into one
+// line (the clean name's first word, the bracket text or a substitute's own note), and the
+// clean name.
+struct EditorLineKeys {
+    QString clean;
+    QString oboz;
+    QString note;
+};
+EditorLineKeys editorLineKeys(const clsOccu& o)
+{
+    EditorLineKeys k;
+    QString brace, blank;
+    k.clean = OccuNameParts(o.LineNew, brace, k.note, blank);
+    if (o.ThisSubstitute) k.note = o.SubstitutePrim().trimmed();
+    const qsizetype space = k.clean.indexOf(QLatin1Char(' '));
+    k.oboz = space > 0 ? k.clean.left(space) : k.clean;
+    return k;
+}
+
+// The record whose text the specification shows on the line of an assembly unit or part when
+// that is another record's text, else null.
+const clsOccu* editorLineShownFor(const OccuRecords& records, const clsOccu& edited)
+{
+    const QString section = edited.Sect();
+    if ((section != QLatin1String("2") && section != QLatin1String("3")) || edited.POZI.isEmpty() ||
+        edited.LineNew.startsWith(kSpecExclusionMark))
+        return nullptr;
+    const EditorLineKeys mine = editorLineKeys(edited);
+    for (size_t i = 1; i < records.size(); ++i) {
+        const clsOccu& o = *records[i];
+        if (&o == &edited) return nullptr;
+        if (o.Sect() != section || o.POZI != edited.POZI ||
+            o.LineNew.startsWith(kSpecExclusionMark))
+            continue;
+        const EditorLineKeys theirs = editorLineKeys(o);
+        if (theirs.oboz == mine.oboz && theirs.note == mine.note)
+            return theirs.clean == mine.clean ? nullptr : &o;
+    }
+    return nullptr;
 }
 
 bool editorBasicExecution(const QString& number)
@@ -246,11 +316,7 @@ QString SpecApplyToRecords(OccuRecords& records, const SpecApplyEdit& edit)
                              t.designation != oldDesignation;
         for (int i = 1; i <= last; ++i) {
             clsOccu& o = *records[size_t(i)];
-            const bool same =
-                !o.InstanceName().isEmpty()
-                    ? o.InstanceName().compare(rec.InstanceName(), Qt::CaseInsensitive) == 0
-                    : o.FileName.compare(rec.FileName, Qt::CaseInsensitive) == 0;
-            if (!same) {
+            if (!editorSameComponent(o, rec)) {
                 if (o.ThisVirtComp && o.ThisZagot && renamed) {
                     bool madeHere = false;
                     for (const QString& path : o.FinishedPaths())
@@ -302,6 +368,26 @@ QString SpecApplyToRecords(OccuRecords& records, const SpecApplyEdit& edit)
                                         QLatin1Char(')'));
     }
     return newShownKey;
+}
+
+QString SpecApplyStatusText(const OccuRecords& records, const clsOccu& edited,
+                            const QString& oldSection, const SpecApplyButtons& keys)
+{
+    QStringList told;
+    const QString section = edited.Sect();
+    if (section != oldSection && !SectionHeading(section).isEmpty())
+        told << QStringLiteral("Запись перенесена в раздел «") + SectionHeading(section) +
+                    QStringLiteral("»");
+    if (const clsOccu* shown = editorLineShownFor(records, edited)) {
+        QString text = QStringLiteral("Спецификация показывает «") + editorLineKeys(*shown).clean +
+                       QStringLiteral("» исполнения ") + shown->VarNumb;
+        if (keys.executions && editorScopeReaches(2, *shown, edited))
+            text += QStringLiteral(". Применить ко всем исполнениям — F8");
+        else if (keys.current && editorScopeReaches(1, *shown, edited))
+            text += QStringLiteral(". Применить к текущей сборке — F7");
+        told << text;
+    }
+    return told.join(QStringLiteral(". "));
 }
 
 // ---- Name from Part Number and file name ----------------------------------------------------

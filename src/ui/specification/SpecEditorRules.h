@@ -126,6 +126,17 @@ struct SpecApplyEdit {
 // Returns the edited record's new name key, by which the list selects it again.
 QString SpecApplyToRecords(OccuRecords& records, const SpecApplyEdit& edit);
 
+// What the state panel says after an apply and the rebuild, empty when there is nothing to
+// tell: the section the record went to when it left `oldSection`; and the line the
+// specification shows for the record when that is another record's. The rows of assembly units
+// and parts join the records of one item number, designation and note, in their order, into one
+// line with the text of the first of them: an edit of one execution's record of a part that
+// both executions hold leaves the other's text there when that one comes first. The text then
+// names that line, its execution and the key whose scope reaches the other record (F7 the
+// current assembly, F8 every execution) among those `keys` has on, none when none reaches it.
+QString SpecApplyStatusText(const OccuRecords& records, const clsOccu& edited,
+                            const QString& oldSection, const SpecApplyButtons& keys);
+
 // ---- Name from Part Number and file name ----------------------------------------------------
 
 // Part Number takes the record's cleaned line, for record i or every record (-1), when its file

@@ -118,6 +118,16 @@ QString SpecSectionOfText(QString text, const SpecSectionCatalogues& c)
     return sectionOfText(std::move(text), c, nullptr);
 }
 
+QString SpecEditedSection(const QString& text, const QString& current,
+                          const SpecSectionCatalogues& catalogues)
+{
+    const QString found = SpecSectionOfText(text, catalogues);
+    // "4" comes of the prefix alone and "9" of nothing found; the others are certain.
+    const bool certain = found != QLatin1String("4") && found != QLatin1String("9");
+    if (certain || current.isEmpty() || current == QLatin1String("9")) return found;
+    return current;
+}
+
 QString SpecMarkedText(const QString& text, const QString& section, bool recognition)
 {
     if (!recognition) {

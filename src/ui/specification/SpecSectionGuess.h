@@ -32,6 +32,14 @@ struct SpecSectionCatalogues {
 // passed over.
 QString SpecSectionOfText(QString text, const SpecSectionCatalogues& catalogues);
 
+// The section a record keeps when its text is edited: the section the new text names for
+// certain (a designation's shape or a section marker, a name the materials or the other-items
+// catalogue holds); a standard item's prefix places only a record of no section ("9" or none).
+// Otherwise the record stays in its section: a sealant of the materials whose name gains a
+// word stays a material although its standard's prefix would make it a standard item.
+QString SpecEditedSection(const QString& text, const QString& current,
+                          const SpecSectionCatalogues& catalogues);
+
 // The text of a record with its section markers as the setting wants them: with recognition
 // a leading "СБ " or "ДЕ " (after any "—" marks, which stay) is taken away; without it a
 // record of section "2" or "3" gets its marker in front when it lacks it.

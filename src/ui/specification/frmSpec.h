@@ -208,6 +208,8 @@ public:
     void ViewThumbnail(const QString& fileName, wid::PictureBox* picture);
     void ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture);
     QString SectByNaim(const QString& text);
+    // The section of a record whose text the record editor changed (SpecEditedSection).
+    QString EditedSection(const QString& text, const QString& current);
 
     // ==== Other members the window's Parts share ==========================================
 

@@ -19,6 +19,7 @@
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/StatusPanel.h"
 #include "ui/specification/SpecEditorRules.h"
 #include "ui/specification/SpecWidgets.h"
 
@@ -67,6 +68,15 @@ void frmSpec::cmdApply_Click(int index)
                                                   : QString();
     const velto::SpecApplyTexts texts =
         velto::SpecApplyTextsOf(nameBox, noteBox, recognition, chosen);
+    // The record's section: a new name keeps it unless the name places the record for certain
+    // or, without recognition, the user chose an assembly unit or a part.
+    const std::shared_ptr<clsOccu> edited = c.OccuArray[size_t(record)];
+    const QString oldSection = edited->Sect();
+    QString section = EditedSection(texts.designation.isEmpty()
+                                        ? texts.namePart
+                                        : texts.designation + QLatin1Char(' ') + texts.namePart,
+                                    oldSection);
+    if (!recognition && !chosen.isEmpty()) section = chosen;
 
     // One connection for the batch; without the database nothing is written and the breaks
     // are reported as not stored.
@@ -88,17 +98,30 @@ void frmSpec::cmdApply_Click(int index)
         }
         if (connected) {
             const TextTable row = {{texts.designation, texts.namePart}};
+            // A product's name goes into the catalogue of the section the record stays in, so
+            // that the next load finds it there.
+            auto reload = [&](const char* table, const char* field, TextTable& list, bool stan) {
+                db->StanPrchMateFromDB(QLatin1String(table), QLatin1String(field),
+                                       QStringLiteral("SP"), list, c.SelectedStandardPrefixes,
+                                       stan);
+            };
             if (texts.section == QLatin1String("2")) {
                 db->DocsToDB(row, QString(), QString());
                 db->ExtractObozNaimFromDocus(arrSborDB, QStringLiteral("Сборочные единицы"));
             } else if (texts.section == QLatin1String("3")) {
                 db->DocsToDB(row, QString(), QString());
                 db->ExtractObozNaimFromDocus(arrDetaDB, QStringLiteral("Детали"));
-            } else if (SectByNaim(texts.namePart) == QLatin1String("4")) {
+            } else if (section == QLatin1String("6")) {
+                db->PrchMateToDB({}, {texts.namePart});
+                reload("MATES", "MATE", arrMateDB, false);
+            } else if (section == QLatin1String("5")) {
                 db->PrchMateToDB({texts.namePart}, {});
-                db->StanPrchMateFromDB(QStringLiteral("PRCHS"), QStringLiteral("PRCH"),
-                                       QStringLiteral("SP"), arrStanDB, c.SelectedStandardPrefixes,
-                                       true);
+                reload("PRCHS", "PRCH", arrPrchDB, false);
+                reload("PRCHS", "PRCH", arrStanDB, true);
+            } else if (section == QLatin1String("4") &&
+                       SectByNaim(texts.namePart) == QLatin1String("4")) {
+                db->PrchMateToDB({texts.namePart}, {});
+                reload("PRCHS", "PRCH", arrStanDB, true);
             }
         }
     }
@@ -113,17 +136,20 @@ void frmSpec::cmdApply_Click(int index)
     edit.recognition = recognition;
     edit.naimToPartNumber = c.execOptions->NaimToPartNumber;
     edit.projectFolder = mDirPj;
-    edit.section = SectByNaim(texts.designation.isEmpty()
-                                  ? texts.namePart
-                                  : texts.designation + QLatin1Char(' ') + texts.namePart);
-    if (!recognition && !chosen.isEmpty()) edit.section = chosen;
-    c.OccuArray[size_t(record)]->RefDes = txtRefDes->text().trimmed();
+    edit.section = section;
+    edited->RefDes = txtRefDes->text().trimmed();
     QString key = velto::SpecApplyToRecords(c.OccuArray, edit);
     markSpecChanged();
-    // The grid and the list refilled with the edited record selected again.
+    // The grid and the list refilled with the edited record selected again; the state panel
+    // says where the record went and what the specification shows for it when that is not
+    // what the editor shows.
     bool sort = true, move = false, fill = true;
     std::int32_t last = 0;
     FillingSpecAndOccu(sort, key, move, fill, last);
+    const velto::SpecApplyButtons keys{cmdApply[0]->isEnabled(), cmdApply[1]->isEnabled(),
+                                       cmdApply[2]->isEnabled()};
+    const QString told = velto::SpecApplyStatusText(c.OccuArray, *edited, oldSection, keys);
+    if (!told.isEmpty()) sbOccu->panel(QStringLiteral("state"))->setText(told);
 }
 
 QString frmSpec::ZagotForOboz(const QString& sOboz, QString& sList, QString& sWithOutZagotForOboz)

@@ -28,6 +28,11 @@ QString frmSpec::SectByNaim(const QString& text)
     return velto::SpecSectionOfText(text, specCataloguesOf(*this));
 }
 
+QString frmSpec::EditedSection(const QString& text, const QString& current)
+{
+    return velto::SpecEditedSection(text, current, specCataloguesOf(*this));
+}
+
 void frmSpec::RecordProcessing()
 {
     velto::Context& c = ctx();

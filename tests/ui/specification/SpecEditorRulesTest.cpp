@@ -284,3 +284,64 @@ TEST(SpecEditorRules, NameFromPartNumberAndFileName)
     EXPECT_EQ(velto::SpecMoveWait(3), 10);
     EXPECT_EQ(velto::SpecMoveWait(4), 10);
 }
+
+// What the state panel says after an apply: the section a record went to, and the line the
+// specification shows for an edited part when the rows join it with another record that comes
+// first, with the key whose scope reaches that record among the keys that are on.
+TEST(SpecEditorRules, TheStatePanelAfterAnApply)
+{
+    const QString shows = u("Спецификация показывает «АБВГ.731112.001 Корпус» исполнения ");
+    const QString f8 = u(". Применить ко всем исполнениям — F8");
+    const QString f7 = u(". Применить к текущей сборке — F7");
+    const QString moved = u("Запись перенесена в раздел «Детали»");
+    // The record before the edited one (its line, execution and file; the edited record comes
+    // first instead where asked), the edited record's section before the apply and the keys
+    // that are on ("7" F7, "8" F8).
+    const struct Case {
+        const char* line;
+        const char* execution;
+        const char* file;
+        bool editedFirst;
+        const char* oldSection;
+        const char* keys;
+        QString told;
+    } cases[] = {
+        {"АБВГ.731112.001 Корпус:1", "01", "К.ipt", false, "3", "8", shows + u("01") + f8},
+        // F7 reaches the same execution only.
+        {"АБВГ.731112.001 Корпус:2", "00", "К.ipt", false, "3", "7", shows + u("00") + f7},
+        {"АБВГ.731112.001 Корпус:1", "01", "К.ipt", false, "3", "7", shows + u("01")},
+        // Another file of that designation: no key reaches it.
+        {"АБВГ.731112.001 Корпус:1", "01", "К1.ipt", false, "3", "78", shows + u("01")},
+        // The edited line shown; another note, another designation or an excluded record:
+        // lines of their own.
+        {"АБВГ.731112.001 Корпус:1", "01", "К.ipt", true, "3", "8", {}},
+        {"АБВГ.731112.001 Корпус [литьё]:1", "01", "К.ipt", false, "3", "8", {}},
+        {"АБВГ.731112.002 Корпус:1", "01", "К.ipt", false, "3", "8", {}},
+        {"—АБВГ.731112.001 Корпус:1", "01", "К.ipt", false, "3", "8", {}},
+        // Moved, and moved with another line shown.
+        {"АБВГ.731112.002 Корпус:1", "01", "К.ipt", false, "6", "8", moved},
+        {"АБВГ.731112.001 Корпус:1", "01", "К.ipt", false, "9", "8",
+         moved + u(". ") + shows + u("01") + f8},
+    };
+    for (const Case& c : cases) {
+        velto::OccuRecords records = recordsOf({c.line, "АБВГ.731112.001 Корпус литой:1"});
+        clsOccu& other = *records[1];
+        other.VarNumb = u(c.execution);
+        other.FileName = u(c.file);
+        clsOccu& edited = *records[2];
+        edited.FileName = u("К.ipt");
+        for (clsOccu* o : {&other, &edited}) {
+            o->Sect(u("3"));
+            o->POZI = u("2");
+        }
+        if (c.editedFirst) std::swap(records[1], records[2]);
+        const QString keys = u(c.keys);
+        const velto::SpecApplyButtons on{true, keys.contains(u("7")), keys.contains(u("8"))};
+        EXPECT_EQ(velto::SpecApplyStatusText(records, edited, u(c.oldSection), on), c.told)
+            << c.line << " " << c.file << " first " << c.editedFirst;
+    }
+    // A record of no section tells nothing of where it went.
+    velto::OccuRecords records = recordsOf({"Стойка:1"});
+    records[1]->Sect(u("9"));
+    EXPECT_EQ(velto::SpecApplyStatusText(records, *records[1], u("3"), {}), QString());
+}

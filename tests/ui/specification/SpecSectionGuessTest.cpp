@@ -75,6 +75,41 @@ TEST(SpecSectionGuess, TheSectionOfARecordText)
             << c.text << " recognition " << c.recognition;
 }
 
+// A sealant of the materials whose name gained a word went to the standard items by its
+// standard's prefix: an edited text moves its record only where it names a section for certain.
+TEST(SpecSectionGuess, AnEditedTextMovesItsRecordOnlyToASectionItNamesForCertain)
+{
+    const struct {
+        bool recognition;
+        const char* text;
+        const char* current;
+        const char* section;
+    } cases[] = {
+        // A standard's prefix places a record of no section only.
+        {true, "Герметик УТ-32 ГОСТ 13489-79 серый", "6", "6"},
+        {true, "Двигатель ГОСТ 123-80", "5", "5"},
+        {true, "Герметик УТ-32 ГОСТ 13489-79 серый", "9", "4"},
+        {true, "Герметик УТ-32 ГОСТ 13489-79 серый", "", "4"},
+        {true, "Шайба 10 ГОСТ 6402-70", "4", "4"},
+        // A name found nowhere leaves the record where it was.
+        {true, "Втулка длинная", "5", "5"},
+        {true, "Круг 20 Ст45 калиброванный", "6", "6"},
+        {true, "Вал", "3", "3"},
+        {true, "Вал", "9", "9"},
+        // A name a catalogue holds, a designation's shape or a marker decide.
+        {true, "Круг 20 Ст45", "4", "6"},
+        {true, "Втулка", "6", "5"},
+        {true, "Шайба 8 ГОСТ 6402-70", "5", "5"}, // the other items', with a standard's prefix
+        {true, "АБВГ.301234.000 Корпус", "3", "2"},
+        {true, "АБВГ.741234.001 Корпус", "6", "3"},
+        {false, "СБ Корпус", "3", "2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(velto::SpecEditedSection(u(c.text), u(c.current), catalogues(c.recognition)),
+                  u(c.section))
+            << c.text << " in " << c.current;
+}
+
 TEST(SpecSectionGuess, MarkersFollowTheRecognitionSetting)
 {
     const struct {

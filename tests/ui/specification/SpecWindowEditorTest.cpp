@@ -17,7 +17,9 @@
 #include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
+#include "specification/SpecTables.h"
 #include "support/QtText.h"
+#include "ui/specification/SpecGridFind.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,10 +101,52 @@ struct EditorWorld : SpecWorld {
         ADD_FAILURE() << "no row " << name;
         return nullptr;
     }
+    // The demo's sealant: a material of the catalogue read from a leader note, 0,1 kg.
+    clsOccu& addSealant()
+    {
+        clsOccu& o =
+            add("Герметик УТ-32 ГОСТ 13489-79: X = 80 мм  Y = 240 мм", "6", "{Leader Note} 1");
+        o.ThisLeaderNote = true;
+        o.FullFileName.clear();
+        o.Pieces.clear();
+        o.Mass(u("0,1 кг"));
+        return o;
+    }
     QString nameBox() const { return window->txtNaim->toPlainText(); }
     void setNameBox(const char* text) { window->txtNaim->setPlainText(u(text)); }
     QString rec() const { return window->sbOccu->panel(u("rec"))->text(); }
 };
+
+// The line of form A (the grid shown) whose designation is `oboz`, or whose name begins with
+// `name` where `oboz` is empty: its name with the lines it runs on in, its quantity and note,
+// and the heading of the section it stands in; all empty when there is none.
+struct ShownLine {
+    QString name;
+    QString quantity;
+    QString note;
+    QString section;
+};
+ShownLine shownLine(const frmSpec& f, const char* oboz, const char* name = "")
+{
+    const velto::SpecSheetArray& a = f.arrSpA;
+    QString section;
+    for (int r = 1; r <= a.lastRow(); ++r) {
+        const QString n = a.text(r, velto::SpecColNaim);
+        if (!n.isEmpty() && a.text(r, velto::SpecColItem).trimmed().isEmpty() &&
+            a.text(r, velto::SpecColOboz).isEmpty())
+            for (const velto::SectionInfo& info : velto::SpecSections())
+                if (n == info.heading) section = n;
+        const bool found =
+            *oboz ? a.text(r, velto::SpecColOboz) == u(oboz)
+                  : !a.text(r, velto::SpecColItem).trimmed().isEmpty() && n.startsWith(u(name));
+        if (!found) continue;
+        const velto::SpecGridRecord rec =
+            velto::SpecRecordOfRow(a, r, velto::SheetColNote, velto::TheExecutions(), {});
+        return {rec.naim, a.text(r, velto::SheetColQuantity), a.text(r, velto::SheetColNote),
+                section};
+    }
+    return {};
+}
 
 bool isBold(const QWidget* w)
 {
@@ -292,7 +336,9 @@ TEST(SpecWindowEditor, WithoutTheDatabaseTheBreaksAreReportedAndTheRecordStillCh
               (QStringList{u("Распределение наименованя по строкам не сохранено"),
                            u("Распределение примечания по строкам не сохранено")}));
     EXPECT_EQ(w.messages.messages()[0].title, velto::ProgramTitle());
-    EXPECT_EQ(ctx().OccuArray[1]->LineNew, u("—Ось [a b]:1"));
+    // The other item keeps its section under its new name.
+    EXPECT_EQ(ctx().OccuArray[1]->LineNew, u("Ось [a b]:1"));
+    EXPECT_EQ(ctx().OccuArray[1]->Sect(), u("5"));
 }
 
 TEST(SpecWindowEditor, TheNameIntoPartNumberSwitch)
@@ -535,4 +581,124 @@ TEST(SpecWindowEditor, TheQuantityOfARecordWithoutFile)
               QStringList{u("Пожалуйста, укажите единицу измерения материала")});
     EXPECT_EQ(inputs.asked().back().title, u("Изменение количества"));
     EXPECT_EQ(o.Sect(), u("5"));
+}
+
+// A sealant of the materials read from a leader note went to the standard items when a word
+// was added to its name, by its standard's prefix, and lost its quantity: it stays a material
+// with its quantity, and the next load's guess finds it there too.
+TEST(SpecWindowEditor, ARenamedMaterialKeepsItsSectionAndItsQuantity)
+{
+    EditorWorld w(1, true);
+    frmSpec& f = *w.window;
+    clsOccu& sealant = w.addSealant();
+    w.add("Болт М12х60.58 ГОСТ 7798-70:1", "4", "Болт М12х60.58 ГОСТ 7798-70.ipt");
+    w.fill();
+    ASSERT_EQ(shownLine(f, "", "Герметик").quantity, u("0,10"));
+
+    ASSERT_TRUE(w.click("Герметик УТ-32 ГОСТ 13489-79: X = 80 мм  Y = 240 мм"));
+    f.lvOccu->selectedItem()->setChecked(true);
+    w.setNameBox("Герметик УТ-32 ГОСТ 13489-79 серый");
+    f.cmdApply_Click(0);
+    EXPECT_EQ(sealant.LineNew, u("Герметик УТ-32 ГОСТ 13489-79 серый: X = 80 мм  Y = 240 мм"));
+    EXPECT_EQ(sealant.Sect(), u("6"));
+    const ShownLine line = shownLine(f, "", "Герметик");
+    EXPECT_EQ(line.section, u("Материалы"));
+    EXPECT_EQ(line.quantity, u("0,10"));
+    EXPECT_EQ(line.note, u("кг"));
+    EXPECT_EQ(line.name, u("Герметик УТ-32 ГОСТ 13489-79 серый"));
+    // Nothing to tell: the record stayed where it was.
+    EXPECT_EQ(f.sbOccu->panel(u("state"))->text(), u("Файл: {Leader Note} 1"));
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    // The name is a material of the catalogue now, not a purchased item.
+    EXPECT_EQ(w.db->RecordsCount(u("MATES"), u("MATE"), u("Герметик УТ-32 ГОСТ 13489-79 серый")),
+              1);
+    EXPECT_EQ(w.db->RecordsCount(u("PRCHS"), u("PRCH"), u("Герметик УТ-32 ГОСТ 13489-79 серый")),
+              0);
+    f.RecordProcessing();
+    EXPECT_EQ(sealant.Sect(), u("6"));
+}
+
+// Where the new name does place the record elsewhere (a name of the other-items catalogue),
+// its quantity in units goes with it and the state panel says where it went.
+TEST(SpecWindowEditor, AMaterialRenamedIntoTheOtherItemsKeepsItsQuantityAndIsTold)
+{
+    EditorWorld w(1, true);
+    frmSpec& f = *w.window;
+    clsOccu& sealant = w.addSealant();
+    w.fill();
+    ASSERT_TRUE(w.click("Герметик УТ-32 ГОСТ 13489-79: X = 80 мм  Y = 240 мм"));
+    f.lvOccu->selectedItem()->setChecked(true);
+    w.setNameBox("Манометр МП2-У ТУ 25-02.180335-84");
+    f.cmdApply_Click(0);
+    EXPECT_EQ(sealant.Sect(), u("5"));
+    const ShownLine line = shownLine(f, "", "Манометр");
+    EXPECT_EQ(line.section, u("Прочие изделия"));
+    EXPECT_EQ(line.quantity, u("0,10"));
+    EXPECT_EQ(line.note, u("кг"));
+    EXPECT_EQ(f.sbOccu->panel(u("state"))->text(),
+              u("Запись перенесена в раздел «Прочие изделия»"));
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    f.RecordProcessing();
+    EXPECT_EQ(sealant.Sect(), u("5"));
+
+    // Renamed again to a name no catalogue holds, it stays an other item, and the catalogue
+    // learns the name so that the next load finds it there.
+    w.click("Манометр МП2-У ТУ 25-02.180335-84: X = 80 мм  Y = 240 мм");
+    w.setNameBox("Манометр МП2-У исп. 2 ТУ 25-02.180335-84");
+    f.cmdApply_Click(0);
+    EXPECT_EQ(sealant.Sect(), u("5"));
+    EXPECT_EQ(
+        w.db->RecordsCount(u("PRCHS"), u("PRCH"), u("Манометр МП2-У исп. 2 ТУ 25-02.180335-84")),
+        1);
+    EXPECT_EQ(shownLine(f, "", "Манометр").quantity, u("0,10"));
+    f.RecordProcessing();
+    EXPECT_EQ(sealant.Sect(), u("5"));
+}
+
+// F6 on a part both executions hold changed the list but not the specification, whose common
+// line kept the other execution's name, and nothing was said: the state panel names the line
+// the specification shows and the key that applies the edit to every execution; after F8 both
+// agree and nothing is said. Where the edited record's line is the one shown, nothing is said.
+TEST(SpecWindowEditor, AnEditTheSpecificationDoesNotShowIsTold)
+{
+    const struct Case {
+        const char* name;
+        const char* told;
+    } cases[] = {
+        {"Корпус литой", "Спецификация показывает «АБВГ.731112.001 Корпус» исполнения 01. "
+                         "Применить ко всем исполнениям — F8"},
+        {"Гильза", ""},
+    };
+    for (const Case& c : cases) {
+        EditorWorld w(2, true);
+        frmSpec& f = *w.window;
+        const char* file = "АБВГ.731112.001 Корпус.ipt";
+        clsOccu& ours = w.add("АБВГ.731112.001 Корпус:1", "3", file, "00");
+        clsOccu& theirs = w.add("АБВГ.731112.001 Корпус:1", "3", file, "01");
+        w.fill();
+        ASSERT_TRUE(w.click("АБВГ.731112.001 Корпус:1"));
+        f.lvOccu->selectedItem()->setChecked(true);
+        const QString name = u("АБВГ.731112.001 ") + u(c.name);
+        f.txtNaim->setPlainText(u("АБВГ.731112.001\n") + u(c.name));
+        f.cmdApply_Click(0);
+        EXPECT_EQ(ours.LineNew, name + u(":1"));
+        EXPECT_EQ(theirs.LineNew, u("АБВГ.731112.001 Корпус:1"));
+        const QString state = f.sbOccu->panel(u("state"))->text();
+        if (*c.told) {
+            EXPECT_EQ(state, u(c.told));
+            EXPECT_EQ(shownLine(f, "АБВГ.731112.001").name, u("Корпус"));
+        } else {
+            EXPECT_FALSE(state.contains(u("Спецификация"))) << state.toStdString();
+            EXPECT_EQ(shownLine(f, "АБВГ.731112.001").name, u(c.name));
+        }
+        // Every execution: both records and the specification agree, nothing is said.
+        const QByteArray row = (name + u(":1")).toUtf8();
+        ASSERT_TRUE(w.click(row.constData()));
+        ASSERT_TRUE(f.cmdApply[2]->isEnabled());
+        f.cmdApply_Click(2);
+        EXPECT_EQ(theirs.LineNew, name + u(":1"));
+        EXPECT_FALSE(f.sbOccu->panel(u("state"))->text().contains(u("Спецификация")));
+        EXPECT_EQ(shownLine(f, "АБВГ.731112.001").name, u(c.name));
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    }
 }

@@ -135,8 +135,9 @@ public:
 
     // clsGorvix_CarryOver.cpp: section headings and notes blocks moved to the start of a page
     // of the edit-form sheet, with the page references of the notes' documents. A reference
-    // names the sheet the block is printed on: edit page 1 is sheet nFirstSheet.
-    void MovingSectionsOnNewPage(Sheet& oWorksheet, const QString& sColOboz, const QString& sPeda,
+    // names the sheet the block is printed on: edit page 1 is sheet nFirstSheet. Run again on
+    // what it left, it changes nothing. False when it failed (the failure is told).
+    bool MovingSectionsOnNewPage(Sheet& oWorksheet, const QString& sColOboz, const QString& sPeda,
                                  int ContentRows1, int ContentRows2, int nHeadRows,
                                  const QString& sUsta, const QString& sColPrim,
                                  long nFirstSheet = 1);
@@ -231,6 +232,13 @@ private:
         QString sUsta, sColPrim;
     };
     static FormingPlan FormingPlanOf(DocumentState state, bool bPedaWithNewPage);
+    // The rows of the edit sheet placed for the pages, before the frames: the plan's carries
+    // of sections and notes blocks, in variant B the group markers on page starts and, with
+    // bKeepDesignations, the rows of one base designation on one page, and the keeping of
+    // headings and records over page ends. Each moves the rows below it, so they run again
+    // until none moves a row: what they leave they would leave again.
+    void PlaceRowsOnPages(Sheet& oWorksheet, const FormingPlan& plan, long nFirstSheet,
+                          bool bKeepDesignations);
 
     // ==== A4 forming: clsGorvix_FormingA4.cpp (the column layouts and the page loop),
     // clsGorvix_PageA4Next.cpp (following pages), clsGorvix_ChangeSheet.cpp (change sheet and
@@ -281,6 +289,9 @@ private:
     // Moves the executions past the tenth into blocks below the table; true when it made any
     // (without them the group markers of earlier blocks go back to page starts).
     bool FormingSPBExecutionBlocks(Sheet& oWorksheet);
+    // The group marker rows of the blocks back on the first rows of edit-form pages; true when
+    // one moved.
+    bool FormingSPBMarkersToPageStarts(Sheet& oWorksheet);
     // The fixed parts of the first page (rows 1 to 27) and its lines; leaves A27 selected for
     // the following pages.
     void FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool bAccountFields,
@@ -310,9 +321,9 @@ public:
     // notes headings) that would stand last on a page of a specification's edit sheet down to
     // the next page, so that each begins the page with the first row it heads, and every record
     // that a page end would part (a name or a note going on past it), so that its rows stand on
-    // one page. The forming does it after its carries, whatever the setting that carries
-    // records in the edit sheet.
-    void KeepTogetherOverPageEnds(Sheet& oWorksheet);
+    // one page. The forming does it with its carries, whatever the setting that carries
+    // records in the edit sheet. True when it moved rows.
+    bool KeepTogetherOverPageEnds(Sheet& oWorksheet);
     // Removes exactly those lines again.
     void PageSpliterDelete(Sheet& oWorksheet);
     // The base designation with any document code; trims sObozIsp in place.

@@ -92,12 +92,12 @@ int clsGorvix::CarryOverOnNewPage(Sheet& oWorksheet, int& row, int ContentRows1,
     return pageOfRow(at, ContentRows1, ContentRows2);
 }
 
-void clsGorvix::MovingSectionsOnNewPage(Sheet& oWorksheet, const QString& sColOboz,
+bool clsGorvix::MovingSectionsOnNewPage(Sheet& oWorksheet, const QString& sColOboz,
                                         const QString& sPeda, int ContentRows1, int ContentRows2,
                                         int nHeadRows, const QString& sUsta,
                                         const QString& sColPrim, long nFirstSheet)
 {
-    velto::CatchFailure(dllFailure("MovingSectionsOnNewPage"), [&] {
+    return velto::CatchFailure(dllFailure("MovingSectionsOnNewPage"), [&] {
         wb::Worksheet& ws = need(oWorksheet);
         if (sUsta.isEmpty()) {
             // the variable-data section: its first mark alone

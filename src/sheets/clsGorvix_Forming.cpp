@@ -108,6 +108,40 @@ clsGorvix::FormingPlan clsGorvix::FormingPlanOf(DocumentState state, bool bPedaW
     return p;
 }
 
+void clsGorvix::PlaceRowsOnPages(Sheet& oWorksheet, const FormingPlan& plan, long nFirstSheet,
+                                 bool bKeepDesignations)
+{
+    wb::Worksheet& ws = need(oWorksheet);
+    // A record kept on one page pushes a notes heading below it off the page start the carry
+    // gave it; a heading carried on can part a record further down. So every pass does them
+    // all again, until one moves nothing: the carry of the sections, run on what it left,
+    // leaves it as it is, and the sheet then stands as a forming of it would leave it again.
+    // A failure of that carry is told once, and the forming goes on without it.
+    bool carry = plan.carryOver;
+    for (long pass = 0;; ++pass) {
+        if (carry)
+            carry = MovingSectionsOnNewPage(oWorksheet, plan.sColOboz, plan.sPeda,
+                                            plan.ContentRows1, plan.ContentRows2, plan.nHeadRows,
+                                            plan.sUsta, plan.sColPrim, nFirstSheet);
+        bool moved = plan.kind == FormingKind::SPB && FormingSPBMarkersToPageStarts(oWorksheet);
+        if (bKeepDesignations) {
+            // it only inserts rows: the sheet grows when it moved one
+            const int before = ws.lastUsedRow();
+            bool noChange = false;
+            long pages = 0;
+            PageSpliterUpdate(oWorksheet, noChange, true, pages);
+            PageSpliterDelete(oWorksheet);
+            moved = ws.lastUsedRow() != before || moved;
+        }
+        moved = KeepTogetherOverPageEnds(oWorksheet) || moved;
+        // the pages above the first row a pass moves stay as they are: no more passes than
+        // pages
+        if (!moved || pass > PageOfRow(ws.lastUsedRow(), plan.ContentRows1, plan.ContentRows2) + 1)
+            return;
+        FormingYield();
+    }
+}
+
 clsGorvix::FormingResult clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet,
                                             const FormingSettings& settings, bool* stopFlag,
                                             long& nPagesCount)
@@ -141,13 +175,12 @@ clsGorvix::FormingResult clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorkshee
         // A4 or A3 forming puts one first
         const bool title = plan.kind != FormingKind::SPB && TitlePageFirst(oAttDoc);
         const long firstSheet = s.firstPageNumber + (title ? 1 : 0);
-        if (plan.carryOver)
-            MovingSectionsOnNewPage(oWorksheet, plan.sColOboz, plan.sPeda, plan.ContentRows1,
-                                    plan.ContentRows2, plan.nHeadRows, plan.sUsta, plan.sColPrim,
-                                    firstSheet);
-        // the carries above move rows: a heading they left last on a page goes on with its
-        // rows, and no page end parts a record
-        KeepTogetherOverPageEnds(oWorksheet);
+        // Variant B: the executions past the tenth go into their blocks first, so that the
+        // rows of every block are placed on its pages as those of the table are; a rolled-back
+        // sheet keeps the blocks, and its forming places them alike.
+        const bool blocksMade =
+            plan.kind == FormingKind::SPB && FormingSPBExecutionBlocks(oWorksheet);
+        PlaceRowsOnPages(oWorksheet, plan, firstSheet, s.carryOfRecords && blocksMade);
         long pages = 0;
         if (plan.kind == FormingKind::A4)
             FormingA4(oAttDoc, oWorksheet, state, s, pages);

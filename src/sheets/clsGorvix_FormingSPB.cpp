@@ -78,28 +78,29 @@ bool isGroupMarker(const QString& text)
            rt::Like(text, QStringLiteral("###"));
 }
 
-// The group marker row r of a block made by an earlier forming back on the first row of an
-// edit-form page, where the page loop looks for it: a marker that begins a page stays; any
-// other loses the empty rows above it and, unless that brings it to a page start, moves to the
-// first row of the next page. r ends on the marker's row.
-void markerToPageStart(wb::Worksheet& ws, int& r)
+// The group marker row r of a block back on the first row of an edit-form page, where the
+// page loop looks for it: a marker that begins a page stays; any other loses the empty rows
+// above it and, unless that brings it to a page start, moves to the first row of the next
+// page. r ends on the marker's row; true when the marker moved.
+bool markerToPageStart(wb::Worksheet& ws, int& r)
 {
     auto beginsPage = [](int row) {
         return row > kFirstPageRows && (row - kFirstPageRows - 1) % kNextPageRows == 0;
     };
-    if (beginsPage(r)) return;
+    if (beginsPage(r)) return false;
     int s = r;
     while (s - 1 > 6 && ws.Rows(s - 1).Text().isEmpty())
         --s;
     if (s < r) ws.Rows(s, r - 1).Delete();
     r = s;
-    if (beginsPage(r)) return;
+    if (beginsPage(r)) return true;
     const int end = pageEndRow(r);
     wb::Range inserted = ws.Rows(r, end);
     inserted.Insert();
     inserted.setRowHeight(kEditRowHeight);
     inserted.setOrientation(0);
     r = end + 1;
+    return true;
 }
 
 // The execution numbers of a group, runs of three or more consecutive numbers written as
@@ -176,11 +177,7 @@ bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
     }
     if (groups.empty()) {
         // blocks made before: their marker rows go back to the start of a page
-        for (int r = 7;; ++r) {
-            const wb::Range u = ws.UsedRange();
-            if (r > u.Row() + u.RowsCount() - 1) break;
-            if (isGroupMarker(ws.Cells(r, markerCol).Text())) markerToPageStart(ws, r);
-        }
+        FormingSPBMarkersToPageStarts(oWorksheet);
         return false;
     }
     const int n = lastRow - 6;
@@ -201,6 +198,19 @@ bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
         cols(ws, gr.first, gr.last, 2, 2).Clear();
     }
     return true;
+}
+
+bool clsGorvix::FormingSPBMarkersToPageStarts(Sheet& oWorksheet)
+{
+    wb::Worksheet& ws = need(oWorksheet);
+    constexpr int markerCol = velto::WorksheetColumn(velto::SpecColOboz);
+    bool moved = false;
+    for (int r = 7;; ++r) {
+        const wb::Range u = ws.UsedRange();
+        if (r > u.Row() + u.RowsCount() - 1) break;
+        if (isGroupMarker(ws.Cells(r, markerCol).Text())) moved = markerToPageStart(ws, r) || moved;
+    }
+    return moved;
 }
 
 void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,

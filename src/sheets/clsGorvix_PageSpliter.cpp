@@ -173,7 +173,8 @@ std::optional<long> headingsToCarry(wb::Worksheet& ws, long r, int colPrim, cons
 
 // The first row of the record that the page ending at boundary row r parts (its first rows on
 // this page, the rows that go on with its name or note on the next), with the headings it
-// stands under; nothing when no record goes on past r. A record that begins its page stays:
+// stands under; nothing when no record goes on past r. A record that begins its page (only
+// empty rows above it there, as under a notes heading carried to a page's second row) stays:
 // moved, it would be parted again on the next one.
 std::optional<long> partedRecord(wb::Worksheet& ws, long r, int colPrim, const PageGeometry& g)
 {
@@ -188,7 +189,10 @@ std::optional<long> partedRecord(wb::Worksheet& ws, long r, int colPrim, const P
     if (s - 1 >= pageStart && heading(s - 1)) --s;
     while (s - 2 >= pageStart && flagsOf(ws, s - 1, colPrim).empty() && heading(s - 2))
         s -= 2;
-    if (s <= pageStart) return std::nullopt;
+    long top = pageStart;
+    while (top < s && flagsOf(ws, top, colPrim).empty())
+        ++top;
+    if (s <= top) return std::nullopt;
     return s;
 }
 
@@ -308,20 +312,23 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
     nPagesCount = PageOfRow(lastUsedRowOf(ws), g.first, g.next);
 }
 
-void clsGorvix::KeepTogetherOverPageEnds(Sheet& oWorksheet)
+bool clsGorvix::KeepTogetherOverPageEnds(Sheet& oWorksheet)
 {
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     const DocumentState state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
     const std::optional<PageGeometry> geometry = geometryOf(state);
-    if (!geometry || !oWorksheet || !IsSpecificationEdit(state)) return;
+    if (!geometry || !oWorksheet || !IsSpecificationEdit(state)) return false;
     const PageGeometry& g = *geometry;
     wb::Worksheet& ws = *oWorksheet;
-    bool quiet = false;
+    bool quiet = false, moved = false;
     for (long r = g.first; r <= lastUsedRowOf(ws); r += g.next) {
         std::optional<long> s = headingsToCarry(ws, r, colPrim, g);
         if (!s) s = partedRecord(ws, r, colPrim, g);
-        if (s) insertCarry(ws, *s, r, quiet);
+        if (!s) continue;
+        insertCarry(ws, *s, r, quiet);
+        moved = true;
     }
+    return moved;
 }
 
 void clsGorvix::PageSpliterDelete(Sheet& oWorksheet)

@@ -354,12 +354,21 @@ TEST(PageSpliter, AHeadingLastOnAPageGoesToTheNextWithItsRows)
 // The forming parted a record at a page end: «Болт М8-6gx30.58» stood last on sheet 1 and its
 // standard «ГОСТ 7798-70» first on sheet 2. A record whose name or note goes on past the page
 // end goes to the next page with the heading it stands under, whatever the setting that
-// carries records in the edit sheet; a record that ends with its page, or begins it, stays.
+// carries records in the edit sheet; a record that ends with its page, or begins it (with
+// only empty rows above it there), stays. The member tells whether it moved rows.
 TEST(PageSpliter, TheFormingKeepsTheRowsOfARecordOnOnePage)
 {
     std::vector<TextRow> pageLong{{2, 3, "1"}, {2, 5, "Лента"}};
     for (int r = 3; r <= 26; ++r)
         pageLong.push_back({r, 5, "и далее"});
+    // page 2 begins with the empty row the carry of a notes block leaves above its heading
+    std::vector<TextRow> underNotes{{2, 3, "1"},
+                                    {2, 5, "Вал"},
+                                    {26, 4, "Устанавливают по АБВГ.468157.001Э3"},
+                                    {27, 3, "2"},
+                                    {27, 5, "Жгут"}};
+    for (int r = 28; r <= 55; ++r)
+        underNotes.push_back({r, 5, "и далее"});
     const CarryCase cases[] = {
         {"a name of two rows over the page end",
          {{23, 3, "4"},
@@ -403,11 +412,12 @@ TEST(PageSpliter, TheFormingKeepsTheRowsOfARecordOnOnePage)
          0,
          0},
         {"a record as long as the page it begins", pageLong, 0, 0},
+        {"a record as long as the page it begins under its notes heading", underNotes, 0, 0},
     };
     for (const CarryCase& c : cases) {
         Fixture f;
         putRows(f, c.rows);
-        f.g.KeepTogetherOverPageEnds(f.sheet);
+        EXPECT_EQ(f.g.KeepTogetherOverPageEnds(f.sheet), c.count > 0) << c.what;
         expectCarried(f, c, "forming");
     }
     // the edit sheet's page lines keep the record where it is without the carry setting

@@ -65,6 +65,49 @@ Contents contentsOf(const wb::Worksheet& ws)
     return c;
 }
 
+// Every cell of the first forming again in the second, and none besides, each difference
+// named by its place.
+void expectSameCells(const Contents& formed, const Contents& again)
+{
+    const auto addresses = [](const std::vector<wb::Area>& merges) {
+        QStringList out;
+        for (const wb::Area& m : merges)
+            out << m.address();
+        return out;
+    };
+    const QStringList before = addresses(formed.merges), after = addresses(again.merges);
+    for (const QString& m : before)
+        if (!after.contains(m)) ADD_FAILURE() << "the merge " << m.toStdString() << " is gone";
+    for (const QString& m : after)
+        if (!before.contains(m)) ADD_FAILURE() << "the merge " << m.toStdString() << " is new";
+    for (const auto& [at, text] : formed.cells) {
+        const auto it = again.cells.find(at);
+        if (it == again.cells.end())
+            ADD_FAILURE() << "R" << at.first << "C" << at.second << " \"" << text.toStdString()
+                          << "\" is gone";
+        else if (it->second != text)
+            ADD_FAILURE() << "R" << at.first << "C" << at.second << " \"" << text.toStdString()
+                          << "\" became \"" << it->second.toStdString() << "\"";
+    }
+    for (const auto& [at, text] : again.cells)
+        if (!formed.cells.count(at))
+            ADD_FAILURE() << "R" << at.first << "C" << at.second << " \"" << text.toStdString()
+                          << "\" is new";
+}
+
+// The rows of a formed sheet whose cells in the columns from c1 to c2 hold the text.
+std::vector<int> rowsWith(const wb::Worksheet& ws, const QString& text, int c1, int c2)
+{
+    std::vector<int> rows;
+    for (int r = 1; r <= ws.lastUsedRow(); ++r)
+        for (int c = c1; c <= c2; ++c)
+            if (ws.textAt(r, c) == text) {
+                rows.push_back(r);
+                break;
+            }
+    return rows;
+}
+
 bool hasPicture(const wb::Worksheet& ws, const QString& name)
 {
     return std::any_of(ws.pictures().begin(), ws.pictures().end(),
@@ -305,21 +348,240 @@ TEST(Rollback, VariantBFormsAgainTheSame)
 
         ASSERT_EQ(f.form().status, Status::Formed);
         EXPECT_EQ(f.pages, formedPages);
-        const Contents again = contentsOf(*f.sheet);
-        EXPECT_EQ(again.merges, formed.merges);
-        for (const auto& [at, text] : formed.cells) {
-            const auto it = again.cells.find(at);
-            if (it == again.cells.end())
-                ADD_FAILURE() << "R" << at.first << "C" << at.second << " \"" << text.toStdString()
-                              << "\" is gone";
-            else if (it->second != text)
-                ADD_FAILURE() << "R" << at.first << "C" << at.second << " \"" << text.toStdString()
-                              << "\" became \"" << it->second.toStdString() << "\"";
+        expectSameCells(formed, contentsOf(*f.sheet));
+    }
+}
+
+} // namespace rollback_test
+
+namespace rollback_test {
+
+namespace {
+
+// A specification's rows written one after the other from the first row of the table, as the
+// output writes them; a wrapped name goes on in the name column of the rows below.
+struct SpecRows {
+    wb::Worksheet& ws;
+    int row;
+    int items = 0;
+    void item(const QString& oboz, const QStringList& name, const QString& quantity,
+              const QString& format = {})
+    {
+        ws.Cells(row, 1).setConstant(format);
+        ws.Cells(row, 3).setConstant(QString::number(++items));
+        ws.Cells(row, 4).setConstant(oboz);
+        ws.Cells(row, 6).setConstant(quantity);
+        for (const QString& line : name)
+            ws.Cells(row++, 5).setConstant(line);
+    }
+    // a section title, or an execution's or the notes' heading, with the empty row under it
+    void heading(int column, const QString& text)
+    {
+        ws.Cells(row, column).setConstant(text);
+        row += 2;
+    }
+    // the variable data's heading, over the designation and the name
+    void variableData()
+    {
+        wb::Range both = ws.range(ws.Cells(row, 4), ws.Cells(row, 5));
+        both.Merge();
+        both.Cells(1, 1).setConstant(QStringLiteral("Переменные данные для исполнений"));
+        row += 2;
+    }
+    void until(int r)
+    {
+        while (row < r)
+            item({}, {QStringLiteral("Болт М8-6gx%1.58").arg(items + 10)}, QStringLiteral("4"));
+    }
+};
+
+const QString kWiring = QStringLiteral("АБВГ.468157.001Э3");
+const QString kWiringNotes = QStringLiteral("Устанавливают по АБВГ.468157.001Э3");
+
+} // namespace
+
+// A variant-A specification whose wiring notes go to a new page, with a record that a page end
+// parts above them. The carry put the notes block on the second row of its page and the
+// keeping of the record on one page then pushed it down by the rows it inserted; a rolled-back
+// sheet formed again put it back, five rows higher, and left the rows of the first forming
+// empty. Formed, rolled back and formed again, the sheet has the cells of the first forming,
+// the notes block standing where the carry put it and the wiring document referring to its
+// sheet, with the variable data on a page of their own or not.
+TEST(Rollback, ASpecificationWhoseRowsWereCarriedFormsAgainTheSame)
+{
+    struct Case {
+        const char* what;
+        int wrappedAt;       // the first row of the wrapped record
+        QStringList wrapped; // its name, line by line
+        int itemsAfter;      // items between it and the variable data
+    };
+    const Case cases[] = {
+        {"a name of two rows over the end of page 1",
+         24,
+         {QStringLiteral("Кронштейн"), QStringLiteral("правый")},
+         8},
+        {"a record of three wrapped rows over the end of page 1",
+         23,
+         {QStringLiteral("Планка"), QStringLiteral("крепления"), QStringLiteral("разъема")},
+         8},
+        {"a record of three wrapped rows over the end of page 2",
+         52,
+         {QStringLiteral("Планка"), QStringLiteral("крепления"), QStringLiteral("разъема")},
+         2},
+    };
+    for (const Case& c : cases)
+        for (bool peda : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.what << (peda ? ", variable data on a new page" : ""));
+            Fixture f;
+            f.g.Blank_SPA(f.sheet, "Arial", false);
+            SpecRows rows{*f.sheet, 2};
+            rows.heading(5, QStringLiteral("Документация"));
+            rows.item(QStringLiteral("АБВГ.301100.000СБ"), {QStringLiteral("Сборочный чертеж")}, {},
+                      QStringLiteral("А1"));
+            rows.item(kWiring, {QStringLiteral("Схема электрическая"), QStringLiteral("монтажная")},
+                      {}, QStringLiteral("А3"));
+            rows.items = 0;
+            ++rows.row;
+            rows.heading(5, QStringLiteral("Стандартные изделия"));
+            rows.until(c.wrappedAt);
+            rows.item({}, c.wrapped, QStringLiteral("2"));
+            for (int i = 0; i < c.itemsAfter; ++i)
+                rows.item({}, {QStringLiteral("Шайба %1").arg(i + 8)}, QStringLiteral("8"));
+            ++rows.row;
+            rows.variableData();
+            rows.heading(5, QStringLiteral("АБВГ.301100.000-01"));
+            rows.item({}, {QStringLiteral("Гайка М8")}, QStringLiteral("4"));
+            ++rows.row;
+            rows.heading(4, kWiringNotes);
+            for (int i = 0; i < 4; ++i)
+                rows.item({}, {QStringLiteral("Реле РЭС%1").arg(i + 10)}, QStringLiteral("1"));
+
+            long pages = 0;
+            const auto form = [&] {
+                return f.g.Forming(&f.rec, f.sheet, TypicalForming([&](FormingSettings& s) {
+                    s.pedaWithNewPage = peda;
+                }),
+                                   nullptr, pages);
+            };
+            ASSERT_EQ(form().status, Status::Formed);
+            const Contents formed = contentsOf(*f.sheet);
+            const long formedPages = pages;
+
+            // The notes heading on the second row of a page: under the page's table header and
+            // the empty row the carry left. The wiring document refers to that sheet.
+            const wb::Worksheet& ws = *f.sheet;
+            const std::vector<int> notes = rowsWith(ws, kWiringNotes, 1, 12);
+            ASSERT_EQ(notes.size(), 1u);
+            const std::vector<int> heads = rowsWith(ws, QStringLiteral("Поз."), 1, 12);
+            const auto header = std::find_if(heads.rbegin(), heads.rend(),
+                                             [&](int r) { return r < notes.front(); });
+            ASSERT_NE(header, heads.rend());
+            EXPECT_EQ(notes.front(), *header + 2);
+            const auto sheetNumber =
+                std::count_if(heads.begin(), heads.end(), [&](int r) { return r < notes.front(); });
+            ASSERT_TRUE(f.g.Rollback(f.sheet, QStringLiteral("Arial")));
+            const std::vector<int> document = rowsWith(*f.sheet, kWiring, 4, 4);
+            ASSERT_EQ(document.size(), 1u);
+            EXPECT_EQ(f.sheet->textAt(document.front(), 7),
+                      QStringLiteral("См. лист %1").arg(sheetNumber));
+
+            ASSERT_EQ(form().status, Status::Formed);
+            EXPECT_EQ(pages, formedPages);
+            expectSameCells(formed, contentsOf(*f.sheet));
+            EXPECT_TRUE(f.responder.messages().empty());
         }
-        for (const auto& [at, text] : again.cells)
-            if (!formed.cells.count(at))
-                ADD_FAILURE() << "R" << at.first << "C" << at.second << " \"" << text.toStdString()
-                              << "\" is new";
+}
+
+} // namespace rollback_test
+
+namespace rollback_test {
+
+// A variant-B specification of eleven executions with the wiring notes and a record parted by
+// the end of page 1: the eleventh execution's block is a copy of the table below it. The carries
+// placed the table's rows before the copy was made, so the block's notes heading stood within
+// a page; the rolled-back sheet keeps the block, and its forming placed that heading anew.
+// Formed, rolled back and formed again, the sheet has the cells of the first forming, with or
+// without the setting that keeps the rows of a base designation on one page; the notes begin a
+// page in every block and each block's wiring document refers to the sheet of its notes.
+TEST(Rollback, VariantBWithCarriedRowsFormsAgainTheSame)
+{
+    for (bool carry : {false, true}) {
+        SCOPED_TRACE(carry ? "the rows of a base designation kept on one page" : "");
+        Fixture f;
+        f.sheet->setName(QStringLiteral("АБВГ.301100.000"));
+        f.g.Blank_SPB(f.sheet, "Arial", false, 10);
+        f.sheet->Cells(1, 10).setConstant(QStringLiteral("АБВГ.301100.000-"));
+        for (int e = 1; e <= 11; ++e)
+            f.sheet->Cells(2, e <= 10 ? 5 + e : 6 + e)
+                .setConstant(e == 1 ? QStringLiteral("-")
+                                    : QStringLiteral("%1").arg(e - 1, 2, 10, QChar(u'0')));
+        SpecRows rows{*f.sheet, 7};
+        rows.heading(5, QStringLiteral("Документация"));
+        rows.item(kWiring, {QStringLiteral("Схема электрическая")}, {}, QStringLiteral("А3"));
+        rows.items = 0;
+        ++rows.row;
+        rows.heading(5, QStringLiteral("Детали"));
+        rows.item(QStringLiteral("АБВГ.715101.001"), {QStringLiteral("Планка")},
+                  QStringLiteral("1"));
+        rows.item(
+            QStringLiteral("АБВГ.715102.001"),
+            {QStringLiteral("Кронштейн"), QStringLiteral("правый"), QStringLiteral("длинный")},
+            QStringLiteral("2"));
+        ++rows.row;
+        rows.heading(5, QStringLiteral("Стандартные изделия"));
+        for (int i = 0; i < 11; ++i)
+            rows.item({}, {QStringLiteral("Болт М8-6gx%1.58").arg(20 + i)}, QStringLiteral("4"));
+        ++rows.row;
+        rows.heading(4, kWiringNotes);
+        for (int i = 0; i < 4; ++i)
+            rows.item({}, {QStringLiteral("Реле РЭС%1").arg(i + 10)}, QStringLiteral("1"));
+        // the eleventh execution's quantities
+        for (int r = 7; r < rows.row; ++r)
+            if (!f.sheet->textAt(r, 6).isEmpty()) f.sheet->Cells(r, 17).setConstant(u"2"_qs);
+        ASSERT_EQ(f.state(), 3);
+
+        long pages = 0;
+        const auto form = [&] {
+            return f.g.Forming(&f.rec, f.sheet, TypicalForming([&](FormingSettings& s) {
+                s.carryOfRecords = carry;
+            }),
+                               nullptr, pages);
+        };
+        const auto r = form();
+        ASSERT_EQ(r.status, Status::Formed) << r.description.toStdString();
+        const Contents formed = contentsOf(*f.sheet);
+        const long formedPages = pages;
+
+        const wb::Worksheet& ws = *f.sheet;
+        const std::vector<int> notes = rowsWith(ws, kWiringNotes, 1, 40);
+        ASSERT_EQ(notes.size(), 2u) << "the table's and the block's";
+        const std::vector<int> heads = rowsWith(ws, QStringLiteral("Поз."), 1, 40);
+        const std::vector<int> pageHeads = rowsWith(ws, QStringLiteral("Кол. на исполн."), 1, 40);
+        const std::vector<int> documents = rowsWith(ws, kWiring, 1, 40);
+        ASSERT_EQ(documents.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            const int n = notes[k];
+            const auto header =
+                std::find_if(heads.rbegin(), heads.rend(), [&](int h) { return h < n; });
+            ASSERT_NE(header, heads.rend());
+            EXPECT_LE(n - *header, 2) << "block " << k << ": the notes begin their page";
+            for (int e = *header + 1; e < n; ++e)
+                EXPECT_TRUE(f.sheet->Rows(e).Text().isEmpty()) << "block " << k << " row " << e;
+            const auto sheetNumber =
+                std::count_if(pageHeads.begin(), pageHeads.end(), [&](int h) { return h < n; });
+            const std::vector<int> references =
+                rowsWith(ws, QStringLiteral("См. лист %1").arg(sheetNumber), 1, 40);
+            ASSERT_FALSE(references.empty()) << "block " << k;
+            EXPECT_EQ(references.front(), documents[k]) << "block " << k;
+        }
+
+        ASSERT_TRUE(f.g.Rollback(f.sheet, QStringLiteral("Arial")));
+        ASSERT_EQ(f.state(), 3);
+        ASSERT_EQ(form().status, Status::Formed);
+        EXPECT_EQ(pages, formedPages);
+        expectSameCells(formed, contentsOf(*f.sheet));
+        EXPECT_TRUE(f.responder.messages().empty());
     }
 }
 

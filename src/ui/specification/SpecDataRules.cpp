@@ -3,6 +3,7 @@
 
 #include "ui/specification/SpecDataRules.h"
 
+#include "attributes/TitlePrompts.h"
 #include "attributes/clsAttDoc.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Text.h"
@@ -212,6 +213,15 @@ QString SectionPictureKey(const QString& iconKey)
     key.remove(QStringLiteral("ln"));
     key.remove(QStringLiteral("vc"));
     return key;
+}
+
+QString LiteraOfExecutionsOverTitleBlock(const QString& executions, const QString& titleBlock)
+{
+    if (executions.isEmpty()) return titleBlock;
+    for (const QString& cell : {clsAttDoc::A_L1(), clsAttDoc::A_L2(), clsAttDoc::A_L3()})
+        if (velto::LiteraSplit(executions, cell) != velto::LiteraSplit(titleBlock, cell))
+            return executions;
+    return titleBlock;
 }
 
 void TitleForSpecification(clsAttDoc& record)

@@ -122,4 +122,10 @@ QString SectionPictureKey(const QString& iconKey);
 // cut before its first blank, the name as one line, no first use and no document kind.
 void TitleForSpecification(clsAttDoc& record);
 
+// The litera a record keeps when a title block is read into it after the load dialog gave it
+// the executions' litera (their common one, "—" where they differ): the executions' where they
+// state one the title block's three litera cells do not, the title block's where they state
+// none or the same one cell by cell ("О1" and "О1,," are one litera).
+QString LiteraOfExecutionsOverTitleBlock(const QString& executions, const QString& titleBlock);
+
 } // namespace velto::specrules

@@ -128,16 +128,25 @@ void frmSpec::SpecTitleRead()
     velto::Context& c = ctx();
     if (!c.AttDoc) return;
     clsAttDoc& rec = *c.AttDoc;
+    // the litera of the executions, which the load dialog has just given the record
+    const QString executionsLitera = rec.aLite();
     TitleFromAssemblyDrawing();
     // As the editor opened over this window reads it: a record still without a designation
     // takes the first execution's, or the stored row of none; this computer's default texts
     // fill what is left empty.
     const bool noOboz = c.Velto && c.Velto->SpecTitleFromExecutions(rec);
-    if (!c.DesiDocDB) return;
-    clsDesiDocDB::ConnBracket conn(*c.DesiDocDB);
-    if (!conn) return;
-    if (noOboz) c.DesiDocDB->AttribsFromDOCUS(rec, QStringLiteral("Excel"));
-    c.DesiDocDB->AttribsGetByDefault(rec, c.ComputerName);
+    if (c.DesiDocDB) {
+        clsDesiDocDB::ConnBracket conn(*c.DesiDocDB);
+        if (conn) {
+            if (noOboz) c.DesiDocDB->AttribsFromDOCUS(rec, QStringLiteral("Excel"));
+            c.DesiDocDB->AttribsGetByDefault(rec, c.ComputerName);
+        }
+    }
+    // The executions' litera stands over what the drawing's title block or the stored row
+    // said: «—» where they differ, their own where they agree.
+    const QString litera =
+        velto::specrules::LiteraOfExecutionsOverTitleBlock(executionsLitera, rec.aLite());
+    if (litera != rec.aLite()) rec.aLite(litera);
 }
 
 void frmSpec::mnuSettOpt_Click()

@@ -32,6 +32,7 @@
 #include "ui/title/frmTitle1.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <QDirIterator>
@@ -42,6 +43,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <ostream>
@@ -572,6 +574,78 @@ TEST(DemoSpecification, ALoadOfAnotherAssemblyTakesItsOwnTitle)
     EXPECT_EQ(ctx().AttDoc->aDesi(), QString()) << "no signature of the other document";
     EXPECT_TRUE(spec.windowTitle().contains(u("АБВГ.301110.000")))
         << spec.windowTitle().toStdString();
+}
+
+// The load dialog writes the executions' common litera into the record, «—» where their
+// literas differ; the drawing's title block, read at the load's end for the first output, wrote
+// its own over it («О1,,» for the demo with the second execution's litera changed to «А»). The
+// record and the output's title block say what the executions say: «—» where they differ,
+// their litera where they agree, as the drawing's three litera cells where it states the same.
+TEST(DemoSpecification, TheTitleBlockStatesTheLiteraOfTheExecutions)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> typed; // list row, litera typed into its box
+        const char* record;
+        const char* printed; // the title block's first litera cell
+    };
+    const Case cases[] = {
+        {"the second execution «А»", {{2, "А"}}, "—", "—"},
+        {"both «А», which the drawing does not state", {{1, "А"}, {2, "А"}}, "А", "А"},
+        {"both «О1», as the drawing states", {}, "О1,,", "О1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewUserDemo w;
+        const QString tpl = QStringLiteral(VELTO_PROGRAM_DIR "/gorvix.xltx");
+        ASSERT_TRUE(QFile::copy(tpl, ctx().ProgramFolder + u("/gorvix.xltx")));
+        frmSpec& spec = w.open();
+        auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+        ASSERT_TRUE(load);
+        load->show();
+        for (const auto& [row, litera] : c.typed) {
+            load->lvVars->clickItem(load->lvVars->item(row));
+            QLineEdit* box = load->cboLite->lineEdit();
+            ASSERT_TRUE(box);
+            box->selectAll();
+            for (const QChar ch : u(litera)) {
+                QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(ch), {});
+                QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(ch), {});
+            }
+        }
+        QTest::mouseClick(load->cmdLoad, Qt::LeftButton);
+        ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+        EXPECT_EQ(ctx().AttDoc->aLite(), u(c.record));
+
+        // The output's three litera cells, under the caption «Лит.» of its title block: after
+        // the load, and after «Осн. надпись» and «Ввод» with nothing changed.
+        ctx().execOptions->GetSpecification = true;
+        ctx().execOptions->SpecificationFor = u("Print");
+        const auto printedLiteras = [&] {
+            w.shown.clear();
+            spec.Execute(1);
+            const QMap<QString, QString> block = titleBlockOf(w.formed());
+            const QString caption = block.key(u("Лит."));
+            if (caption.isEmpty()) return QStringList{u("no «Лит.»")};
+            const int row = caption.section(u',', 0, 0).toInt() + 1;
+            const int col = caption.section(u',', 1, 1).toInt();
+            QStringList cells;
+            for (int k = 0; k < 3; ++k)
+                cells << block.value(QStringLiteral("%1,%2").arg(row).arg(col + k));
+            return cells;
+        };
+        const QStringList printed{u(c.printed), QString(), QString()};
+        EXPECT_EQ(printedLiteras(), printed);
+        ModalWatch editor(u("frmTitle1"), [](velto::Form& e) {
+            auto& t = static_cast<frmTitle1&>(e);
+            t.Form_Activate();
+            t.cmdInput_Click();
+        });
+        spec.mnuTitle_Click();
+        EXPECT_EQ(editor.seen(), 1);
+        w.messages.answer(wid::mb::ResOK); // the data of the earlier output replaced
+        EXPECT_EQ(printedLiteras(), printed);
+    }
 }
 
 namespace {

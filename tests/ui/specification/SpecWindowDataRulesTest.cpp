@@ -113,3 +113,21 @@ TEST(SpecWindowDataRules, TitleReadFromTheDrawingIsAdaptedToTheSpecification)
     TitleForSpecification(rec);
     EXPECT_EQ(rec.aOboz(), u("АБВГ.301100.000")); // without a blank it is kept whole
 }
+
+// The executions' litera stands over a title block read after the load dialog gave it: the
+// dash of executions that differ, a litera the title block's cells do not state; the title
+// block's where the executions state none or the same cells.
+TEST(SpecWindowDataRules, TheLiteraOfTheExecutionsStandsOverTheTitleBlock)
+{
+    const struct {
+        const char *executions, *titleBlock, *kept;
+    } cases[] = {
+        {"—", "О1,,", "—"},         {"А", "О1,,", "А"},
+        {"О1,А", "О1,,", "О1,А"},   {"О1", "О1,,", "О1,,"},
+        {"О1,А", "О1,А,", "О1,А,"}, {"", "О1,,", "О1,,"},
+        {"О1", "", "О1"},           {"", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LiteraOfExecutionsOverTitleBlock(u(c.executions), u(c.titleBlock)), u(c.kept))
+            << c.executions << " / " << c.titleBlock;
+}

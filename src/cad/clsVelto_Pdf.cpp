@@ -45,7 +45,7 @@ void clsVelto::CreatePDF()
     if (PublishPDF()) return;
 
     if (!velto::ctx().printers->DeviceNames().contains(kPdfPrinter)) {
-        velto::ProgramMsgBox(QStringLiteral("Принтер 'Adobe PDF' не доступен"), 0);
+        velto::ProgramMsgBox(QStringLiteral("Принтер 'Adobe PDF' недоступен"), 0);
         return;
     }
     // Printed on paper of the active sheet; a failure here ends the command quietly.
@@ -83,7 +83,7 @@ bool clsVelto::PublishPDF()
         translator = nullptr;
     }
     if (!translator) {
-        velto::ProgramMsgBox(QStringLiteral("Надстройка 'Translator: PDF' не доступна"), 0);
+        velto::ProgramMsgBox(QStringLiteral("Надстройка 'Translator: PDF' недоступна"), 0);
         return false;
     }
 

@@ -156,7 +156,7 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         // a broken session is no drawing
     }
     if (!doc || !doc->isDrawing()) {
-        velto::ProgramMsgBox(QStringLiteral("Чертеж не доступен"), 0);
+        velto::ProgramMsgBox(QStringLiteral("Чертеж недоступен"), 0);
         return false;
     }
     // The CAD window draws again however the insertion ends.

@@ -183,7 +183,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
                 try {
                     b = app->open(chosen);
                 } catch (const rt::Error&) {
-                    WarningBox(QStringLiteral("Не доступен файл") + QStringLiteral("\r\n") +
+                    WarningBox(QStringLiteral("Недоступен файл") + QStringLiteral("\r\n") +
                                chosen);
                     return {};
                 }

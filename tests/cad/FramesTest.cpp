@@ -611,7 +611,7 @@ TEST(TitleBlockInsert, NamesThatAreNoFramesOrMissingDefinitions)
     EXPECT_TRUE(w.messages.messages().empty());
     w.insertFrame(v, QStringLiteral("ESKD_A5h1"), 0, false, panel);
     ASSERT_EQ(w.messages.messages().size(), 1u);
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Рамка ESKD_A5h1 не доступна"));
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Рамка ESKD_A5h1 недоступна"));
     EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
     EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
 }
@@ -876,7 +876,7 @@ TEST(ProgramFolder, FilePathOrMessage)
               w.path(QStringLiteral("PAMKA.idw")));
     EXPECT_TRUE(w.messages.messages().empty());
     EXPECT_EQ(velto::ProgramFolderFilePath(w.dir.path(), QStringLiteral("НЕТ.idw")), QString());
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Не доступен Файл НЕТ.idw"));
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Недоступен файл НЕТ.idw"));
     EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Лист:12")), QStringLiteral("12"));
     EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Общий вид")), QString());
 }

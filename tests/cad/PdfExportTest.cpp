@@ -20,7 +20,7 @@ struct PdfTestAccess {
 
 namespace {
 
-const QString kNotAvailable = QStringLiteral("Принтер 'Adobe PDF' не доступен");
+const QString kNotAvailable = QStringLiteral("Принтер 'Adobe PDF' недоступен");
 
 cadm::AddIn pdfTranslator()
 {
@@ -195,7 +195,7 @@ TEST(PdfExport, WithoutTranslatorOrFileThePrinterAdobePdfPrintsEverySheetInBlack
     w.velto().CreatePDF();
     EXPECT_EQ(
         w.messages.texts(),
-        (QStringList{QStringLiteral("Надстройка 'Translator: PDF' не доступна"), kNotAvailable}));
+        (QStringList{QStringLiteral("Надстройка 'Translator: PDF' недоступна"), kNotAvailable}));
     EXPECT_FALSE(QFileInfo::exists(w.path(QStringLiteral("Сборка.pdf"))));
 }
 

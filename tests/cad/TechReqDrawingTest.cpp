@@ -306,7 +306,7 @@ TEST(TechReqDrawing, WithoutADrawingTheProgramBoxSaysSo)
     clsVelto v = w.velto();
     v.TT_Insert(kFivePoints, 2, 0, 0, 0, 0);
     ASSERT_EQ(w.messages.messages().size(), 1u);
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Чертеж не доступен"));
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Чертеж недоступен"));
     EXPECT_FALSE(velto::ctx().cadSession->Running()->ActiveDocument()->dirty);
 
     // The reading finds nothing, says nothing and puts the panel's text back.

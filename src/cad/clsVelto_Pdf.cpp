@@ -116,7 +116,13 @@ bool clsVelto::PublishPDF()
         exported = false;
     }
     if (exported && velto::FileExists(path)) {
-        velto::ctx().shell->openFile(path);
+        // Written: a PDF that no program opens is said with where it lies, and not printed.
+        QString reason = QStringLiteral("нет программы для открытия файла");
+        const std::shared_ptr<sys::Shell> shell = velto::ctx().shell;
+        if (!shell || !shell->openFileChecked(path, reason))
+            velto::ProgramMsgBox(QStringLiteral("PDF записан в файл\r\n") + path +
+                                     QStringLiteral("\r\nно не открыт: ") + reason,
+                                 0);
         return true;
     }
     velto::ProgramMsgBox(path + QStringLiteral("\r\nНе могу записать файл") +

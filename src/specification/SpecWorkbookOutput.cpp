@@ -332,7 +332,8 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
         out.done = true;
         out.book = refs.ExcelBook;
         out.file = NativePath(QDir::cleanPath(refs.ExcelBook->FullName()));
-        if (!OpenWorkbookFile(*refs.ExcelBook, reason))
+        // An output for printing goes to the printer only; any other opens for the user.
+        if (!s.forPrint && !OpenWorkbookFile(*refs.ExcelBook, reason))
             WarningBox(SpecFileNotShownText(out.file, reason));
         if (s.forPrint) {
             StatusText(sbOccu, QStringLiteral("Печать спецификации..."));

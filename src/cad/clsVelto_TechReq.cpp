@@ -8,6 +8,7 @@
 #include "cad/TechReqAsterisks.h"
 #include "cad/TechReqRefs.h"
 #include "cad/TechReqText.h"
+#include "cad/ViewLabels.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/cadmodel/SheetRenderer.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime/Text.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -91,13 +93,146 @@ double upperBlockBase(const cadm::Sheet& sheet, double offsetUp, double left, do
     return base;
 }
 
-// How many lines of the box stand on its anchor below the top.
-int linesBelow(const cadm::TextBox& box, double top)
+// What stands on the sheet, which the requirements keep clear of: its area grown by the
+// clearance, or a drawn line, and how a message names it ("на список деталей").
+struct Obstacle {
+    QRectF rect;
+    QLineF line; // null for an area
+    QString what;
+};
+
+// The name of what stands on the sheet, as "заходят на …" says it.
+QString obstacleName(const cadm::SheetArea& a)
 {
-    int n = 0;
-    while (box.position.y() + cadm::TextLinesHeight(box, n + 1) <= top + kAnchorTolerance)
-        ++n;
-    return n;
+    using Kind = cadm::SheetArea::Kind;
+    const auto named = [&](const char* kind, const QString& name) {
+        const QString k = QString::fromUtf8(kind);
+        return name.isEmpty() ? k : k + QStringLiteral(" «") + name + QStringLiteral("»");
+    };
+    switch (a.kind) {
+    case Kind::TitleBlock:
+        return QStringLiteral("основную надпись");
+    case Kind::Sketch:
+        return named("эскиз", a.name);
+    case Kind::View:
+        return named("вид", velto::ViewNameCode(a.name));
+    case Kind::ViewLabel:
+        return named("надпись вида", velto::ViewNameCode(a.name));
+    case Kind::PartsList:
+        return named("список деталей", a.name);
+    case Kind::Table:
+        return named("таблицу", a.name);
+    case Kind::Balloon:
+        return named("позицию", a.name);
+    case Kind::Note:
+        return named("надпись", rt::Trim(a.name));
+    case Kind::Symbol:
+        return named("скетч-символ", a.name);
+    case Kind::Dimension:
+        return named("размер", a.name);
+    }
+    return QString();
+}
+
+// Everything the active sheet shows but the requirements written before, which the new ones
+// replace.
+std::vector<Obstacle> sheetObstacles(const cadm::Document& doc, const cadm::Sheet& sheet)
+{
+    int index = 0;
+    while (index < int(doc.sheets.size()) && doc.sheets[size_t(index)].get() != &sheet)
+        ++index;
+    if (index >= int(doc.sheets.size())) return {};
+    QSet<const void*> replaced;
+    for (const auto& s : sheet.sketches)
+        if (s && s->attributeSets.NameIsUsed(kTTSetName)) replaced.insert(s.get());
+    std::vector<Obstacle> out;
+    for (const cadm::SheetArea& a : cadm::SheetAreas(doc, index)) {
+        if (a.kind == cadm::SheetArea::Kind::Sketch && replaced.contains(a.owner)) continue;
+        out.push_back({a.rect.adjusted(-kClearance, -kClearance, kClearance, kClearance), a.line,
+                       obstacleName(a)});
+    }
+    return out;
+}
+
+// Whether a line's lettering (a rectangle) meets an obstacle: its area, or its drawn line
+// passing within the clearance. Edges that touch meet.
+bool meets(const QRectF& r, const Obstacle& o)
+{
+    const QRectF& a = o.rect;
+    if (r.right() < a.left() || a.right() < r.left() || r.bottom() < a.top() ||
+        a.bottom() < r.top())
+        return false;
+    if (o.line.isNull()) return true;
+    // The drawn line clipped to the lettering grown by the clearance (Liang–Barsky).
+    const QRectF g = r.adjusted(-kClearance, -kClearance, kClearance, kClearance);
+    const QPointF p = o.line.p1();
+    const QPointF d = o.line.p2() - p;
+    double t0 = 0, t1 = 1;
+    const double ps[] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double qs[] = {p.x() - g.left(), g.right() - p.x(), p.y() - g.top(), g.bottom() - p.y()};
+    for (int k = 0; k < 4; ++k) {
+        if (ps[k] == 0) {
+            if (qs[k] < 0) return false;
+            continue;
+        }
+        const double t = qs[k] / ps[k];
+        if (ps[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Where the letters of a block's line run, measured once: from the first letter to the last
+// (no letters: a blank line, which meets nothing).
+struct LineRun {
+    bool letters = false;
+    double left = 0, right = 0;
+};
+
+// How many of a block's first lines stand on its anchor clear of the top and of what stands on
+// the sheet, the block growing upwards as its lines are added (its first line at the top), and
+// what it runs into first: nothing when all fit, the top (`top` set) or an obstacle.
+struct Room {
+    int lines = 0;
+    bool top = false;
+    const Obstacle* hit = nullptr;
+};
+
+Room blockRoom(const cadm::TextBox& box, const QStringList& lines, double top,
+               const std::vector<Obstacle>& obstacles)
+{
+    const double pitch = cadm::TextLinesHeight(box, 1);
+    const double step = cadm::TextLinesHeight(box, 2) - pitch;
+    const double y = box.position.y();
+    // Only what stands right of the anchor and reaches above it can meet the block's lines.
+    std::vector<const Obstacle*> near;
+    for (const Obstacle& o : obstacles)
+        if (o.rect.right() >= box.position.x() && o.rect.bottom() >= y) near.push_back(&o);
+    std::vector<LineRun> runs;
+    Room room;
+    for (int n = 1; n <= int(lines.size()); ++n) {
+        if (y + cadm::TextLinesHeight(box, n) > top + kAnchorTolerance) {
+            room.top = true;
+            return room;
+        }
+        const QRectF r = cadm::TextBoxLettering(box, lines[n - 1]);
+        runs.push_back({!r.isEmpty(), r.left(), r.right()});
+        for (int i = 0; i < n; ++i) {
+            if (!runs[size_t(i)].letters) continue;
+            const QRectF slot(runs[size_t(i)].left, y + (n - 1 - i) * step,
+                              runs[size_t(i)].right - runs[size_t(i)].left, pitch);
+            for (const Obstacle* o : near)
+                if (meets(slot, *o)) {
+                    room.hit = o;
+                    return room;
+                }
+        }
+        room.lines = n;
+    }
+    return room;
 }
 
 // One block of the requirements and the room it has on the sheet, centimetres.
@@ -108,8 +243,9 @@ struct TTBlock {
 };
 
 // What keeps the blocks from their places, as the message says it; empty when each stands
-// inside its room.
-QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks)
+// inside its room, clear of what stands on the sheet.
+QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks,
+                             const std::vector<Obstacle>& obstacles)
 {
     QStringList said;
     for (const TTBlock& b : blocks) {
@@ -128,13 +264,19 @@ QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks)
             }
         }
         const int lineCount = int(lines.size());
-        const int fit = linesBelow(box, b.top - kClearance);
-        if (fit < lineCount)
+        const Room room = blockRoom(box, lines, b.top - kClearance, obstacles);
+        if (room.lines < lineCount && room.top)
             said << QStringLiteral("Технические требования выше рамки листа: %1 строк: %2, "
                                    "умещается: %3.")
                         .arg(b.where)
                         .arg(lineCount)
-                        .arg(fit);
+                        .arg(room.lines);
+        else if (room.lines < lineCount && room.hit)
+            said << QStringLiteral("Технические требования %1 заходят на %2: строк: %3, "
+                                   "умещается: %4.")
+                        .arg(b.where, room.hit->what)
+                        .arg(lineCount)
+                        .arg(room.lines);
     }
     if (said.isEmpty()) return QString();
     said << QStringLiteral("Технические требования не записаны.");
@@ -203,14 +345,20 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         const double spacing = mSettings.TTLineSpacing > 0 ? mSettings.TTLineSpacing : 1.0;
         const double upperX = w - kUpperFromRight + TopRight / 10.0;
         const QPointF upperAt(upperX, upperBlockBase(*sheet, TopUp, upperX, frameRight));
-        // The lines the frame has no room for above the title block go on to the left of it.
+        // What the requirements keep clear of: the parts lists, tables, views, balloons,
+        // notes and everything else the sheet shows.
+        const std::vector<Obstacle> obstacles = sheetObstacles(*doc, *sheet);
+        // The lines that have no room above the title block, under the frame and whatever
+        // stands above the block, go on to the left of it.
         if (leftColumn && !upper.isEmpty()) {
-            const int room =
-                linesBelow(requirementsLettering(upperAt, spacing), frameTop - kClearance);
-            const QStringList lines = upper.split(kTTBreakTag);
+            const QStringList lines = cadm::ShownTextLines(upper);
+            const int room = blockRoom(requirementsLettering(upperAt, spacing), lines,
+                                       frameTop - kClearance, obstacles)
+                                 .lines;
             if (lines.size() > room) {
-                const QString rest = lines.mid(room).join(kTTBreakTag);
-                upper = rt::RTrim(lines.mid(0, room).join(kTTBreakTag));
+                const QStringList written = upper.split(kTTBreakTag);
+                const QString rest = written.mid(room).join(kTTBreakTag);
+                upper = rt::RTrim(written.mid(0, room).join(kTTBreakTag));
                 left = left.isEmpty() ? rt::RTrim(rest) : rest + kTTBreakTag + left;
             }
         }
@@ -227,7 +375,7 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         sketch->ExitEdit();
         // Requirements that would run off the sheet or onto the frame are not written: the
         // message says what does not fit, and the requirements written before stay.
-        const QString off = blocksOffTheirPlaces(blocks);
+        const QString off = blocksOffTheirPlaces(blocks, obstacles);
         if (!off.isEmpty()) {
             lock.release();
             velto::ProgramMsgBox(off);

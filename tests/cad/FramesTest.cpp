@@ -554,8 +554,8 @@ TEST(TitleBlockInsert, RequirementsTheNewFrameCannotHoldAreSaidAndKept)
     w.insertFrame(v, QStringLiteral("ESKD_A4v1"), 1, false, panel);
     EXPECT_DOUBLE_EQ(doc->sheets[0]->width, 21.0);
     EXPECT_EQ(w.messages.texts().join('|').toStdString(),
-              "Технические требования выше рамки листа: над основной надписью строк: 60, "
-              "умещается: 38.\r\nТехнические требования не записаны.");
+              "Технические требования над основной надписью заходят на основную надпись: строк: "
+              "60, умещается: 36.\r\nТехнические требования не записаны.");
     std::vector<std::shared_ptr<cadm::Sketch>> after;
     for (const auto& k : doc->sheets[0]->sketches)
         if (k->attributeSets.NameIsUsed(QStringLiteral("TT"))) after.push_back(k);

@@ -39,6 +39,9 @@ constexpr double kLeftFromBottom = 1.0;
 constexpr double kTitleBlockFromRight = 19.0;
 // What a block keeps clear of the frame, the title block and the approval-sheet text, cm.
 constexpr double kClearance = 0.05;
+// What stands between the left block's lines and the upper block's anchor, cm: a letter's
+// height, so that lines side by side never read as one.
+constexpr double kBlocksGap = velto::kTTTextHeight;
 // Anchors written by the insertion come back to within rounding: the comparison allows that.
 constexpr double kAnchorTolerance = 1e-6;
 
@@ -235,17 +238,32 @@ Room blockRoom(const cadm::TextBox& box, const QStringList& lines, double top,
     return room;
 }
 
+// The lettering of each line of a box standing on its anchor, where it stands.
+std::vector<QRectF> blockLines(const cadm::TextBox& box)
+{
+    const QStringList lines = cadm::ShownTextLines(box.text);
+    const double step = cadm::TextLinesHeight(box, 2) - cadm::TextLinesHeight(box, 1);
+    std::vector<QRectF> out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        cadm::TextBox one = box;
+        one.position.ry() += double(lines.size() - 1 - i) * step;
+        const QRectF r = cadm::TextBoxLettering(one, lines[i]);
+        if (!r.isEmpty()) out.push_back(r);
+    }
+    return out;
+}
+
 // One block of the requirements and the room it has on the sheet, centimetres.
 struct TTBlock {
     const cadm::TextBox* box = nullptr;
     QString where; // "над основной надписью", "слева от основной надписи"
     double left = 0, right = 0, top = 0;
+    const std::vector<Obstacle>* clearOf = nullptr; // what it keeps clear of
 };
 
 // What keeps the blocks from their places, as the message says it; empty when each stands
 // inside its room, clear of what stands on the sheet.
-QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks,
-                             const std::vector<Obstacle>& obstacles)
+QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks)
 {
     QStringList said;
     for (const TTBlock& b : blocks) {
@@ -264,7 +282,7 @@ QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks,
             }
         }
         const int lineCount = int(lines.size());
-        const Room room = blockRoom(box, lines, b.top - kClearance, obstacles);
+        const Room room = blockRoom(box, lines, b.top - kClearance, *b.clearOf);
         if (room.lines < lineCount && room.top)
             said << QStringLiteral("Технические требования выше рамки листа: %1 строк: %2, "
                                    "умещается: %3.")
@@ -338,44 +356,75 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         const QPointF leftAt(w - kLeftFromRight + LeftRight / 10.0,
                              kLeftFromBottom + LeftUp / 10.0);
         const bool leftColumn = leftAt.x() >= frameLeft - kAnchorTolerance;
-        if (!leftColumn && !left.isEmpty()) {
-            upper = upper.isEmpty() ? left : upper + kTTBreakTag + left;
-            left.clear();
-        }
         const double spacing = mSettings.TTLineSpacing > 0 ? mSettings.TTLineSpacing : 1.0;
         const double upperX = w - kUpperFromRight + TopRight / 10.0;
         const QPointF upperAt(upperX, upperBlockBase(*sheet, TopUp, upperX, frameRight));
         // What the requirements keep clear of: the parts lists, tables, views, balloons,
         // notes and everything else the sheet shows.
         const std::vector<Obstacle> obstacles = sheetObstacles(*doc, *sheet);
-        // The lines that have no room above the title block, under the frame and whatever
-        // stands above the block, go on to the left of it.
-        if (leftColumn && !upper.isEmpty()) {
+        // The blocks of the text wrapped to a column: its first lines above the title block,
+        // up to the frame and whatever stands above the block, the rest to the left of it.
+        // Where no column is left of the title block (an A4 sheet, whose title block spans
+        // its frame), the left block would stand off the frame: its lines stay above the
+        // title block, after the upper ones.
+        const QString numbered = velto::TT_PointsRenumber(points, kTTBreakTag);
+        const auto layOut = [&](double column) {
+            upper.clear();
+            left.clear();
+            velto::TT_TextSplit(numbered, int(std::max(0L, nCount)), column, upper, left);
+            if (!leftColumn) {
+                if (!left.isEmpty()) upper = upper.isEmpty() ? left : upper + kTTBreakTag + left;
+                left.clear();
+                return;
+            }
+            if (upper.isEmpty()) return;
             const QStringList lines = cadm::ShownTextLines(upper);
-            const int room = blockRoom(requirementsLettering(upperAt, spacing), lines,
-                                       frameTop - kClearance, obstacles)
-                                 .lines;
+            int room = blockRoom(requirementsLettering(upperAt, spacing), lines,
+                                 frameTop - kClearance, obstacles)
+                           .lines;
             if (lines.size() > room) {
                 const QStringList written = upper.split(kTTBreakTag);
+                // A point goes on to the left whole: the block ends before the point that
+                // would be cut, unless that point is its first.
+                static const QRegularExpression pointStart(QStringLiteral("^ {3}\\d"));
+                int whole = room;
+                while (whole > 0 && !pointStart.match(written[whole]).hasMatch())
+                    --whole;
+                if (whole > 0) room = whole;
                 const QString rest = written.mid(room).join(kTTBreakTag);
                 upper = rt::RTrim(written.mid(0, room).join(kTTBreakTag));
                 left = left.isEmpty() ? rt::RTrim(rest) : rest + kTTBreakTag + left;
             }
-        }
+        };
+        layOut(velto::TT_ColumnWidth(TopRight, LeftRight));
+        // Both blocks written: the left one, which may rise beside the upper one, ends a
+        // letter's height left of the upper block's anchor, and both are wrapped to that
+        // narrower column.
+        if (!upper.isEmpty() && !left.isEmpty())
+            layOut(std::min(velto::TT_ColumnWidth(TopRight, LeftRight),
+                            upperX - kBlocksGap - leftAt.x()));
         std::vector<TTBlock> blocks;
+        // The left block keeps clear of the upper one as well.
+        std::vector<Obstacle> besideUpper = obstacles;
         sketch->Edit();
-        if (!upper.isEmpty())
-            blocks.push_back({requirementsBox(*sketch, upper, upperAt, spacing).get(),
-                              QStringLiteral("над основной надписью"), frameLeft, frameRight,
-                              frameTop});
+        if (!upper.isEmpty()) {
+            const auto box = requirementsBox(*sketch, upper, upperAt, spacing);
+            blocks.push_back({box.get(), QStringLiteral("над основной надписью"), frameLeft,
+                              frameRight, frameTop, &obstacles});
+            for (const QRectF& r : blockLines(*box))
+                besideUpper.push_back(
+                    {r.adjusted(-kClearance, -kClearance, kClearance, kClearance), QLineF(),
+                     QStringLiteral("технические требования над основной надписью")});
+        }
         if (!left.isEmpty())
             blocks.push_back({requirementsBox(*sketch, left, leftAt, spacing).get(),
                               QStringLiteral("слева от основной надписи"), frameLeft,
-                              w - kTitleBlockFromRight, frameTop});
+                              w - kTitleBlockFromRight, frameTop, &besideUpper});
         sketch->ExitEdit();
-        // Requirements that would run off the sheet or onto the frame are not written: the
-        // message says what does not fit, and the requirements written before stay.
-        const QString off = blocksOffTheirPlaces(blocks, obstacles);
+        // Requirements that would run off the sheet, onto the frame or over what the sheet
+        // shows are not written: the message says what does not fit, and the requirements
+        // written before stay.
+        const QString off = blocksOffTheirPlaces(blocks);
         if (!off.isEmpty()) {
             lock.release();
             velto::ProgramMsgBox(off);

@@ -11,6 +11,8 @@
 #include "platform/widgets/StatusPanel.h"
 #include "support/QtText.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLineF>
 #include <QSet>
 #include <functional>
@@ -553,7 +555,7 @@ TEST(TechReqDrawing, RequirementsThatDoNotFitTheFrameAreSaidNotWritten)
          QStringLiteral("Технические требования слева от основной надписи") + corner +
              QStringLiteral("строк: 82, умещается: 47.")},
         {"ESKD_A3h1", 42.0, 29.7, thirty + thirty, 100, 50, 0,
-         higher + QStringLiteral("слева от основной надписи строк: 89, умещается: 50.")},
+         higher + QStringLiteral("слева от основной надписи строк: 103, умещается: 50.")},
         {"ESKD_A3h1", 42.0, 29.7, kFifteenLongPoints, 0, 0, 240,
          QStringLiteral("Технические требования слева от основной надписи") + corner +
              QStringLiteral("строк: 30, умещается: 4.")},
@@ -716,15 +718,34 @@ TEST(TechReqDrawing, OnTheDemoDrawingTheRequirementsStandClearOfThePartsListAndT
     EXPECT_TRUE(v.TT_Insert(kFifteenLongPoints, 100, 0, 0, 0, 0));
     EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
     EXPECT_EQ(overlaps(*drawing, 0), QStringList());
-    // Balloon «2» at (24, 12) ends the upper block: seven lines stand under it.
+    // Balloon «2» at (24, 12) ends the upper block: seven lines stand under it, and the point
+    // the seventh would cut goes on to the left whole.
     const ReadBack r = readBack(v);
     EXPECT_EQ(r.points, kFifteenLongPoints);
-    EXPECT_EQ(r.upper, 7);
+    EXPECT_EQ(r.upper, 6);
     EXPECT_EQ(r.upper + r.left, 30);
     double top = 0;
     for (const QRectF& l : requirementLines(sheet))
         top = std::max(top, l.bottom());
     EXPECT_LT(top, 22.3) << "below the parts list, which hangs down to 74 mm from the top edge";
+    // The left block's lines, which rise beside the upper block, end a letter's height before it;
+    // the point the upper block ends with is whole.
+    std::shared_ptr<cadm::Sketch> tt;
+    for (const auto& sk : sheet.sketches)
+        if (sk->attributeSets.NameIsUsed(QStringLiteral("TT"))) tt = sk;
+    ASSERT_TRUE(tt && tt->textBoxes.size() == 2);
+    const auto& upperBox = *tt->textBoxes[0];
+    const auto& leftBox = *tt->textBoxes[1];
+    EXPECT_TRUE(cadm::ShownTextLines(leftBox.text).front().startsWith(QStringLiteral("   4 ")))
+        << leftBox.text.toStdString();
+    const QRectF upperSpan = cadm::TextBoxLettering(upperBox, upperBox.text);
+    for (const QRectF& l : requirementLines(sheet))
+        if (l.left() < upperSpan.left() && l.bottom() > upperSpan.top())
+            EXPECT_LE(l.right(), upperSpan.left() - 0.35) << l.top();
+    // For people to look at and measure, beside the test program.
+    const QString artefacts = QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    cadm::WriteSheetsPdf(*drawing, {0}, artefacts + QStringLiteral("/demo-requirements.pdf"));
 }
 
 // A view above the title block ends the upper block where its extent begins; what it leaves
@@ -743,11 +764,12 @@ TEST(TechReqDrawing, AViewAboveTheTitleBlockEndsTheUpperBlockAndAFullSheetIsSaid
     EXPECT_EQ(overlaps(*w.doc, 0), QStringList());
     ReadBack r = readBack(v);
     EXPECT_EQ(r.points, kFifteenLongPoints);
-    // Lines of 5,6 mm on a base of 75 mm stand below 140 mm: eleven.
-    EXPECT_EQ(r.upper, 11);
+    // Lines of 5,6 mm on a base of 75 mm stand below 140 mm: eleven, of them the ten of whole
+    // points.
+    EXPECT_EQ(r.upper, 10);
     EXPECT_EQ(r.upper + r.left, 30);
 
-    // A second view over the left of the title block, up from 60 mm: of the 20 lines left of
+    // A second view over the left of the title block, up from 60 mm: of the 21 lines left of
     // the title block 8 stand below it.
     const auto before = sheet.sketches;
     viewOn(sheet, QStringLiteral("В"), {12, 15}, 16, 18);
@@ -756,7 +778,7 @@ TEST(TechReqDrawing, AViewAboveTheTitleBlockEndsTheUpperBlockAndAFullSheetIsSaid
     ASSERT_EQ(w.messages.texts().size(), 1);
     EXPECT_EQ(w.messages.texts().front().toStdString(),
               QStringLiteral("Технические требования слева от основной надписи заходят на вид "
-                             "«В»: строк: 20, умещается: 8.\r\nТехнические требования не "
+                             "«В»: строк: 21, умещается: 8.\r\nТехнические требования не "
                              "записаны.")
                   .toStdString());
     EXPECT_EQ(sheet.sketches, before) << "the requirements written before stay";

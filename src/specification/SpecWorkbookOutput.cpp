@@ -183,8 +183,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
                 try {
                     b = app->open(chosen);
                 } catch (const rt::Error&) {
-                    WarningBox(QStringLiteral("Недоступен файл") + QStringLiteral("\r\n") +
-                               chosen);
+                    WarningBox(QStringLiteral("Недоступен файл") + QStringLiteral("\r\n") + chosen);
                     return {};
                 }
             }

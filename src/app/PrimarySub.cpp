@@ -98,7 +98,7 @@ bool PrimarySub()
         if (!connected) {
             // The reason follows on a line of its own, when there is one.
             const QString why = c.DesiDocDB->ConnectionFailure();
-            ProgramMsgBox(QStringLiteral("Не удалось поключиться к базе данных") +
+            ProgramMsgBox(QStringLiteral("Не удалось подключиться к базе данных") +
                               (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
                           0);
             return false;

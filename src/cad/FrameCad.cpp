@@ -7,6 +7,7 @@
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "core/PathHelpers.h"
 
 namespace velto::frame {
 
@@ -47,6 +48,12 @@ void AddDrawing(rt::StatusLine* panel)
 QString MasterDrawingPath()
 {
     return ProgramFolderFilePath(ctx().ProgramFolder, QStringLiteral("PAMKA.idw"));
+}
+
+std::optional<QStringList> MasterFrameNames()
+{
+    return velto().TitleBlockDefNames(
+        PathCombine(ctx().ProgramFolder, QStringLiteral("PAMKA.idw")));
 }
 
 void InsertFrame(const QString& masterPath, const QString& definitionName, long sheetChoice,

@@ -5,6 +5,8 @@
 // goes to the program's CAD wrapper (velto::ctx().Velto).
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace rt {
 class StatusLine;
@@ -23,6 +25,9 @@ void AddDrawing(rt::StatusLine* panel);
 // The master drawing "PAMKA.idw" in the program folder, or empty text after the message that
 // it is missing.
 QString MasterDrawingPath();
+// The frames the master drawing (and its split copies) hold, by definition name; nothing when
+// it is missing or does not read, without a word: the insertion says so.
+std::optional<QStringList> MasterFrameNames();
 // Puts the frame and title block of a definition on the chosen sheet (after adding a sheet
 // when `addSheet`), keeping the title-block values in the program's attribute record.
 void InsertFrame(const QString& masterPath, const QString& definitionName, long sheetChoice,

@@ -226,6 +226,26 @@ QString DefinitionName(const Choice& choice)
            choice.sheetKind;
 }
 
+QString ShownDefinitionName(const Choice& choice)
+{
+    Choice shown = choice;
+    ChoiceFromTexts(QString(), OrientationText(choice.format, choice.orientation), QString(),
+                    shown);
+    shown.format = choice.format;
+    return DefinitionName(shown);
+}
+
+Choice OfferedChoice(const Choice& asked, const Choice& before,
+                     const std::function<bool(const QString&)>& held)
+{
+    if (!held || held(ShownDefinitionName(asked))) return asked;
+    Choice turned = asked;
+    turned.orientation =
+        asked.orientation == QLatin1String("h") ? QStringLiteral("v") : QStringLiteral("h");
+    if (held(ShownDefinitionName(turned))) return turned;
+    return before;
+}
+
 bool IsRecognisedName(const QString& name)
 {
     return likeAny(name,

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace velto::frame {
 
@@ -64,6 +65,16 @@ void ChoiceFromTexts(const QString& formatText, const QString& orientationText,
                      const QString& titleText, Choice& choice);
 // "ESKD_" + format + orientation + sheet kind.
 QString DefinitionName(const Choice& choice);
+// The definition name the picture's texts give for a choice: an A5 landscape key is named
+// portrait, as its picture is.
+QString ShownDefinitionName(const Choice& choice);
+// The choice a gesture offers, so that no choice is offered whose frame cannot be inserted:
+// the one asked for when `held` says the master drawing holds its frame, else the same format
+// and sheet kind turned the other way when that is held (an A4 sheet stands upright only),
+// else the choice made before. Without `held` (the master drawing's frames unknown) the choice
+// asked for.
+Choice OfferedChoice(const Choice& asked, const Choice& before,
+                     const std::function<bool(const QString& definitionName)>& held);
 
 // True for the definition names of the master drawing: "ESKD_A[0-4][vVhH][12]",
 // "ESKD_A[0-4]x[2-9][vVhH][12]", "ESKD_A5[vV][12]".

@@ -11,7 +11,7 @@
 
 namespace velto {
 
-// The program folder, "/" and the file name; empty after "Не доступен Файл <name>" when the
+// The program folder, "/" and the file name; empty after "Недоступен файл <name>" when the
 // file is not there.
 QString ProgramFolderFilePath(const QString& programFolder, const QString& fileName);
 

@@ -84,7 +84,7 @@ QString TT_PointAsterisksCheck(const QString& point, int total, int a1c, int a2c
     if (TT_PointAsteriskGroup(point) == 0) return point;
     if (TT_PointAsksAboutDimensions(point, total, a1c, a2c, a3c, a4c)) {
         const QString question = total == 0
-                                     ? QStringLiteral("Исключить из техничеких требований пункт: ")
+                                     ? QStringLiteral("Исключить из технических требований пункт: ")
                                      : QStringLiteral("Исключить из ТТ пункт: ");
         return removalConfirmed(point, question) ? QString() : point;
     }

@@ -160,7 +160,12 @@ bool TT_PointSplitAtBr(QStringList& points, QString& upper, QString& left, int t
 {
     for (QString& point : points)
         point = TT_PointAsterisksCheck(point, total, a1c, a2c, a3c, a4c);
-    const QString text = TT_TextWrap(TT_PointsRenumber(points, kBreakTag), column);
+    return TT_TextSplit(TT_PointsRenumber(points, kBreakTag), rows, column, upper, left);
+}
+
+bool TT_TextSplit(const QString& numbered, int rows, double column, QString& upper, QString& left)
+{
+    const QString text = TT_TextWrap(numbered, column);
     if (text.isEmpty()) return false;
     const int lines = TT_LinesCount(text);
     if (rows <= 0) {

@@ -42,6 +42,11 @@ QString TT_TextWrap(const QString& text, double column);
 bool TT_PointSplitAtBr(QStringList& points, QString& upper, QString& left, int total, int a1c,
                        int a2c, int a3c, int a4c, int rows, double column = 0);
 
+// The numbered drawing text wrapped to the column and split after its first `rows` lines, as
+// TT_PointSplitAtBr splits it (its points fitted to the dimensions before); false, both texts
+// untouched, for an empty text.
+bool TT_TextSplit(const QString& numbered, int rows, double column, QString& upper, QString& left);
+
 // The points of the upper and the left text read back: the texts joined, the lines a point was
 // wrapped into joined again, the indentation of continuation lines removed, split where a numbered
 // point starts and, for two or more points, each stripped of its number (a number of up to three

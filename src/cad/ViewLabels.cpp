@@ -6,6 +6,7 @@
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Text.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace velto {
@@ -15,6 +16,8 @@ namespace {
 const QString kLabelBreak = QStringLiteral("<Br/>");
 const QString kNameTag = QStringLiteral("<DrawingViewName/>");
 const QString kScaleTag = QStringLiteral("<DrawingViewScale/>");
+// The scale as a label shows it: in brackets, without blanks inside them («А (1:2)»).
+const QString kShownScale = QStringLiteral("(<DrawingViewScale/>)");
 
 // A piece of a first line without the brackets that stood around the scale tag.
 QString withoutScaleBrackets(QString piece)
@@ -47,8 +50,12 @@ QString ViewLabelAndViewScale(const QString& sLabel, const QString& sShowScaleIf
                 p = withoutScaleBrackets(p);
             first = pieces.join(QLatin1Char(' '));
         }
-    } else if (!first.contains(kScaleTag)) {
-        const QString scale = QStringLiteral("( ") + kScaleTag + QStringLiteral(" )");
+    } else if (first.contains(kScaleTag)) {
+        // A scale shown before with blanks inside its brackets («В ( 1:1 )») loses them.
+        static const QRegularExpression spaced(QStringLiteral("\\( *<DrawingViewScale/> *\\)"));
+        first.replace(spaced, kShownScale);
+    } else {
+        const QString scale = kShownScale;
         if (first.contains(kNameTag)) {
             QStringList pieces = first.split(kNameTag);
             pieces.last() = QLatin1Char(' ') + scale + pieces.last();
@@ -84,6 +91,31 @@ QString TextWithoutSheetNumber(const QString& sLabel)
             break;
         }
     return rt::Trim(text);
+}
+
+QString ViewNameCode(const QString& viewName)
+{
+    const qsizetype bracket = viewName.indexOf(QLatin1Char('['));
+    return bracket < 0 ? viewName : viewName.left(bracket).trimmed();
+}
+
+QString ViewLabelShowingCode(const QString& sLabel, const QString& viewName)
+{
+    if (!viewName.contains(QLatin1Char('['))) return sLabel;
+    QString label = sLabel;
+    return label.replace(kNameTag, ViewNameCode(viewName));
+}
+
+QString ViewLabelWithNameTag(const QString& sLabel, const QString& code)
+{
+    if (code.isEmpty() || sLabel.contains(kNameTag)) return sLabel;
+    const qsizetype lead = sLabel.size() - rt::LTrim(sLabel).size();
+    if (sLabel.mid(lead, code.size()) != code) return sLabel;
+    const qsizetype after = lead + code.size();
+    if (after < sLabel.size() && sLabel.at(after) != QLatin1Char(' ') &&
+        sLabel.at(after) != QLatin1Char('(') && !sLabel.mid(after).startsWith(kLabelBreak))
+        return sLabel;
+    return sLabel.left(lead) + kNameTag + sLabel.mid(after);
 }
 
 } // namespace velto

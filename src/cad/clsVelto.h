@@ -434,6 +434,10 @@ public:
     void TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& sPathPAMKA,
                           const QString& sTitBlkName, long nSheetIndex, bool bSheetAdd,
                           const QString& ffnLogo, rt::StatusLine* pnStatus);
+    // The title-block definitions TitleBlockInsert finds for the master drawing at that path:
+    // its own and, by their file names, those of the split copies beside it. Nothing (no
+    // list) when the master drawing is missing or does not read; nothing is said.
+    std::optional<QStringList> TitleBlockDefNames(const QString& sPathPAMKA);
     bool FR_SheetIsDelete(long nSheetIndex);
     void AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString& nameTitle,
                                rt::StatusLine* pnStatus = nullptr);

@@ -108,7 +108,7 @@ bool clsVelto::IsDrawDoc(QString& ffnDrawDoc, long& appVer, Doc& oDrawDoc, long&
         }
     }
     say(QString());
-    if (!result) say(QStringLiteral("Чертеж не доступен"));
+    if (!result) say(QStringLiteral("Чертеж недоступен"));
     return result;
 }
 

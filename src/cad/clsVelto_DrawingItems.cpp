@@ -6,6 +6,7 @@
 #include "cad/CadFormats.h"
 #include "cad/CommonMCAD.h"
 #include "cad/DrawingTexts.h"
+#include "cad/ViewLabels.h"
 #include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
@@ -169,8 +170,15 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
         if (view) {
             const QString tag = velto::cadfmt::ViewTag(code, arrVar.at(velto::ExecNumber, e),
                                                        arrVar.at(velto::ExecLiteras, e));
-            if (bViewNames && view->name != tag && oDrawDoc->RenameView(*view, tag))
+            const QString former = view->name;
+            if (bViewNames && view->name != tag && oDrawDoc->RenameView(*view, tag)) {
+                // Its label shows the code, not the tags the name now carries.
+                view->label.formattedText = velto::ViewLabelShowingCode(
+                    velto::ViewLabelWithNameTag(view->label.formattedText,
+                                                velto::ViewNameCode(former)),
+                    view->name);
                 oDrawDoc->markChanged();
+            }
 
             TemporaryItemsPartsList temporary;
             try {

@@ -959,7 +959,7 @@ void clsVelto::FT_FindReplaceText(bool bReplace, const QString& sFind, const QSt
             const int active = drawing->activeSheet;
             if (drawing->sheets.empty() || active < 0 || active >= int(drawing->sheets.size()) ||
                 !drawing->sheets[size_t(active)]) {
-                velto::ProgramMsgBox(QStringLiteral("Текущий лист не доступен"), 0);
+                velto::ProgramMsgBox(QStringLiteral("Текущий лист недоступен"), 0);
                 mFtDrawing.reset();
                 return;
             }

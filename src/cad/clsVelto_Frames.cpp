@@ -104,7 +104,7 @@ QString ProgramFolderFilePath(const QString& programFolder, const QString& fileN
         found = false;
     }
     if (found) return path;
-    ProgramMsgBox(QStringLiteral("Не доступен Файл ") + fileName);
+    ProgramMsgBox(QStringLiteral("Недоступен файл ") + fileName);
     return QString();
 }
 
@@ -270,6 +270,27 @@ bool clsVelto::TitleBlockDefIsExist(Doc& oSourceDoc, const QString& sPathPAMKA,
     }
 }
 
+std::optional<QStringList> clsVelto::TitleBlockDefNames(const QString& sPathPAMKA)
+{
+    QStringList names;
+    try {
+        if (!velto::FileExists(sPathPAMKA)) return std::nullopt;
+        App app = appAlive() ? mAipApp : AipApp();
+        if (!app) return std::nullopt;
+        const Doc master = app->Open(sPathPAMKA, false);
+        if (!master) return std::nullopt;
+        for (const auto& def : master->titleBlockDefinitions)
+            if (def) names << def->name;
+        if (!master->visible) app->Close(master);
+    } catch (const std::exception&) {
+        return std::nullopt; // a master drawing that does not read is said when it is used
+    }
+    const QString folder = velto::PathCombine(velto::ParentFolder(sPathPAMKA), kCopyFolder);
+    for (const QFileInfo& copy : QDir(folder).entryInfoList({QStringLiteral("*.idw")}, QDir::Files))
+        names << copy.completeBaseName();
+    return names;
+}
+
 void clsVelto::TitleBlockDefCopy(const Doc& oTargetDoc, Doc& oSourceDoc,
                                  std::shared_ptr<cadm::SketchDefinition>& oNewDef,
                                  const QString& sTitBlkName, const QString& ffnLogo)
@@ -353,7 +374,7 @@ bool clsVelto::TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QStr
         break;
     default:
         velto::ProgramMsgBox(
-            QStringLiteral("TitleBlockIsExist: oDrawDoc.ActiveSheet.Orientation не доступен"));
+            QStringLiteral("TitleBlockIsExist: oDrawDoc.ActiveSheet.Orientation недоступен"));
         return false;
     }
     if (sheet->titleBlock) sTitBlkName = sheet->titleBlock->definitionName;
@@ -383,7 +404,7 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
             lock.release();
             velto::SetStatusText(pnStatus, QString());
             velto::ProgramMsgBox(QStringLiteral("Рамка ") + sTitBlkName +
-                                 QStringLiteral(" не доступна"));
+                                 QStringLiteral(" недоступна"));
             return;
         }
         // The new definition is taken and checked before the drawing is touched.

@@ -45,7 +45,7 @@ void clsVelto::CreatePDF()
     if (PublishPDF()) return;
 
     if (!velto::ctx().printers->DeviceNames().contains(kPdfPrinter)) {
-        velto::ProgramMsgBox(QStringLiteral("Принтер 'Adobe PDF' не доступен"), 0);
+        velto::ProgramMsgBox(QStringLiteral("Принтер 'Adobe PDF' недоступен"), 0);
         return;
     }
     // Printed on paper of the active sheet; a failure here ends the command quietly.
@@ -83,7 +83,7 @@ bool clsVelto::PublishPDF()
         translator = nullptr;
     }
     if (!translator) {
-        velto::ProgramMsgBox(QStringLiteral("Надстройка 'Translator: PDF' не доступна"), 0);
+        velto::ProgramMsgBox(QStringLiteral("Надстройка 'Translator: PDF' недоступна"), 0);
         return false;
     }
 
@@ -116,7 +116,13 @@ bool clsVelto::PublishPDF()
         exported = false;
     }
     if (exported && velto::FileExists(path)) {
-        velto::ctx().shell->openFile(path);
+        // Written: a PDF that no program opens is said with where it lies, and not printed.
+        QString reason = QStringLiteral("нет программы для открытия файла");
+        const std::shared_ptr<sys::Shell> shell = velto::ctx().shell;
+        if (!shell || !shell->openFileChecked(path, reason))
+            velto::ProgramMsgBox(QStringLiteral("PDF записан в файл\r\n") + path +
+                                     QStringLiteral("\r\nно не открыт: ") + reason,
+                                 0);
         return true;
     }
     velto::ProgramMsgBox(path + QStringLiteral("\r\nНе могу записать файл") +

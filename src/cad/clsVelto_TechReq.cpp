@@ -8,6 +8,7 @@
 #include "cad/TechReqAsterisks.h"
 #include "cad/TechReqRefs.h"
 #include "cad/TechReqText.h"
+#include "cad/ViewLabels.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/cadmodel/SheetRenderer.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime/Text.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -37,6 +39,9 @@ constexpr double kLeftFromBottom = 1.0;
 constexpr double kTitleBlockFromRight = 19.0;
 // What a block keeps clear of the frame, the title block and the approval-sheet text, cm.
 constexpr double kClearance = 0.05;
+// What stands between the left block's lines and the upper block's anchor, cm: a letter's
+// height, so that lines side by side never read as one.
+constexpr double kBlocksGap = velto::kTTTextHeight;
 // Anchors written by the insertion come back to within rounding: the comparison allows that.
 constexpr double kAnchorTolerance = 1e-6;
 
@@ -91,13 +96,161 @@ double upperBlockBase(const cadm::Sheet& sheet, double offsetUp, double left, do
     return base;
 }
 
-// How many lines of the box stand on its anchor below the top.
-int linesBelow(const cadm::TextBox& box, double top)
+// What stands on the sheet, which the requirements keep clear of: its area grown by the
+// clearance, or a drawn line, and how a message names it ("на список деталей").
+struct Obstacle {
+    QRectF rect;
+    QLineF line; // null for an area
+    QString what;
+};
+
+// The name of what stands on the sheet, as "заходят на …" says it.
+QString obstacleName(const cadm::SheetArea& a)
 {
-    int n = 0;
-    while (box.position.y() + cadm::TextLinesHeight(box, n + 1) <= top + kAnchorTolerance)
-        ++n;
-    return n;
+    using Kind = cadm::SheetArea::Kind;
+    const auto named = [&](const char* kind, const QString& name) {
+        const QString k = QString::fromUtf8(kind);
+        return name.isEmpty() ? k : k + QStringLiteral(" «") + name + QStringLiteral("»");
+    };
+    switch (a.kind) {
+    case Kind::TitleBlock:
+        return QStringLiteral("основную надпись");
+    case Kind::Sketch:
+        return named("эскиз", a.name);
+    case Kind::View:
+        return named("вид", velto::ViewNameCode(a.name));
+    case Kind::ViewLabel:
+        return named("надпись вида", velto::ViewNameCode(a.name));
+    case Kind::PartsList:
+        return named("список деталей", a.name);
+    case Kind::Table:
+        return named("таблицу", a.name);
+    case Kind::Balloon:
+        return named("позицию", a.name);
+    case Kind::Note:
+        return named("надпись", rt::Trim(a.name));
+    case Kind::Symbol:
+        return named("скетч-символ", a.name);
+    case Kind::Dimension:
+        return named("размер", a.name);
+    }
+    return QString();
+}
+
+// Everything the active sheet shows but the requirements written before, which the new ones
+// replace.
+std::vector<Obstacle> sheetObstacles(const cadm::Document& doc, const cadm::Sheet& sheet)
+{
+    int index = 0;
+    while (index < int(doc.sheets.size()) && doc.sheets[size_t(index)].get() != &sheet)
+        ++index;
+    if (index >= int(doc.sheets.size())) return {};
+    QSet<const void*> replaced;
+    for (const auto& s : sheet.sketches)
+        if (s && s->attributeSets.NameIsUsed(kTTSetName)) replaced.insert(s.get());
+    std::vector<Obstacle> out;
+    for (const cadm::SheetArea& a : cadm::SheetAreas(doc, index)) {
+        if (a.kind == cadm::SheetArea::Kind::Sketch && replaced.contains(a.owner)) continue;
+        out.push_back({a.rect.adjusted(-kClearance, -kClearance, kClearance, kClearance), a.line,
+                       obstacleName(a)});
+    }
+    return out;
+}
+
+// Whether a line's lettering (a rectangle) meets an obstacle: its area, or its drawn line
+// passing within the clearance. Edges that touch meet.
+bool meets(const QRectF& r, const Obstacle& o)
+{
+    const QRectF& a = o.rect;
+    if (r.right() < a.left() || a.right() < r.left() || r.bottom() < a.top() ||
+        a.bottom() < r.top())
+        return false;
+    if (o.line.isNull()) return true;
+    // The drawn line clipped to the lettering grown by the clearance (Liang–Barsky).
+    const QRectF g = r.adjusted(-kClearance, -kClearance, kClearance, kClearance);
+    const QPointF p = o.line.p1();
+    const QPointF d = o.line.p2() - p;
+    double t0 = 0, t1 = 1;
+    const double ps[] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double qs[] = {p.x() - g.left(), g.right() - p.x(), p.y() - g.top(), g.bottom() - p.y()};
+    for (int k = 0; k < 4; ++k) {
+        if (ps[k] == 0) {
+            if (qs[k] < 0) return false;
+            continue;
+        }
+        const double t = qs[k] / ps[k];
+        if (ps[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Where the letters of a block's line run, measured once: from the first letter to the last
+// (no letters: a blank line, which meets nothing).
+struct LineRun {
+    bool letters = false;
+    double left = 0, right = 0;
+};
+
+// How many of a block's first lines stand on its anchor clear of the top and of what stands on
+// the sheet, the block growing upwards as its lines are added (its first line at the top), and
+// what it runs into first: nothing when all fit, the top (`top` set) or an obstacle.
+struct Room {
+    int lines = 0;
+    bool top = false;
+    const Obstacle* hit = nullptr;
+};
+
+Room blockRoom(const cadm::TextBox& box, const QStringList& lines, double top,
+               const std::vector<Obstacle>& obstacles)
+{
+    const double pitch = cadm::TextLinesHeight(box, 1);
+    const double step = cadm::TextLinesHeight(box, 2) - pitch;
+    const double y = box.position.y();
+    // Only what stands right of the anchor and reaches above it can meet the block's lines.
+    std::vector<const Obstacle*> near;
+    for (const Obstacle& o : obstacles)
+        if (o.rect.right() >= box.position.x() && o.rect.bottom() >= y) near.push_back(&o);
+    std::vector<LineRun> runs;
+    Room room;
+    for (int n = 1; n <= int(lines.size()); ++n) {
+        if (y + cadm::TextLinesHeight(box, n) > top + kAnchorTolerance) {
+            room.top = true;
+            return room;
+        }
+        const QRectF r = cadm::TextBoxLettering(box, lines[n - 1]);
+        runs.push_back({!r.isEmpty(), r.left(), r.right()});
+        for (int i = 0; i < n; ++i) {
+            if (!runs[size_t(i)].letters) continue;
+            const QRectF slot(runs[size_t(i)].left, y + (n - 1 - i) * step,
+                              runs[size_t(i)].right - runs[size_t(i)].left, pitch);
+            for (const Obstacle* o : near)
+                if (meets(slot, *o)) {
+                    room.hit = o;
+                    return room;
+                }
+        }
+        room.lines = n;
+    }
+    return room;
+}
+
+// The lettering of each line of a box standing on its anchor, where it stands.
+std::vector<QRectF> blockLines(const cadm::TextBox& box)
+{
+    const QStringList lines = cadm::ShownTextLines(box.text);
+    const double step = cadm::TextLinesHeight(box, 2) - cadm::TextLinesHeight(box, 1);
+    std::vector<QRectF> out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        cadm::TextBox one = box;
+        one.position.ry() += double(lines.size() - 1 - i) * step;
+        const QRectF r = cadm::TextBoxLettering(one, lines[i]);
+        if (!r.isEmpty()) out.push_back(r);
+    }
+    return out;
 }
 
 // One block of the requirements and the room it has on the sheet, centimetres.
@@ -105,10 +258,11 @@ struct TTBlock {
     const cadm::TextBox* box = nullptr;
     QString where; // "над основной надписью", "слева от основной надписи"
     double left = 0, right = 0, top = 0;
+    const std::vector<Obstacle>* clearOf = nullptr; // what it keeps clear of
 };
 
 // What keeps the blocks from their places, as the message says it; empty when each stands
-// inside its room.
+// inside its room, clear of what stands on the sheet.
 QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks)
 {
     QStringList said;
@@ -128,13 +282,19 @@ QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks)
             }
         }
         const int lineCount = int(lines.size());
-        const int fit = linesBelow(box, b.top - kClearance);
-        if (fit < lineCount)
+        const Room room = blockRoom(box, lines, b.top - kClearance, *b.clearOf);
+        if (room.lines < lineCount && room.top)
             said << QStringLiteral("Технические требования выше рамки листа: %1 строк: %2, "
                                    "умещается: %3.")
                         .arg(b.where)
                         .arg(lineCount)
-                        .arg(fit);
+                        .arg(room.lines);
+        else if (room.lines < lineCount && room.hit)
+            said << QStringLiteral("Технические требования %1 заходят на %2: строк: %3, "
+                                   "умещается: %4.")
+                        .arg(b.where, room.hit->what)
+                        .arg(lineCount)
+                        .arg(room.lines);
     }
     if (said.isEmpty()) return QString();
     said << QStringLiteral("Технические требования не записаны.");
@@ -156,7 +316,7 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         // a broken session is no drawing
     }
     if (!doc || !doc->isDrawing()) {
-        velto::ProgramMsgBox(QStringLiteral("Чертеж не доступен"), 0);
+        velto::ProgramMsgBox(QStringLiteral("Чертеж недоступен"), 0);
         return false;
     }
     // The CAD window draws again however the insertion ends.
@@ -196,37 +356,74 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         const QPointF leftAt(w - kLeftFromRight + LeftRight / 10.0,
                              kLeftFromBottom + LeftUp / 10.0);
         const bool leftColumn = leftAt.x() >= frameLeft - kAnchorTolerance;
-        if (!leftColumn && !left.isEmpty()) {
-            upper = upper.isEmpty() ? left : upper + kTTBreakTag + left;
-            left.clear();
-        }
         const double spacing = mSettings.TTLineSpacing > 0 ? mSettings.TTLineSpacing : 1.0;
         const double upperX = w - kUpperFromRight + TopRight / 10.0;
         const QPointF upperAt(upperX, upperBlockBase(*sheet, TopUp, upperX, frameRight));
-        // The lines the frame has no room for above the title block go on to the left of it.
-        if (leftColumn && !upper.isEmpty()) {
-            const int room =
-                linesBelow(requirementsLettering(upperAt, spacing), frameTop - kClearance);
-            const QStringList lines = upper.split(kTTBreakTag);
+        // What the requirements keep clear of: the parts lists, tables, views, balloons,
+        // notes and everything else the sheet shows.
+        const std::vector<Obstacle> obstacles = sheetObstacles(*doc, *sheet);
+        // The blocks of the text wrapped to a column: its first lines above the title block,
+        // up to the frame and whatever stands above the block, the rest to the left of it.
+        // Where no column is left of the title block (an A4 sheet, whose title block spans
+        // its frame), the left block would stand off the frame: its lines stay above the
+        // title block, after the upper ones.
+        const QString numbered = velto::TT_PointsRenumber(points, kTTBreakTag);
+        const auto layOut = [&](double column) {
+            upper.clear();
+            left.clear();
+            velto::TT_TextSplit(numbered, int(std::max(0L, nCount)), column, upper, left);
+            if (!leftColumn) {
+                if (!left.isEmpty()) upper = upper.isEmpty() ? left : upper + kTTBreakTag + left;
+                left.clear();
+                return;
+            }
+            if (upper.isEmpty()) return;
+            const QStringList lines = cadm::ShownTextLines(upper);
+            int room = blockRoom(requirementsLettering(upperAt, spacing), lines,
+                                 frameTop - kClearance, obstacles)
+                           .lines;
             if (lines.size() > room) {
-                const QString rest = lines.mid(room).join(kTTBreakTag);
-                upper = rt::RTrim(lines.mid(0, room).join(kTTBreakTag));
+                const QStringList written = upper.split(kTTBreakTag);
+                // A point goes on to the left whole: the block ends before the point that
+                // would be cut, unless that point is its first.
+                static const QRegularExpression pointStart(QStringLiteral("^ {3}\\d"));
+                int whole = room;
+                while (whole > 0 && !pointStart.match(written[whole]).hasMatch())
+                    --whole;
+                if (whole > 0) room = whole;
+                const QString rest = written.mid(room).join(kTTBreakTag);
+                upper = rt::RTrim(written.mid(0, room).join(kTTBreakTag));
                 left = left.isEmpty() ? rt::RTrim(rest) : rest + kTTBreakTag + left;
             }
-        }
+        };
+        layOut(velto::TT_ColumnWidth(TopRight, LeftRight));
+        // Both blocks written: the left one, which may rise beside the upper one, ends a
+        // letter's height left of the upper block's anchor, and both are wrapped to that
+        // narrower column.
+        if (!upper.isEmpty() && !left.isEmpty())
+            layOut(std::min(velto::TT_ColumnWidth(TopRight, LeftRight),
+                            upperX - kBlocksGap - leftAt.x()));
         std::vector<TTBlock> blocks;
+        // The left block keeps clear of the upper one as well.
+        std::vector<Obstacle> besideUpper = obstacles;
         sketch->Edit();
-        if (!upper.isEmpty())
-            blocks.push_back({requirementsBox(*sketch, upper, upperAt, spacing).get(),
-                              QStringLiteral("над основной надписью"), frameLeft, frameRight,
-                              frameTop});
+        if (!upper.isEmpty()) {
+            const auto box = requirementsBox(*sketch, upper, upperAt, spacing);
+            blocks.push_back({box.get(), QStringLiteral("над основной надписью"), frameLeft,
+                              frameRight, frameTop, &obstacles});
+            for (const QRectF& r : blockLines(*box))
+                besideUpper.push_back(
+                    {r.adjusted(-kClearance, -kClearance, kClearance, kClearance), QLineF(),
+                     QStringLiteral("технические требования над основной надписью")});
+        }
         if (!left.isEmpty())
             blocks.push_back({requirementsBox(*sketch, left, leftAt, spacing).get(),
                               QStringLiteral("слева от основной надписи"), frameLeft,
-                              w - kTitleBlockFromRight, frameTop});
+                              w - kTitleBlockFromRight, frameTop, &besideUpper});
         sketch->ExitEdit();
-        // Requirements that would run off the sheet or onto the frame are not written: the
-        // message says what does not fit, and the requirements written before stay.
+        // Requirements that would run off the sheet, onto the frame or over what the sheet
+        // shows are not written: the message says what does not fit, and the requirements
+        // written before stay.
         const QString off = blocksOffTheirPlaces(blocks);
         if (!off.isEmpty()) {
             lock.release();

@@ -164,12 +164,15 @@ void clsVelto::RenameDrawingViews(const QString& sShowViewScaleIf, const QString
         if (!drawing->RenameView(
                 view, velto::cadfmt::ViewNameWithCode(formerNames[counter], names[counter])))
             drawing->RenameView(view, formerNames[counter]);
-        QString label = velto::ViewLabelAndViewScale(view.label.formattedText, sShowViewScaleIf,
-                                                     baseScale, row.parentScale, view.scale);
+        // The label is rewritten with its name tag; it shows the new letter, not the tags.
+        QString label = velto::ViewLabelWithNameTag(view.label.formattedText,
+                                                    velto::ViewNameCode(formerNames[counter]));
+        label = velto::ViewLabelAndViewScale(label, sShowViewScaleIf, baseScale, row.parentScale,
+                                             view.scale);
         label = row.parentSheetNumber != row.sheetNumber
                     ? velto::ViewLabelWithSheetNumber(label, row.parentSheetNumber)
                     : velto::TextWithoutSheetNumber(label);
-        view.label.formattedText = label;
+        view.label.formattedText = velto::ViewLabelShowingCode(label, view.name);
     }
     if (counter >= 0 || !offSheet.empty()) drawing->markChanged();
 

@@ -7,6 +7,7 @@
 #include "cad/FrameCad.h"
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "core/PathHelpers.h"
 #include "core/Settings.h"
 #include "core/SystemCalls.h"
 #include "core/Twips.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -643,18 +646,28 @@ void frmFrame::pointerEvent(QObject* watched, QEvent::Type type, QPointF at)
 void frmFrame::Form_MouseMove(double x, double y)
 {
     FrameNameFromLabels();
-    mPreFormat = mFormat;
-    mPreOrientation = mOrientation;
-    mPreSheetKind = mSheetKind;
+    const fr::Choice before{mFormat, mOrientation, mSheetKind};
+    fr::Choice asked = before;
     const QRectF g = geometryPoints(lblOrient);
-    fr::ApplyRegion(fr::RegionOf(x, y, g.left(), g.top(), g.height()), mPreFormat, mPreOrientation);
+    fr::ApplyRegion(fr::RegionOf(x, y, g.left(), g.top(), g.height()), asked.format,
+                    asked.orientation);
+    const fr::Choice pre = offered(asked, before);
+    mPreFormat = pre.format;
+    mPreOrientation = pre.orientation;
+    mPreSheetKind = pre.sheetKind;
     Result(lblPre, mPreFormat, mPreOrientation, mPreSheetKind);
 }
 
 void frmFrame::Form_MouseUp(double x, double y)
 {
+    const fr::Choice before{mFormat, mOrientation, mSheetKind};
+    fr::Choice asked = before;
     const QRectF g = geometryPoints(lblOrient);
-    fr::ApplyRegion(fr::RegionOf(x, y, g.left(), g.top(), g.height()), mFormat, mOrientation);
+    fr::ApplyRegion(fr::RegionOf(x, y, g.left(), g.top(), g.height()), asked.format,
+                    asked.orientation);
+    const fr::Choice made = offered(asked, before);
+    mFormat = made.format;
+    mOrientation = made.orientation;
     Result(lblOrient, mFormat, mOrientation, mSheetKind);
     // The outline shows the choice made, also when an activation came between move and release.
     Result(lblPre, mFormat, mOrientation, mSheetKind);
@@ -667,9 +680,13 @@ void frmFrame::lblOrient_MouseMove(double x, double y)
     y /= 20.0;
     const QRectF g = geometryPoints(lblOrient);
     if (x < g.width() && y < g.height()) {
-        fr::NextSmaller(mFormat, mPreFormat);
+        const fr::Choice before{mFormat, mOrientation, mSheetKind};
+        fr::Choice asked = before;
+        fr::NextSmaller(mFormat, asked.format);
+        const fr::Choice pre = offered(asked, before);
+        mPreFormat = pre.format;
         setPreviewState(2);
-        Result(lblPre, mPreFormat, mOrientation, mSheetKind);
+        Result(lblPre, mPreFormat, pre.orientation, mSheetKind);
     } else {
         QCoreApplication::processEvents();
     }
@@ -682,7 +699,12 @@ void frmFrame::lblOrient_MouseUp(double x, double y)
     y /= 20.0;
     const QRectF g = geometryPoints(lblOrient);
     if (x < g.width() && y < g.height()) {
-        fr::NextSmaller(mFormat, mFormat);
+        const fr::Choice before{mFormat, mOrientation, mSheetKind};
+        fr::Choice asked = before;
+        fr::NextSmaller(mFormat, asked.format);
+        const fr::Choice made = offered(asked, before);
+        mFormat = made.format;
+        mOrientation = made.orientation;
         setPreviewState(2);
     }
     Result(lblOrient, mFormat, mOrientation, mSheetKind);
@@ -692,10 +714,17 @@ void frmFrame::lblOrient_MouseUp(double x, double y)
 void frmFrame::lblTitle_DblClick()
 {
     const double h = geometryPoints(lblTitle).height();
+    const fr::Choice before{mFormat, mOrientation, mSheetKind};
+    fr::Choice asked = before;
     if (h == 20)
-        mSheetKind = QStringLiteral("2");
+        asked.sheetKind = QStringLiteral("2");
     else if (h == 10)
-        mSheetKind = QStringLiteral("1");
+        asked.sheetKind = QStringLiteral("1");
+    // The other title block of a frame the master drawing lacks is not offered either.
+    const fr::Choice made = offered(asked, before);
+    mFormat = made.format;
+    mOrientation = made.orientation;
+    mSheetKind = made.sheetKind;
     Result(lblOrient, mFormat, mOrientation, mSheetKind);
 }
 
@@ -717,6 +746,34 @@ void frmFrame::Form_Activate()
         statusPanel()->setText(QStringLiteral("Form_Activate: ") + velto::DescriptionOf(e));
     }
     --m_commandDepth;
+}
+
+fr::Choice frmFrame::offered(const fr::Choice& asked, const fr::Choice& before)
+{
+    // The master drawing is read again only when its file or its copies' folder changed.
+    const QString master =
+        velto::PathCombine(velto::ctx().ProgramFolder, QStringLiteral("PAMKA.idw"));
+    const QFileInfo file(master);
+    const QFileInfo copies(velto::PathCombine(velto::ctx().ProgramFolder, QStringLiteral("PAMKA")));
+    const QString stamp =
+        QStringLiteral("%1|%2|%3|%4")
+            .arg(master)
+            .arg(file.exists() ? file.lastModified().toMSecsSinceEpoch() : -1)
+            .arg(file.size())
+            .arg(copies.exists() ? copies.lastModified().toMSecsSinceEpoch() : -1);
+    if (stamp != m_masterStamp) {
+        m_masterStamp = stamp;
+        try {
+            m_masterFrames = fr::MasterFrameNames();
+        } catch (const std::exception&) {
+            m_masterFrames.reset(); // the insertion says what is wrong with the master drawing
+        }
+    }
+    if (!m_masterFrames) return asked;
+    const QStringList& held = *m_masterFrames;
+    return fr::OfferedChoice(asked, before, [&held](const QString& name) {
+        return held.contains(name, Qt::CaseInsensitive);
+    });
 }
 
 void frmFrame::readActiveSheet()

@@ -117,11 +117,18 @@ private:
     void runCommand(const QString& name, const std::function<void()>& body);
     void readActiveSheet();
     void focusSelf();
+    // What a gesture offers in place of the choice it asks for (FramePicker's OfferedChoice
+    // over the master drawing's frames, read again when its file changed).
+    velto::frame::Choice offered(const velto::frame::Choice& asked,
+                                 const velto::frame::Choice& before);
 
     // Fields of the choice (see FramePicker.h for what each holds).
     QString mFormat, mOrientation, mSheetKind;
     QString mFormatKey, mFrameName;
     QString mPreFormat, mPreOrientation, mPreSheetKind;
+    // The master drawing's frames and the state of its file when they were read.
+    std::optional<QStringList> m_masterFrames;
+    QString m_masterStamp;
 
     QWidget* m_client = nullptr;
     QLabel* lblOrient = nullptr;

@@ -55,7 +55,7 @@ void InstallFont(const QString& programFolder)
         if (sys::RegisterDrawingFont()) return;
         const QString source = PathCombine(programFolder, QStringLiteral("isocpeur.ttf"));
         if (!FileExists(source)) {
-            WarningBox(QStringLiteral("Не доступен файл ") + source);
+            WarningBox(QStringLiteral("Недоступен файл ") + source);
             return;
         }
         AddFontAndNotify(source);

@@ -183,8 +183,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
                 try {
                     b = app->open(chosen);
                 } catch (const rt::Error&) {
-                    WarningBox(QStringLiteral("Не доступен файл") + QStringLiteral("\r\n") +
-                               chosen);
+                    WarningBox(QStringLiteral("Недоступен файл") + QStringLiteral("\r\n") + chosen);
                     return {};
                 }
             }
@@ -332,7 +331,8 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
         out.done = true;
         out.book = refs.ExcelBook;
         out.file = NativePath(QDir::cleanPath(refs.ExcelBook->FullName()));
-        if (!OpenWorkbookFile(*refs.ExcelBook, reason))
+        // An output for printing goes to the printer only; any other opens for the user.
+        if (!s.forPrint && !OpenWorkbookFile(*refs.ExcelBook, reason))
             WarningBox(SpecFileNotShownText(out.file, reason));
         if (s.forPrint) {
             StatusText(sbOccu, QStringLiteral("Печать спецификации..."));

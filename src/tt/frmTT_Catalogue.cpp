@@ -616,14 +616,20 @@ void frmTT::moveSelectedPoint(int target)
 void frmTT::pointBoxChange()
 {
     auto* point = m_c.as<wid::TextBox>(QStringLiteral("txtPoint"));
-    const tr::PointBoxText framed = tr::FramePointBox(point->Text(), point->SelStart());
+    const QString typed = point->Text();
+    const tr::PointBoxText framed = tr::FramePointBox(typed, point->SelStart());
     if (framed.point.isEmpty()) return;
-    // The blanks put back in front keep the caret on the character it stood at, so that the
-    // next letter typed follows this one.
+    // The three blanks in front are mended where they stand, in the text being typed: the
+    // caret stays on the character it stood at, so that the next letter typed follows this
+    // one, and one undo takes back the keystroke with its blanks. The box is not filled
+    // afresh, which would drop its editing history on every first keystroke over a selection.
     auto frame = [&] {
-        if (point->Text() == framed.boxed) return;
-        point->setText(framed.boxed);
-        point->setSelStart(framed.caret);
+        if (typed == framed.boxed) return;
+        const int blanks = int(typed.size() - framed.point.size());
+        point->replaceRange(0, blanks,
+                            framed.boxed.left(framed.boxed.size() - framed.point.size()));
+        if (point->SelLength() == 0 && point->SelStart() != framed.caret)
+            point->setSelStart(framed.caret);
     };
     if (mbTextTTActive) {
         wid::ListItem* row = ttCurrentRow(m_c.as<wid::ListView>(QStringLiteral("lvTextTT")));

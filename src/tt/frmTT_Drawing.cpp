@@ -188,7 +188,7 @@ bool frmTT::insertRequirements()
     long version = 0, sheets = 0, active = 0;
     clsVelto::Doc drawing;
     if (!cad) {
-        velto::SetStatusText(panel, QStringLiteral("Чертеж не доступен"));
+        velto::SetStatusText(panel, QStringLiteral("Чертеж недоступен"));
         return false;
     }
     if (!cad->IsDrawDoc(file, version, drawing, sheets, active, panel)) return false;

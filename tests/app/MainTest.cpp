@@ -102,7 +102,7 @@ protected:
     // file (the first read that met the lock said so as well, in English, before).
     QStringList lockedDatabaseTexts() const
     {
-        return {QStringLiteral("Не удалось поключиться к базе данных\r\n"
+        return {QStringLiteral("Не удалось подключиться к базе данных\r\n"
                                "База данных «%1» занята другой программой")
                     .arg(QDir::cleanPath(layout.path(QStringLiteral("DATA/BAZA.db"))))};
     }
@@ -392,7 +392,7 @@ TEST_F(MainRun, ADatabaseOfALaterVersionIsRefusedWithOneMessage)
         ScriptedResponder r;
         EXPECT_EQ(run(QStringLiteral("-i")), 1);
         EXPECT_EQ(r.texts(),
-                  QStringList{QStringLiteral("Не удалось поключиться к базе данных\r\n"
+                  QStringList{QStringLiteral("Не удалось подключиться к базе данных\r\n"
                                              "Файл базы данных «%1» другой версии: %2 (программа "
                                              "работает с версией %3)")
                                   .arg(QDir::cleanPath(db))
@@ -616,7 +616,7 @@ TEST_F(MainRun, RequirementsWindowOpensOnTheDemoSwitchesOnAndClosesTheProgram)
     EXPECT_EQ(LoadedForm(QStringLiteral("frmTT")), tt);
     EXPECT_TRUE(tt->isVisible());
     status = tt->controls().as<wid::StatusBar>(QStringLiteral("sbStatus"));
-    EXPECT_EQ(status->panel(1)->text(), QStringLiteral("Чертеж не доступен"));
+    EXPECT_EQ(status->panel(1)->text(), QStringLiteral("Чертеж недоступен"));
     EXPECT_TRUE(ends.isEmpty());
 
     // Closed with Esc, the window ends the program.

@@ -149,7 +149,7 @@ TEST_F(ProcessRun, MissingDatabaseIsReportedAndEndsTheProgram)
     EXPECT_EQ(shown.count(QStringLiteral("[Велто 3.07]")), 1) << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("[Велто 3.07] style=48"))) << shown.toStdString();
     EXPECT_TRUE(
-        shown.endsWith(QStringLiteral(": Не удалось поключиться к базе данных\r\n"
+        shown.endsWith(QStringLiteral(": Не удалось подключиться к базе данных\r\n"
                                       "не найден файл базы данных BAZA.db или DATABASE.db")))
         << shown.toStdString();
 }

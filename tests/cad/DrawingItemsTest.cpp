@@ -279,8 +279,11 @@ TEST_F(PartsListsUpdate, TheViewIsNamedOnlyWhenAskedAndWithTheLiterasAsGiven)
     EXPECT_EQ(drawing->sheets[0]->drawingViews[0]->name, QStringLiteral("ВИД1"));
     EXPECT_EQ(bomItems(), (QStringList{"5", "2", "3"})) << "the numbers are written all the same";
 
+    // Its label shows the code the name gets, not the tags behind it.
+    drawing->sheets[0]->drawingViews[0]->label = {true, QStringLiteral("<DrawingViewName/>")};
     run();
     EXPECT_EQ(drawing->sheets[0]->drawingViews[0]->name, QStringLiteral("А[Исп.=01][Лит.=О1]"));
+    EXPECT_EQ(drawing->sheets[0]->drawingViews[0]->LabelText(), QStringLiteral("А"));
 }
 
 TEST_F(PartsListsUpdate, RowsThatFindNoRecordToWriteKeepTheirCells)

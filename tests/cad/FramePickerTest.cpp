@@ -202,6 +202,32 @@ TEST(FramePicker, DefinitionNameFromTexts)
     EXPECT_EQ(c, (Choice{"A4", "h", "2"}));
 }
 
+// A gesture offers the frame asked for when the master drawing holds it, else the same format
+// turned, else nothing new; an A5 landscape key is looked up under its portrait name.
+TEST(FramePicker, OfferedChoiceNeverNamesAFrameTheMasterDrawingLacks)
+{
+    const QStringList held{"ESKD_A4v1", "ESKD_A4v2", "ESKD_A3h1", "ESKD_A5v1"};
+    const auto holds = [&](const QString& name) { return held.contains(name); };
+    const struct {
+        Choice asked, before, offered;
+    } cases[] = {
+        {{"A3", "h", "1"}, {"A4", "v", "1"}, {"A3", "h", "1"}},
+        {{"A4", "h", "1"}, {"A3", "h", "1"}, {"A4", "v", "1"}}, // turned upright
+        {{"A4", "h", "1"}, {"A4", "v", "1"}, {"A4", "v", "1"}},
+        {{"A3", "v", "1"}, {"A3", "h", "1"}, {"A3", "h", "1"}}, // held turned: offered turned
+        {{"A3", "h", "2"}, {"A3", "h", "1"}, {"A3", "h", "1"}}, // neither way: the choice before
+        {{"A5", "h", "1"}, {"A4", "h", "1"}, {"A5", "h", "1"}}, // A5 landscape is named portrait
+        {{"A0", "v", "1"}, {"A4", "v", "2"}, {"A4", "v", "2"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OfferedChoice(c.asked, c.before, holds), c.offered)
+            << c.asked.format.toStdString() << c.asked.orientation.toStdString()
+            << c.asked.sheetKind.toStdString();
+    // The master drawing's frames unknown: the choice asked for.
+    EXPECT_EQ(OfferedChoice({"A4", "h", "1"}, {"A3", "h", "1"}, nullptr), (Choice{"A4", "h", "1"}));
+    EXPECT_EQ(ShownDefinitionName({"A5", "h", "2"}), QStringLiteral("ESKD_A5v2"));
+}
+
 TEST(FramePicker, RecognisedNames)
 {
     struct Case {

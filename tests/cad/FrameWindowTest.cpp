@@ -256,9 +256,10 @@ TEST(FrameWindow, PreviewAndPictureNeverPaintTwoCaptionsOverEachOther)
     EXPECT_FALSE(f.captionShown(picture));
     EXPECT_EQ(picture->text(), QStringLiteral("Альбом  A3")) << "the picture keeps its text";
 
-    // On the picture: the smaller A4, marked, names itself.
+    // On the picture: the smaller A4, marked, names itself; upright, the only A4 the master
+    // drawing holds.
     send(picture, QEvent::MouseMove, {g.width() / 2, g.height() / 3});
-    EXPECT_EQ(preview->text(), QStringLiteral("Альбом  A4"));
+    EXPECT_EQ(preview->text(), QStringLiteral("Портрет  A4"));
     EXPECT_TRUE(f.captionShown(preview));
     EXPECT_FALSE(f.captionShown(picture));
 
@@ -267,7 +268,7 @@ TEST(FrameWindow, PreviewAndPictureNeverPaintTwoCaptionsOverEachOther)
     QCursor::setPos(f.centralWidget()->mapToGlobal(QPoint(5, 5)));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(f.centralWidget(), &leave);
-    EXPECT_EQ(preview->text(), QStringLiteral("Альбом  A4"));
+    EXPECT_EQ(preview->text(), QStringLiteral("Портрет  A4"));
     QCursor::setPos(f.centralWidget()->mapToGlobal(QPoint(-20, -20)));
     QApplication::sendEvent(f.centralWidget(), &leave);
     EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture));
@@ -287,7 +288,7 @@ TEST(FrameWindow, PreviewAndPictureNeverPaintTwoCaptionsOverEachOther)
     EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture));
     send(picture, QEvent::MouseButtonPress, inside);
     send(picture, QEvent::MouseButtonRelease, inside);
-    EXPECT_EQ(choice(f), "A4h1");
+    EXPECT_EQ(choice(f), "A4v1");
     EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture))
         << "no outline of the old A3 left";
     EXPECT_EQ(preview->text(), picture->text());
@@ -568,9 +569,9 @@ TEST(FrameWindow, AClickIntoTheInactiveWindowIsNotUndoneByItsActivation)
                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     send(picture, QEvent::MouseButtonPress, {g.width() / 2, g.height() / 3});
     QCoreApplication::processEvents();
-    EXPECT_EQ(choice(f), "A4h1");
+    EXPECT_EQ(choice(f), "A4v1");
     ASSERT_TRUE(activate(&f));
-    EXPECT_EQ(choice(f), "A4h1") << "the activation the click brought keeps what it chose";
+    EXPECT_EQ(choice(f), "A4v1") << "the activation the click brought keeps what it chose";
 
     // A later return from another window reads the sheet again.
     ASSERT_TRUE(activate(&other));
@@ -627,20 +628,79 @@ TEST(FrameWindow, InsertOnTheActiveSheetKeepsTheTitleBlockValues)
     cadm::WriteSheetPng(*d, 0, artefacts() + QStringLiteral("/drawing-after-insert.png"));
 }
 
-TEST(FrameWindow, A5FromA4LandscapeAsksForThePortraitDefinition)
+// The window offered A4 landscape (left of an upright A4, or smaller than a landscape A3) and
+// A5, for which the master drawing holds no frame, and then refused them with "Рамка
+// ESKD_A4h1 не доступна": a gesture offers only frames that can be inserted, an A4 upright.
+TEST(FrameWindow, GesturesOfferOnlyTheFramesTheMasterDrawingHolds)
+{
+    const struct {
+        const char* sheet;
+        Where where;
+        const char* chosen;
+        const char* picture;
+    } cases[] = {
+        {"ESKD_A4v1", Where::Left, "A4v1", "Портрет  A4"},    // no A4 landscape
+        {"ESKD_A4v1", Where::Picture, "A4v1", "Портрет  A4"}, // no A5
+        {"ESKD_A3h1", Where::Picture, "A4v1", "Портрет  A4"}, // smaller: the upright A4
+        {"ESKD_A3v1", Where::Picture, "A4v1", "Портрет  A4"},
+        {"ESKD_A4v1", Where::UpperLeft, "A3h1", "Альбом  A3"},
+        {"ESKD_A3h2", Where::Left, "A4x3h2", "Альбом  A4x3"},
+    };
+    for (const auto& c : cases) {
+        FrameWorld w;
+        w.openDrawing(1, {{0, QString::fromLatin1(c.sheet)}});
+        frmFrame& f = w.show();
+        // The outline shows what the release will choose.
+        const QRectF g = f.geometryPoints(w.child<QLabel>("lblOrient"));
+        if (c.where == Where::Left) {
+            send(f.centralWidget(), QEvent::MouseMove, {g.left() - 5, g.top() + g.height() / 2});
+            EXPECT_EQ(w.child<QLabel>("lblPre")->text(), QString::fromUtf8(c.picture)) << c.sheet;
+        }
+        release(w, c.where);
+        EXPECT_EQ(choice(f), c.chosen) << c.sheet << " " << int(c.where);
+        EXPECT_EQ(w.child<QLabel>("lblOrient")->text(), QString::fromUtf8(c.picture)) << c.sheet;
+        w.child<QPushButton>("cmdInsert")->click();
+        EXPECT_EQ(w.messages.texts(), QStringList()) << c.sheet;
+        EXPECT_EQ(w.activeDocument()->sheets[0]->titleBlock->definitionName,
+                  QStringLiteral("ESKD_") + QString::fromLatin1(c.chosen))
+            << c.sheet;
+    }
+}
+
+// A frame the user adds as a split copy beside the master drawing is offered: A5 upright from
+// A4, its picture named portrait in either orientation.
+TEST(FrameWindow, ASplitCopyBesideTheMasterDrawingIsOffered)
+{
+    FrameWorld w;
+    auto copy = w.drawing(1);
+    auto def = velto::CloneDefinition(*master()->TitleBlockDefinition(QStringLiteral("ESKD_A4v1")));
+    def->name = QStringLiteral("ESKD_A5v1");
+    copy->titleBlockDefinitions.push_back(def);
+    QDir().mkpath(w.path(QStringLiteral("PAMKA")));
+    w.save(*copy, QStringLiteral("PAMKA/ESKD_A5v1.idw"));
+    w.openDrawing(1, {{0, QStringLiteral("ESKD_A4v1")}});
+    frmFrame& f = w.show();
+    release(w, Where::Picture);
+    EXPECT_EQ(choice(f), "A5v1");
+    EXPECT_EQ(w.child<QLabel>("lblOrient")->text(), QStringLiteral("Портрет  A5"));
+    EXPECT_EQ(f.geometryPoints(w.child<QLabel>("lblOrient")).size(), QSizeF(70, 50));
+    release(w, Where::Above);
+    EXPECT_EQ(choice(f), "A4v1");
+}
+
+// A sheet that wears a frame the master drawing lacks shows it; inserting it again says so.
+TEST(FrameWindow, ASheetsFrameTheMasterDrawingLacksIsSaidOnInsertion)
 {
     FrameWorld w;
     w.openDrawing(1, {{0, QStringLiteral("ESKD_A4h1")}});
     frmFrame& f = w.show();
-    release(w, Where::Picture);
-    EXPECT_EQ(w.child<QLabel>("lblOrient")->text(), QStringLiteral("Портрет  A5"));
-    EXPECT_EQ(f.geometryPoints(w.child<QLabel>("lblOrient")).size(), QSizeF(70, 50));
-    // The master drawing carries no A5 frame: the wrapper names the definition it was asked for.
+    EXPECT_EQ(w.child<QLabel>("lblOrient")->text(), QStringLiteral("Альбом  A4"));
+    release(w, Where::Picture); // no A5 either way: the choice stays
+    EXPECT_EQ(choice(f), "A4h1");
     w.child<QPushButton>("cmdInsert")->click();
-    EXPECT_EQ(w.messages.texts(), QStringList({QStringLiteral("Рамка ESKD_A5v1 не доступна")}));
+    EXPECT_EQ(w.messages.texts(), QStringList({QStringLiteral("Рамка ESKD_A4h1 недоступна")}));
     EXPECT_EQ(w.activeDocument()->sheets[0]->titleBlock->definitionName,
               QStringLiteral("ESKD_A4h1"));
-    EXPECT_EQ(choice(f), "A4h1") << "the window shows the sheet's frame again";
 }
 
 TEST(FrameWindow, AddPutsTheFrameOnANewLastSheet)
@@ -687,7 +747,7 @@ TEST(FrameWindow, MissingMasterDrawingOnlyRefreshes)
     w.openDrawing(1);
     w.show();
     w.child<QPushButton>("cmdInsert")->click();
-    EXPECT_EQ(w.messages.texts(), QStringList({QStringLiteral("Не доступен Файл PAMKA.idw")}));
+    EXPECT_EQ(w.messages.texts(), QStringList({QStringLiteral("Недоступен файл PAMKA.idw")}));
     EXPECT_FALSE(w.activeDocument()->sheets[0]->titleBlock);
 }
 

@@ -554,8 +554,8 @@ TEST(TitleBlockInsert, RequirementsTheNewFrameCannotHoldAreSaidAndKept)
     w.insertFrame(v, QStringLiteral("ESKD_A4v1"), 1, false, panel);
     EXPECT_DOUBLE_EQ(doc->sheets[0]->width, 21.0);
     EXPECT_EQ(w.messages.texts().join('|').toStdString(),
-              "Технические требования выше рамки листа: над основной надписью строк: 60, "
-              "умещается: 38.\r\nТехнические требования не записаны.");
+              "Технические требования над основной надписью заходят на основную надпись: строк: "
+              "60, умещается: 36.\r\nТехнические требования не записаны.");
     std::vector<std::shared_ptr<cadm::Sketch>> after;
     for (const auto& k : doc->sheets[0]->sketches)
         if (k->attributeSets.NameIsUsed(QStringLiteral("TT"))) after.push_back(k);
@@ -611,7 +611,7 @@ TEST(TitleBlockInsert, NamesThatAreNoFramesOrMissingDefinitions)
     EXPECT_TRUE(w.messages.messages().empty());
     w.insertFrame(v, QStringLiteral("ESKD_A5h1"), 0, false, panel);
     ASSERT_EQ(w.messages.messages().size(), 1u);
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Рамка ESKD_A5h1 не доступна"));
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Рамка ESKD_A5h1 недоступна"));
     EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
     EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
 }
@@ -876,7 +876,7 @@ TEST(ProgramFolder, FilePathOrMessage)
               w.path(QStringLiteral("PAMKA.idw")));
     EXPECT_TRUE(w.messages.messages().empty());
     EXPECT_EQ(velto::ProgramFolderFilePath(w.dir.path(), QStringLiteral("НЕТ.idw")), QString());
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Не доступен Файл НЕТ.idw"));
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Недоступен файл НЕТ.idw"));
     EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Лист:12")), QStringLiteral("12"));
     EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Общий вид")), QString());
 }

@@ -20,7 +20,7 @@ struct PdfTestAccess {
 
 namespace {
 
-const QString kNotAvailable = QStringLiteral("Принтер 'Adobe PDF' не доступен");
+const QString kNotAvailable = QStringLiteral("Принтер 'Adobe PDF' недоступен");
 
 cadm::AddIn pdfTranslator()
 {
@@ -195,7 +195,7 @@ TEST(PdfExport, WithoutTranslatorOrFileThePrinterAdobePdfPrintsEverySheetInBlack
     w.velto().CreatePDF();
     EXPECT_EQ(
         w.messages.texts(),
-        (QStringList{QStringLiteral("Надстройка 'Translator: PDF' не доступна"), kNotAvailable}));
+        (QStringList{QStringLiteral("Надстройка 'Translator: PDF' недоступна"), kNotAvailable}));
     EXPECT_FALSE(QFileInfo::exists(w.path(QStringLiteral("Сборка.pdf"))));
 }
 
@@ -303,4 +303,24 @@ TEST(PdfExport, ASessionInAFolderWhoseNameIsNoUtf8IsNamedInTheMessage)
     EXPECT_TRUE(w.opened.isEmpty());
     // back under a name the temporary folder's removal can read
     ASSERT_EQ(::rename(project.constData(), (base + "/project").constData()), 0);
+}
+
+// Without a program that opens PDF files the export said nothing on screen (only the error
+// stream had the failed opening): the user hears where the PDF lies and why it did not open,
+// and the drawing is not printed on "Adobe PDF" as well.
+TEST(PdfExport, APdfThatNoProgramOpensIsSaidWithItsFile)
+{
+    PdfWorld w({QStringLiteral("Adobe PDF")});
+    velto::ctx().shell =
+        std::make_shared<sys::AnsweringShell>([](const QString&) { return false; });
+    w.openDrawing(QStringLiteral("Привод/Сборка.idw"));
+    w.velto().CreatePDF();
+    const QString pdf = w.path(QStringLiteral("Привод/Сборка.pdf"));
+    EXPECT_TRUE(testing_support::readFile(pdf).startsWith("%PDF"));
+    ASSERT_EQ(w.messages.texts().size(), 1);
+    const QString said = w.messages.texts().front();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(pdf))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("нет программы для открытия файла")))
+        << said.toStdString();
+    EXPECT_TRUE(w.printers->printed().empty());
 }

@@ -91,8 +91,8 @@ TEST(TechReqAsterisks, PointsWithoutTheirDimensionsAreOfferedForRemoval)
     messages.answer(wid::mb::ResYes);
     EXPECT_EQ(TT_PointAsterisksCheck(point, 0, 0, 0, 0, 0), QString());
     EXPECT_EQ(messages.last().text,
-              shown + QStringLiteral("Исключить из техничеких требований пункт: ") + q + point + q +
-                  QStringLiteral(" ?"));
+              shown + QStringLiteral("Исключить из технических требований пункт: ") + q + point +
+                  q + QStringLiteral(" ?"));
 }
 
 TEST(TechReqAsterisks, OneWarningNamesEveryGroupThatDisagrees)

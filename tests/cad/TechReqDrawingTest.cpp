@@ -11,7 +11,11 @@
 #include "platform/widgets/StatusPanel.h"
 #include "support/QtText.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLineF>
+#include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,7 +310,7 @@ TEST(TechReqDrawing, WithoutADrawingTheProgramBoxSaysSo)
     clsVelto v = w.velto();
     v.TT_Insert(kFivePoints, 2, 0, 0, 0, 0);
     ASSERT_EQ(w.messages.messages().size(), 1u);
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Чертеж не доступен"));
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Чертеж недоступен"));
     EXPECT_FALSE(velto::ctx().cadSession->Running()->ActiveDocument()->dirty);
 
     // The reading finds nothing, says nothing and puts the panel's text back.
@@ -529,29 +533,40 @@ TEST(TechReqDrawing, RequirementsThatDoNotFitTheFrameAreSaidNotWritten)
     const QStringList thirty = kFifteenLongPoints + kFifteenLongPoints; // 60 lines
     const QString word = QStringLiteral("Слово") + QString(100, QChar(u'о'));
     const QString higher = QStringLiteral("Технические требования выше рамки листа: ");
+    const QString corner = QStringLiteral(" заходят на основную надпись: ");
     const struct {
         const char* definition;
         double width, height;
         QStringList points;
         long rows;
-        double leftUp;
+        double leftRight, leftUp;
         QString said;
     } cases[] = {
-        // A frame 292 mm high holds 38 lines above the title block, 50 to its left; an A4
-        // sheet has no room left of it.
-        {"ESKD_A4v1", 21.0, 29.7, thirty, 100, 0,
-         higher + QStringLiteral("над основной надписью строк: 60, умещается: 38.")},
-        {"ESKD_A3h1", 42.0, 29.7, thirty, 5, 0,
-         higher + QStringLiteral("слева от основной надписи строк: 55, умещается: 50.")},
-        {"ESKD_A3h1", 42.0, 29.7, thirty + thirty, 100, 0,
-         higher + QStringLiteral("слева от основной надписи строк: 82, умещается: 50.")},
-        {"ESKD_A3h1", 42.0, 29.7, kFifteenLongPoints, 0, 240,
-         higher + QStringLiteral("слева от основной надписи строк: 30, умещается: 7.")},
+        // The box of the designation in the frame's upper left corner ends what stands below
+        // it: 36 lines above the title block of an A4 (which has no room left of it), 47 to
+        // the left of an A3's; a left block moved clear of the box goes up to the frame's top.
+        {"ESKD_A4v1", 21.0, 29.7, thirty, 100, 0, 0,
+         QStringLiteral("Технические требования над основной надписью") + corner +
+             QStringLiteral("строк: 60, умещается: 36.")},
+        {"ESKD_A3h1", 42.0, 29.7, thirty, 5, 0, 0,
+         QStringLiteral("Технические требования слева от основной надписи") + corner +
+             QStringLiteral("строк: 55, умещается: 47.")},
+        {"ESKD_A3h1", 42.0, 29.7, thirty + thirty, 100, 0, 0,
+         QStringLiteral("Технические требования слева от основной надписи") + corner +
+             QStringLiteral("строк: 82, умещается: 47.")},
+        {"ESKD_A3h1", 42.0, 29.7, thirty + thirty, 100, 50, 0,
+         higher + QStringLiteral("слева от основной надписи строк: 103, умещается: 50.")},
+        {"ESKD_A3h1", 42.0, 29.7, kFifteenLongPoints, 0, 0, 240,
+         QStringLiteral("Технические требования слева от основной надписи") + corner +
+             QStringLiteral("строк: 30, умещается: 4.")},
+        {"ESKD_A3h1", 42.0, 29.7, kFifteenLongPoints, 0, 50, 240,
+         higher + QStringLiteral("слева от основной надписи строк: 31, умещается: 7.")},
         {"ESKD_A3h1",
          42.0,
          29.7,
          {word},
          1,
+         0,
          0,
          QStringLiteral("Строка технических требований над основной надписью не умещается в "
                         "рамке листа: «") +
@@ -564,7 +579,7 @@ TEST(TechReqDrawing, RequirementsThatDoNotFitTheFrameAreSaidNotWritten)
         EXPECT_TRUE(v.TT_Insert({QStringLiteral("Прежний пункт.")}, 1, 0, 0, 0, 0));
         const auto before = w.sheet().sketches;
         w.doc->dirty = false;
-        EXPECT_FALSE(v.TT_Insert(c.points, c.rows, 0, 0, 0, c.leftUp));
+        EXPECT_FALSE(v.TT_Insert(c.points, c.rows, 0, 0, c.leftRight, c.leftUp));
         EXPECT_EQ(
             w.messages.texts().join('|').toStdString(),
             (c.said + QStringLiteral("\r\nТехнические требования не записаны.")).toStdString());
@@ -607,4 +622,268 @@ TEST(TechReqDrawing, TheUpperBlockStandsAboveAnApprovalTextWrittenBefore)
     for (const auto& sk : w.sheet().sketches)
         if (sk->attributeSets.NameIsUsed(QStringLiteral("TT")))
             EXPECT_NEAR(sk->textBoxes.front()->position.y(), at, 1e-9);
+}
+
+namespace {
+
+// Whether two rectangles (y upwards) share a point, edges included; a rectangle of no size is
+// its point or line.
+bool share(const QRectF& a, const QRectF& b)
+{
+    const QRectF p = a.normalized(), q = b.normalized();
+    return p.left() <= q.right() && q.left() <= p.right() && p.top() <= q.bottom() &&
+           q.top() <= p.bottom();
+}
+
+// The lettering of every line of the requirements' boxes, each where it stands on the sheet.
+std::vector<QRectF> requirementLines(const cadm::Sheet& sheet)
+{
+    std::vector<QRectF> out;
+    for (const auto& sk : sheet.sketches) {
+        if (!sk->attributeSets.NameIsUsed(QStringLiteral("TT"))) continue;
+        for (const auto& box : sk->textBoxes) {
+            const QStringList lines = cadm::ShownTextLines(box->text);
+            const double step = cadm::TextLinesHeight(*box, 2) - cadm::TextLinesHeight(*box, 1);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                cadm::TextBox one = *box;
+                one.position.ry() += double(lines.size() - 1 - i) * step;
+                const QRectF r = cadm::TextBoxLettering(one, lines[i]);
+                if (!r.isEmpty()) out.push_back(r);
+            }
+        }
+    }
+    return out;
+}
+
+// What a line of the requirements meets of what else the sheet shows, named for the failure.
+QStringList overlaps(const cadm::Document& d, int sheetIndex)
+{
+    const cadm::Sheet& sheet = *d.sheets[size_t(sheetIndex)];
+    QSet<const void*> requirements;
+    for (const auto& sk : sheet.sketches)
+        if (sk->attributeSets.NameIsUsed(QStringLiteral("TT"))) requirements.insert(sk.get());
+    QStringList met;
+    const std::vector<QRectF> lines = requirementLines(sheet);
+    for (const cadm::SheetArea& a : cadm::SheetAreas(d, sheetIndex)) {
+        if (requirements.contains(a.owner)) continue;
+        for (const QRectF& l : lines) {
+            const bool meets = a.line.isNull() ? share(l, a.rect) : crosses(a.line, l);
+            if (meets) {
+                met << QStringLiteral("%1 «%2» at (%3, %4)")
+                           .arg(int(a.kind))
+                           .arg(a.name)
+                           .arg(l.left())
+                           .arg(l.top());
+                break;
+            }
+        }
+    }
+    return met;
+}
+
+// A view of a known extent (cm): its centre and size.
+std::shared_ptr<cadm::DrawingView> viewOn(cadm::Sheet& s, const QString& name, QPointF centre,
+                                          double width, double height)
+{
+    auto v = std::make_shared<cadm::DrawingView>();
+    v->name = name;
+    v->position = centre;
+    v->width = width;
+    v->height = height;
+    s.drawingViews.push_back(v);
+    return v;
+}
+
+} // namespace
+
+// On the demo drawing fifteen points (33 lines) ran up to 38,6 mm below the sheet's top edge,
+// over the parts list that hangs from the frame's top right corner, and a line ran over balloon
+// «2»: the upper block ends below whatever stands above the title block, the rest goes to the
+// left of it, and no line meets anything the sheet shows.
+TEST(TechReqDrawing, OnTheDemoDrawingTheRequirementsStandClearOfThePartsListAndTheBalloons)
+{
+    sys::RegisterDrawingFont();
+    CadWorld w;
+    startDemo(w);
+    clsVelto v = w.velto();
+    ASSERT_TRUE(v.IsAIOpen());
+    const auto drawing =
+        v.AipApp()->Open(w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 СБ Привод.idw")), true);
+    ASSERT_TRUE(drawing && drawing->isDrawing());
+    ASSERT_EQ(v.AipApp()->ActiveDocument(), drawing);
+    const cadm::Sheet& sheet = *drawing->sheets[0];
+    ASSERT_EQ(sheet.partsLists.size(), 1u);
+    ASSERT_EQ(sheet.balloons.size(), 3u);
+
+    EXPECT_TRUE(v.TT_Insert(kFifteenLongPoints, 100, 0, 0, 0, 0));
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(overlaps(*drawing, 0), QStringList());
+    // Balloon «2» at (24, 12) ends the upper block: seven lines stand under it, and the point
+    // the seventh would cut goes on to the left whole.
+    const ReadBack r = readBack(v);
+    EXPECT_EQ(r.points, kFifteenLongPoints);
+    EXPECT_EQ(r.upper, 6);
+    EXPECT_EQ(r.upper + r.left, 30);
+    double top = 0;
+    for (const QRectF& l : requirementLines(sheet))
+        top = std::max(top, l.bottom());
+    EXPECT_LT(top, 22.3) << "below the parts list, which hangs down to 74 mm from the top edge";
+    // The left block's lines, which rise beside the upper block, end a letter's height before it;
+    // the point the upper block ends with is whole.
+    std::shared_ptr<cadm::Sketch> tt;
+    for (const auto& sk : sheet.sketches)
+        if (sk->attributeSets.NameIsUsed(QStringLiteral("TT"))) tt = sk;
+    ASSERT_TRUE(tt && tt->textBoxes.size() == 2);
+    const auto& upperBox = *tt->textBoxes[0];
+    const auto& leftBox = *tt->textBoxes[1];
+    EXPECT_TRUE(cadm::ShownTextLines(leftBox.text).front().startsWith(QStringLiteral("   4 ")))
+        << leftBox.text.toStdString();
+    const QRectF upperSpan = cadm::TextBoxLettering(upperBox, upperBox.text);
+    for (const QRectF& l : requirementLines(sheet))
+        if (l.left() < upperSpan.left() && l.bottom() > upperSpan.top())
+            EXPECT_LE(l.right(), upperSpan.left() - 0.35) << l.top();
+    // For people to look at and measure, beside the test program.
+    const QString artefacts = QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    cadm::WriteSheetsPdf(*drawing, {0}, artefacts + QStringLiteral("/demo-requirements.pdf"));
+}
+
+// A view above the title block ends the upper block where its extent begins; what it leaves
+// goes to the left of the title block. Where the left stands full as well, the requirements are
+// not written, the message names the view by its letter, and those written before stay.
+TEST(TechReqDrawing, AViewAboveTheTitleBlockEndsTheUpperBlockAndAFullSheetIsSaid)
+{
+    sys::RegisterDrawingFont();
+    FramedSheetWorld w(QStringLiteral("ESKD_A3h1"), 42.0, 29.7);
+    clsVelto v = w.velto();
+    cadm::Sheet& sheet = *w.doc->sheets[0];
+    // x 25 to 39 cm, y 14 to 22 cm: over the upper block's column, 6,5 cm above its base.
+    viewOn(sheet, QStringLiteral("Б[Исп.=00][Лит.=О1]"), {32, 18}, 14, 8);
+    ASSERT_TRUE(v.TT_Insert(kFifteenLongPoints, 100, 0, 0, 0, 0));
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(overlaps(*w.doc, 0), QStringList());
+    ReadBack r = readBack(v);
+    EXPECT_EQ(r.points, kFifteenLongPoints);
+    // Lines of 5,6 mm on a base of 75 mm stand below 140 mm: eleven, of them the ten of whole
+    // points.
+    EXPECT_EQ(r.upper, 10);
+    EXPECT_EQ(r.upper + r.left, 30);
+
+    // A second view over the left of the title block, up from 60 mm: of the 21 lines left of
+    // the title block 8 stand below it.
+    const auto before = sheet.sketches;
+    viewOn(sheet, QStringLiteral("В"), {12, 15}, 16, 18);
+    EXPECT_FALSE(v.TT_Insert(kFifteenLongPoints + QStringList{QStringLiteral("Новый пункт.")}, 100,
+                             0, 0, 0, 0));
+    ASSERT_EQ(w.messages.texts().size(), 1);
+    EXPECT_EQ(w.messages.texts().front().toStdString(),
+              QStringLiteral("Технические требования слева от основной надписи заходят на вид "
+                             "«В»: строк: 21, умещается: 8.\r\nТехнические требования не "
+                             "записаны.")
+                  .toStdString());
+    EXPECT_EQ(sheet.sketches, before) << "the requirements written before stay";
+    r = readBack(v);
+    EXPECT_EQ(r.points, kFifteenLongPoints);
+}
+
+// Whatever stands above the title block ends the upper block below it, each kind named by the
+// message when the block cannot go on to the left (an A4 sheet).
+TEST(TechReqDrawing, EveryKindOfObjectAboveTheTitleBlockEndsTheUpperBlock)
+{
+    sys::RegisterDrawingFont();
+    const auto symbolDefinition = [] {
+        auto def = std::make_shared<cadm::SketchDefinition>();
+        def->name = QStringLiteral("Клеймо");
+        def->sketch.lines.push_back({QPointF(-1, -0.5), QPointF(1, 0.5), 0.035});
+        return def;
+    };
+    const struct {
+        const char* what;
+        std::function<void(cadm::Document&, cadm::Sheet&)> place;
+        const char* named;
+    } cases[] = {
+        {"parts list",
+         [](cadm::Document&, cadm::Sheet& s) {
+             auto list = std::make_shared<cadm::PartsList>();
+             list->position = {8, 17};
+             list->columnTitles = {QStringLiteral("ITEM"), QStringLiteral("QTY")};
+             list->rows.push_back({{QStringLiteral("1"), QStringLiteral("2")}, {}, {}});
+             s.partsLists.push_back(list);
+         },
+         "список деталей"},
+        {"custom table",
+         [](cadm::Document&, cadm::Sheet& s) {
+             s.AddCustomTable(QStringLiteral("Таблица 1"), {12, 17}, 1, {QStringLiteral("А")},
+                              {QStringLiteral("1")}, {2.0});
+         },
+         "таблицу «Таблица 1»"},
+        {"balloon",
+         [](cadm::Document&, cadm::Sheet& s) {
+             auto b = std::make_shared<cadm::Balloon>();
+             b->position = {10, 15.5};
+             b->valueSets.push_back({QStringLiteral("2"), {}, {}, 0});
+             s.balloons.push_back(b);
+         },
+         "позицию «2»"},
+        {"note",
+         [](cadm::Document&, cadm::Sheet& s) {
+             auto n = std::make_shared<cadm::DrawingNote>();
+             n->type = cadm::kGeneralNoteObject;
+             n->position = {5, 15};
+             n->text = QStringLiteral("Размеры для справок");
+             s.drawingNotes.push_back(n);
+         },
+         "надпись «Размеры для справок»"},
+        {"leader line",
+         [](cadm::Document&, cadm::Sheet& s) {
+             auto n = std::make_shared<cadm::DrawingNote>();
+             n->position = {19, 25};
+             n->leaderPoint = {3, 15};
+             n->text = QStringLiteral("8");
+             s.drawingNotes.push_back(n);
+         },
+         "надпись «8»"},
+        {"symbol",
+         [&symbolDefinition](cadm::Document& d, cadm::Sheet& s) {
+             d.sketchedSymbolDefinitions.push_back(symbolDefinition());
+             auto sym = std::make_shared<cadm::SketchedSymbol>();
+             sym->definitionName = QStringLiteral("Клеймо");
+             sym->position = {10, 16};
+             s.sketchedSymbols.push_back(sym);
+         },
+         "скетч-символ «Клеймо»"},
+        {"dimension",
+         [](cadm::Document&, cadm::Sheet& s) {
+             auto dim = std::make_shared<cadm::Dimension>();
+             dim->position = {10, 15.5};
+             dim->text.value = QStringLiteral("125");
+             s.dimensions.push_back(dim);
+         },
+         "размер «125»"},
+        {"view label",
+         [](cadm::Document&, cadm::Sheet& s) {
+             auto view = viewOn(s, QStringLiteral("А[Исп.=01]"), {10, 24}, 10, 6);
+             view->position = {10, 13.5}; // its label 2 cm above its centre, the view below
+             view->width = view->height = 0;
+             view->label.visible = true;
+         },
+         "вид «А»"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramedSheetWorld w(QStringLiteral("ESKD_A4v1"), 21.0, 29.7);
+        clsVelto v = w.velto();
+        c.place(*w.doc, *w.doc->sheets[0]);
+        EXPECT_FALSE(v.TT_Insert(kFifteenLongPoints, 100, 0, 0, 0, 0));
+        ASSERT_EQ(w.messages.texts().size(), 1);
+        EXPECT_TRUE(w.messages.texts().front().startsWith(
+            QStringLiteral("Технические требования над основной надписью заходят на ") +
+            QString::fromUtf8(c.named) + QStringLiteral(": строк: 30, умещается: ")))
+            << w.messages.texts().front().toStdString();
+        w.messages.clear();
+        // Three points stand below it.
+        EXPECT_TRUE(v.TT_Insert(kFifteenLongPoints.mid(0, 3), 100, 0, 0, 0, 0));
+        EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
+        EXPECT_EQ(overlaps(*w.doc, 0), QStringList());
+    }
 }

@@ -374,5 +374,5 @@ TEST(TechReqRefs, NoReferenceOrNoDrawingGivesASingleZero)
     part.start({part.save(*CadWorld::part(1), QStringLiteral("Деталь.ipt"))});
     wid::StatusPanel panel;
     EXPECT_EQ(part.velto().TT_FindReferences(&panel), (QVector<std::int16_t>{0}));
-    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
+    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж недоступен"));
 }

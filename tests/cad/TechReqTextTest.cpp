@@ -209,7 +209,7 @@ TEST(TechReqText, APointAskedAboutIsNotWarnedOfAgain)
         const char* warning;  // empty: none
     } cases[] = {
         // No dimension: each point asked about, nothing left to warn of.
-        {0, 0, 0, 0, 2, "Исключить из техничеких требований пункт", ""},
+        {0, 0, 0, 0, 2, "Исключить из технических требований пункт", ""},
         // Dimensions marked "**" and "***": point 1 asked, the "***" without a point told.
         {3, 0, 2, 1, 2, "Исключить из ТТ пункт", "помеченных \"***\""},
         // Every group agrees: nothing asked, nothing told.

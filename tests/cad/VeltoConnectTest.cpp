@@ -80,7 +80,7 @@ TEST(VeltoConnect, PartActiveIsNoDrawing)
     EXPECT_EQ(path, file);
     wid::StatusPanel panel;
     EXPECT_FALSE(v.IsDrawDoc(ffn, ver, doc, count, active, &panel));
-    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
+    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж недоступен"));
 }
 
 TEST(VeltoConnect, NoDocumentOpenIsNoDrawingPartOrAssembly)
@@ -94,7 +94,7 @@ TEST(VeltoConnect, NoDocumentOpenIsNoDrawingPartOrAssembly)
     wid::StatusPanel panel;
     EXPECT_FALSE(v.IsDrawDoc(ffn, ver, doc, count, active, &panel));
     EXPECT_EQ(ver, 99);
-    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
+    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж недоступен"));
     EXPECT_FALSE(v.IsPartDoc(path, ver));
     EXPECT_FALSE(v.IsAsseDoc(path, ver));
 }
@@ -194,5 +194,5 @@ TEST(VeltoConnect, TheDrawingCheckPassesTheEventsAtThePaceOnly)
     for (int k = 0; k < 100; ++k)
         EXPECT_FALSE(v.IsDrawDoc(ffn, ver, doc, count, active, &panel));
     EXPECT_EQ(fired, 1) << "a hundred quick checks pass the events once";
-    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
+    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж недоступен"));
 }

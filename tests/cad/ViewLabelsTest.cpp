@@ -13,7 +13,7 @@ namespace {
 const QString N = QStringLiteral("<DrawingViewName/>");
 const QString S = QStringLiteral("<DrawingViewScale/>");
 const QString B = QStringLiteral("<Br/>");
-const QString Shown = QStringLiteral("( <DrawingViewScale/> )");
+const QString Shown = QStringLiteral("(<DrawingViewScale/>)");
 
 } // namespace
 
@@ -31,6 +31,11 @@ TEST(ViewLabels, TheScaleIsShownWhereItDiffersAndRemovedWithItsBrackets)
         {N + QLatin1Char(' ') + Shown, "0", 1, 0, 1, N + QLatin1Char(' ')},
         {N + QStringLiteral(" (") + S + QStringLiteral(")"), "0", 1, 0, 1, N + QLatin1Char(' ')},
         {N + QLatin1Char(' ') + Shown, "0", 1, 0, 2, N + QLatin1Char(' ') + Shown},
+        // A scale written with blanks inside its brackets («В ( 1:1 )») loses them.
+        {N + QStringLiteral(" ( ") + S + QStringLiteral(" )"), "0", 1, 0, 2,
+         N + QLatin1Char(' ') + Shown},
+        {N + QStringLiteral(" (  ") + S + QStringLiteral(")") + B + QStringLiteral("( x )"), "0", 1,
+         0, 2, N + QLatin1Char(' ') + Shown + B + QStringLiteral("( x )")},
         // Against the parent view's scale ("1"): a detail of its parent's scale loses it.
         {N + QLatin1Char(' ') + Shown + B + QStringLiteral("Повернуто"), "1", 1, 2, 2,
          N + QLatin1Char(' ') + B + QStringLiteral("Повернуто")},
@@ -72,4 +77,51 @@ TEST(ViewLabels, TheParentsSheetNumberFollowsTheFirstLineAndIsReplacedOrRemoved)
     for (const auto& c : cases)
         EXPECT_EQ(TextWithoutSheetNumber(QString::fromUtf8(c.before)), QString::fromUtf8(c.after))
             << c.before;
+}
+
+// A label showed its view's execution tags («А[Исп.=00][Лит.=О1] (1:2)»): it shows the code in
+// their place, and a later renaming finds its name tag again.
+TEST(ViewLabels, ALabelShowsTheNamesCodeNotItsExecutionTags)
+{
+    using velto::ViewLabelShowingCode;
+    using velto::ViewLabelWithNameTag;
+    using velto::ViewNameCode;
+    const QString tagged = QStringLiteral("А[Исп.=00][Лит.=О1]");
+    EXPECT_EQ(ViewNameCode(tagged), QStringLiteral("А"));
+    EXPECT_EQ(ViewNameCode(QStringLiteral("Б1 [Исп.=01]")), QStringLiteral("Б1"));
+    EXPECT_EQ(ViewNameCode(QStringLiteral("ВИД2")), QStringLiteral("ВИД2"));
+    const struct {
+        QString label;
+        QString name;
+        QString shown;
+    } cases[] = {
+        {N + QLatin1Char(' ') + Shown, tagged, QStringLiteral("А ") + Shown},
+        {N + B + QStringLiteral("Повернуто"), tagged,
+         QStringLiteral("А") + B + QStringLiteral("Повернуто")},
+        // A name without tags shows itself through the tag.
+        {N + QLatin1Char(' ') + Shown, QStringLiteral("ВИД2"), N + QLatin1Char(' ') + Shown},
+        {QStringLiteral("Вид Б"), tagged, QStringLiteral("Вид Б")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewLabelShowingCode(c.label, c.name), c.shown) << c.label.toStdString();
+
+    const struct {
+        QString label;
+        const char* code;
+        QString back;
+    } again[] = {
+        {QStringLiteral("А ") + Shown, "А", N + QLatin1Char(' ') + Shown},
+        {QStringLiteral("А") + Shown, "А", N + Shown},
+        {QStringLiteral("  А") + B + QStringLiteral("x"), "А",
+         QStringLiteral("  ") + N + B + QStringLiteral("x")},
+        {QStringLiteral("А1 (3)"), "А1", N + QStringLiteral(" (3)")},
+        // Another first word, a longer letter, or a label that holds the tag: left alone.
+        {QStringLiteral("Вид А"), "А", QStringLiteral("Вид А")},
+        {QStringLiteral("А1"), "А", QStringLiteral("А1")},
+        {N + QStringLiteral(" А"), "А", N + QStringLiteral(" А")},
+        {QStringLiteral("А"), "", QStringLiteral("А")},
+    };
+    for (const auto& c : again)
+        EXPECT_EQ(ViewLabelWithNameTag(c.label, QString::fromUtf8(c.code)), c.back)
+            << c.label.toStdString();
 }

@@ -110,7 +110,8 @@ TEST(ViewNames, LabelsShowTheScaleAndTheParentsSheetWhereTheyDiffer)
     const auto& s1 = back->sheets[1]->drawingViews;
     EXPECT_EQ(s0[0]->label.formattedText, QStringLiteral("<DrawingViewName/>"));
     EXPECT_EQ(s0[1]->label.formattedText,
-              QStringLiteral("<DrawingViewName/> ( <DrawingViewScale/> )"));
+              QStringLiteral("<DrawingViewName/> (<DrawingViewScale/>)"));
+    EXPECT_EQ(s0[1]->LabelText(), QStringLiteral("Б (2:1)")) << "no blanks inside the brackets";
     EXPECT_EQ(s1[0]->label.formattedText, QStringLiteral("<DrawingViewName/> (1)<Br/>Повернуто"));
     EXPECT_EQ(s1[0]->parentView, s0[0]->name); // the parent's new name followed
     EXPECT_EQ(s1[0]->LabelText(), QStringLiteral("В (1)\r\nПовернуто"));
@@ -131,6 +132,30 @@ TEST(ViewNames, ANewLetterKeepsTheExecutionTagsBehindIt)
     EXPECT_EQ(viewNames(*back, 0),
               (QStringList{"В[Исп.=00][Лит.=О1]", "А", "Б[Исп.=01]", "??[Исп.=02][Лит.=А]"}));
     EXPECT_EQ(back->sheets[0]->drawingViews[1]->parentView, QStringLiteral("В[Исп.=00][Лит.=О1]"));
+}
+
+// The label of a view whose name carries execution tags showed them on the sheet
+// («А[Исп.=00][Лит.=О1] ( 1:2 )»): it shows the letter and the scale, the tags stay in the
+// name, and a second run gives the letter the reading order gives then.
+TEST(ViewNames, ALabelShowsTheLetterAndScaleNotTheExecutionTags)
+{
+    RenameWorld w;
+    auto d = CadWorld::drawing(1);
+    auto main = labelledView(*d, 0, QStringLiteral("Главный"), 5, 10);
+    auto tagged = labelledView(*d, 0, QStringLiteral("Б[Исп.=00][Лит.=О1]"), 20, 10);
+    tagged->scale = 0.5;
+    auto back = w.run(*d);
+    auto view = back->sheets[0]->drawingViews[1];
+    EXPECT_EQ(view->name, QStringLiteral("Б[Исп.=00][Лит.=О1]"));
+    EXPECT_EQ(view->LabelText(), QStringLiteral("Б (1:2)"));
+    // Moved to the left of the main view, it reads first: the label follows its new letter.
+    view->position = QPointF(2, 10);
+    back->sheets[0]->drawingViews[0]->position = QPointF(30, 10);
+    back = w.run(*back);
+    view = back->sheets[0]->drawingViews[1];
+    EXPECT_EQ(view->name, QStringLiteral("А[Исп.=00][Лит.=О1]"));
+    EXPECT_EQ(view->LabelText(), QStringLiteral("А (1:2)"));
+    EXPECT_EQ(back->sheets[0]->drawingViews[0]->LabelText(), QStringLiteral("Б"));
 }
 
 TEST(ViewNames, NothingToNameAWrongLanguageAndTheExhaustedTable)

@@ -283,7 +283,7 @@ TEST(DesiDocDBConnection, GivenFileIsOpenedWithoutTheSearch)
 }
 
 // A catalogue in WAL mode in a folder its user may only read: the shared-memory file of the WAL
-// cannot be made, and the start-up said "Не удалось поключиться к базе данных" without a reason
+// cannot be made, and the start-up said "Не удалось подключиться к базе данных" without a reason
 // and ended. It opens for reading, and the catalogue is read from it.
 TEST(DesiDocDBConnection, AWalCatalogueThatCannotBeWrittenIsRead)
 {

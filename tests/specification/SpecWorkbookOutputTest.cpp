@@ -445,12 +445,13 @@ TEST(SpecWorkbookOutput, PrintingSendsTheSavedFileOrSaysWhyNot)
                         PlanSpecWorkbook(ctx(), 1, true, false, u("ДЕМО"), w.project()), nullptr);
         ASSERT_TRUE(out.done);
         const QString& written = out.file;
-        ASSERT_EQ(w.opened.size(), 1);
-        EXPECT_EQ(written, w.opened.front());
+        // an output for printing opens nothing: it once said that no program opens the file
+        // before it said why nothing was printed
+        EXPECT_EQ(w.opened, QStringList());
         // what goes to the printer is a copy of the saved file showing the document only,
         // removed once printed or refused
         ASSERT_EQ(printed.size(), 1);
-        EXPECT_NE(printed.front(), w.opened.front());
+        EXPECT_NE(printed.front(), written);
         EXPECT_FALSE(QFileInfo::exists(printed.front()));
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(printed.front()).path()));
         ASSERT_FALSE(copySheets.empty());
@@ -458,7 +459,7 @@ TEST(SpecWorkbookOutput, PrintingSendsTheSavedFileOrSaysWhyNot)
             EXPECT_EQ(visible, name != u("список")) << name.toStdString();
         // and the workbook itself still shows every sheet
         wb::Application saved;
-        const wb::Workbook* book = saved.open(w.opened.front());
+        const wb::Workbook* book = saved.open(written);
         for (int i = 1; i <= book->Count(); ++i)
             EXPECT_TRUE(book->sheet(i)->Visible());
         EXPECT_EQ(w.messages.texts(), printerWorks

@@ -169,7 +169,7 @@ TEST(DemoDrawing, AFailedDressingWritesNothing)
         EXPECT_TRUE(e.description().contains(QStringLiteral("ESKD_A3h1")))
             << e.description().toStdString();
     }
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Рамка ESKD_A3h1 не доступна")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Рамка ESKD_A3h1 недоступна")});
     EXPECT_EQ(testing_support::readFile(drawing), before);
     EXPECT_EQ(qEnvironmentVariable("VELTO_CAD_SESSION"), QString())
         << "the caller's variable is back";

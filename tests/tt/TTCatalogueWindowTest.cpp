@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -446,6 +447,54 @@ TEST(TTCatalogueWindow, KeysTypedIntoThePointBoxGiveTheTextTypedWhereverTheCaret
     typeKeys(editor, QStringLiteral("!"));
     EXPECT_EQ(point->Text(), QStringLiteral("   !Все Радиусы R 3 мм."));
     EXPECT_EQ(w.composed(), (QStringList{"abab", "xab", "Размер 1", "!Все Радиусы R 3 мм."}));
+}
+
+// After Ctrl+A in the point box the first key typed refilled the whole box from its change
+// handler: its editing history went with every such keystroke, and keys typed quickly after it
+// were lost on a desktop. Keys reach the window as the desktop sends them, Ctrl+A through its
+// shortcuts (where «О программе» holds Ctrl+A too), 20 ms apart with the events run between;
+// the box mends its blanks in place: every key stays, and undo takes the typing back.
+TEST(TTCatalogueWindow, TypingOverTheWholePointAtAPersonsPaceKeepsEveryKeyAndTheUndo)
+{
+    TTCatalogueWorld w;
+    frmTT& f = w.open();
+    for (const char* p : {"abab", "Размер 1", "Допуск 1"})
+        w.add(QString::fromUtf8(p));
+    w.pick(2);
+    auto* point = w.control<wid::TextBox>("txtPoint");
+    const QString before = point->Text();
+    const QString row = w.composed().at(1);
+    ASSERT_EQ(before, QStringLiteral("   ") + row);
+    QWindow* window = f.windowHandle();
+    ASSERT_TRUE(window);
+    f.activateWindow();
+    point->editor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto type = [&](const QString& text) {
+        for (const QChar c : text) {
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, window, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, window, key, QString(c), Qt::NoModifier);
+            QTest::qWait(20);
+        }
+    };
+    for (const char* typed : {"Радиальное", "Второй тест"}) {
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::qWait(20);
+        const QString text = QString::fromUtf8(typed);
+        type(text);
+        EXPECT_EQ(point->Text(), QStringLiteral("   ") + text);
+        EXPECT_EQ(w.composed().at(1), text);
+        EXPECT_EQ(point->SelStart(), 3 + int(text.size())) << "the caret after the last key";
+    }
+    EXPECT_TRUE(w.messages.messages().empty()) << "Ctrl+A selects, it opens no box";
+    // Undo takes the typing back, to the point as it was.
+    for (int i = 0; i < 6 && point->Text() != before; ++i) {
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(point->Text(), before);
+    EXPECT_EQ(w.composed().at(1), row);
 }
 
 TEST(TTCatalogueWindow, NumbersWithADotRenumberTheListAtOnce)

@@ -241,7 +241,7 @@ TEST(TTDrawingWindow, WithoutADrawingNothingIsWrittenAndTheListStays)
     w.activate(w.part);
 
     w.trigger("mnuFileInput");
-    EXPECT_EQ(w.panel1(), QStringLiteral("Чертеж не доступен"));
+    EXPECT_EQ(w.panel1(), QStringLiteral("Чертеж недоступен"));
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
     EXPECT_EQ(w.requirementSketches(), old);
 
@@ -497,7 +497,7 @@ TEST(TTDrawingWindow, EachOpeningAsksOneQuestionAboutAPointWithoutItsDimensions)
         w.open();
         EXPECT_EQ(w.messages.texts().size(), 1u) << w.messages.texts().join('|').toStdString();
         EXPECT_TRUE(w.messages.texts().value(0).contains(
-            QStringLiteral("Исключить из техничеких требований пункт")));
+            QStringLiteral("Исключить из технических требований пункт")));
         EXPECT_EQ(w.column(2), (QStringList{"*Размеры для справок.", "Острые кромки притупить."}));
         w.window->Unload();
     }

@@ -12,6 +12,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTransform>
 #include <cmath>
 
 namespace cadm {
@@ -124,26 +125,104 @@ private:
     int vertical = kAlignTextUpper;
 };
 
+// Takes down what a walk over the sheet draws, item by item: an item taken whole becomes one
+// area, the rectangle all it draws spans; an item taken in parts gives an area for each line,
+// text and picture it draws.
+class AreaRecorder {
+public:
+    explicit AreaRecorder(std::vector<SheetArea>& out) : m_out(out) {}
+
+    void begin(SheetArea::Kind kind, const void* owner, const QString& name, bool whole)
+    {
+        m_item = {kind, QRectF(), QLineF(), owner, name};
+        m_whole = whole;
+        m_any = false;
+    }
+    void end()
+    {
+        if (m_whole && m_any) m_out.push_back(m_item);
+        m_whole = false;
+        m_any = false;
+    }
+    void line(const QPointF& a, const QPointF& b)
+    {
+        const QRectF spanned = QRectF(a, b).normalized();
+        if (m_whole) return unite(spanned);
+        SheetArea area = m_item;
+        area.rect = spanned;
+        area.line = QLineF(a, b);
+        m_out.push_back(area);
+    }
+    void rect(const QRectF& r)
+    {
+        if (m_whole) return unite(r);
+        SheetArea area = m_item;
+        area.rect = r;
+        m_out.push_back(area);
+    }
+
+private:
+    void unite(const QRectF& r)
+    {
+        m_item.rect = m_any ? QRectF(QPointF(std::min(m_item.rect.left(), r.left()),
+                                             std::min(m_item.rect.top(), r.top())),
+                                     QPointF(std::max(m_item.rect.right(), r.right()),
+                                             std::max(m_item.rect.bottom(), r.bottom())))
+                            : r;
+        m_any = true;
+    }
+
+    std::vector<SheetArea>& m_out;
+    SheetArea m_item;
+    bool m_whole = false;
+    bool m_any = false;
+};
+
+// Draws a sheet's objects on a painter, or takes down where they stand (a recorder and no
+// painter): one walk over the sheet serves both, so that the areas are where the drawing is.
 class SheetPainter {
 public:
     SheetPainter(QPainter& p, const Sheet& sheet, double scale, const RenderOptions& o)
-        : m_p(p), m_sheet(sheet), m_s(scale), m_o(o)
+        : m_p(&p), m_sheet(sheet), m_s(scale), m_o(o)
     {
+    }
+    SheetPainter(AreaRecorder& r, const Sheet& sheet, const RenderOptions& o)
+        : m_rec(&r), m_sheet(sheet), m_s(1), m_o(o)
+    {
+    }
+
+    // The items of the walk, for the recorder.
+    void begin(SheetArea::Kind kind, const void* owner, const QString& name, bool whole)
+    {
+        if (m_rec) m_rec->begin(kind, owner, name, whole);
+    }
+    void end()
+    {
+        if (m_rec) m_rec->end();
+    }
+    // What an item covers without drawing it (a view's model, which the sheet does not draw).
+    void area(const QRectF& r)
+    {
+        if (m_rec) m_rec->rect(r);
     }
 
     QPointF map(const QPointF& cm) const { return {cm.x() * m_s, (m_sheet.height - cm.y()) * m_s}; }
 
     void line(const QPointF& a, const QPointF& b, double weightCm)
     {
+        if (m_rec) m_rec->line(a, b);
+        if (!m_p) return;
         QPen pen(Qt::black);
         pen.setWidthF(std::max(1.0, weightCm * m_s));
         pen.setCapStyle(Qt::SquareCap);
-        m_p.setPen(pen);
-        m_p.drawLine(map(a), map(b));
+        m_p->setPen(pen);
+        m_p->drawLine(map(a), map(b));
     }
 
+    // The frame, which stands around what a sheet holds: drawn, never taken down.
     void border(const Border& b)
     {
+        if (!m_p) return;
         const double l = b.marginLeft, r = m_sheet.width - b.marginRight;
         const double bt = b.marginBottom, t = m_sheet.height - b.marginTop;
         line({l, bt}, {r, bt}, kBorderWeight);
@@ -154,34 +233,54 @@ public:
 
     void picture(const Picture& pic)
     {
+        if (m_rec) m_rec->rect(QRectF(pic.position, QSizeF(pic.width, pic.height)));
+        if (!m_p) return;
         QImage img;
         if (!img.loadFromData(pic.png)) return;
         if (m_o.allColorsAsBlack) img = greyed(img);
         const QPointF topLeft = map({pic.position.x(), pic.position.y() + pic.height});
-        m_p.drawImage(QRectF(topLeft, QSizeF(pic.width * m_s, pic.height * m_s)), img);
+        m_p->drawImage(QRectF(topLeft, QSizeF(pic.width * m_s, pic.height * m_s)), img);
     }
 
     void text(const TextBox& box, const QString& shown, const QPointF& offset = {})
     {
+        if (m_rec) recordText(box, shown, offset);
+        if (!m_p) return;
         const TextPlace t(box, shown, m_s, m_o.fontFamily);
         if (t.empty()) return;
-        m_p.save();
-        m_p.translate(map(box.position + offset));
-        m_p.rotate(-box.rotation * 180.0 / M_PI);
-        m_p.setFont(t.font);
-        m_p.setPen(Qt::black);
+        m_p->save();
+        m_p->translate(map(box.position + offset));
+        m_p->rotate(-box.rotation * 180.0 / M_PI);
+        m_p->setFont(t.font);
+        m_p->setPen(Qt::black);
         double y = t.firstLineTop();
         for (const QString& l : t.lines) {
             const double x = t.lineLeft(l, box.horizontalJustification);
             const double baseline = y + (t.pitch + t.fm.capHeight()) / 2;
-            m_p.save();
-            m_p.translate(x, baseline);
-            m_p.scale(t.squeeze, 1.0);
-            m_p.drawText(QPointF(0, 0), l);
-            m_p.restore();
+            m_p->save();
+            m_p->translate(x, baseline);
+            m_p->scale(t.squeeze, 1.0);
+            m_p->drawText(QPointF(0, 0), l);
+            m_p->restore();
             y += t.lineH;
         }
-        m_p.restore();
+        m_p->restore();
+    }
+
+    // The lettering of a text as it stands, a turned text by the rectangle its turned lettering
+    // spans.
+    void recordText(const TextBox& box, const QString& shown, const QPointF& offset)
+    {
+        TextBox moved = box;
+        moved.position += offset;
+        const QRectF r = TextBoxLettering(moved, shown, m_o.fontFamily);
+        if (r.isEmpty()) return;
+        if (box.rotation == 0) return m_rec->rect(r);
+        QTransform turn;
+        turn.translate(moved.position.x(), moved.position.y());
+        turn.rotateRadians(box.rotation);
+        turn.translate(-moved.position.x(), -moved.position.y());
+        m_rec->rect(turn.mapRect(r));
     }
 
     // A dimension's shown text, centred on its position.
@@ -200,13 +299,16 @@ public:
     void symbol(const SketchDefinition& def, const SketchedSymbol& sym)
     {
         const Sketch& sk = def.sketch;
-        for (const SketchLine& l : sk.lines)
-            line(sym.SheetPoint(l.start), sym.SheetPoint(l.end), l.lineWeight * sym.scale);
+        begin(SheetArea::Kind::Symbol, &sym, sym.DisplayName(), false);
         QPointF from = sym.position;
         for (const QPointF& p : sym.leaderPoints) {
             if (p != from) line(from, p, 0.025);
             from = p;
         }
+        end();
+        begin(SheetArea::Kind::Symbol, &sym, sym.DisplayName(), true);
+        for (const SketchLine& l : sk.lines)
+            line(sym.SheetPoint(l.start), sym.SheetPoint(l.end), l.lineWeight * sym.scale);
         for (const auto& pic : sk.pictures) {
             Picture moved = *pic;
             moved.position = sym.SheetPoint(pic->position);
@@ -223,6 +325,7 @@ public:
             placed.height *= sym.scale;
             text(placed, SketchedSymbolResultText(def, sym, *t));
         }
+        end();
     }
 
     void sketch(const Sketch& sk, const QPointF& offset = {})
@@ -262,6 +365,13 @@ public:
         for (double w : widths)
             total += w;
         if (columns == 0) return;
+        if (m_rec) {
+            double height = title.isEmpty() ? kRowHeight : 2 * kRowHeight;
+            for (size_t r = 0; r < rows.size(); ++r)
+                height += r < heights.size() && heights[r] > 0 ? heights[r] : kRowHeight;
+            m_rec->rect(QRectF(topLeft.x(), topLeft.y() - height, total, height));
+        }
+        if (!m_p) return;
         auto cellText = [&](double x, double y, double w, double h, const QString& t) {
             TextBox box;
             box.text = t;
@@ -327,28 +437,39 @@ public:
         constexpr double kClearance = 0.3;
         const double radius = std::max(kRadius, TextLineAdvance(box, shown) / 2 + kClearance);
         box.width = box.height = 2 * radius;
+        if (m_rec) {
+            m_rec->rect(
+                QRectF(b.position - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)));
+            return; // its text stands inside the circle
+        }
         QPen pen(Qt::black);
         pen.setWidthF(std::max(1.0, 0.035 * m_s));
-        m_p.setPen(pen);
-        m_p.setBrush(Qt::NoBrush);
-        m_p.drawEllipse(map(b.position), radius * m_s, radius * m_s);
+        m_p->setPen(pen);
+        m_p->setBrush(Qt::NoBrush);
+        m_p->drawEllipse(map(b.position), radius * m_s, radius * m_s);
         text(box, shown);
     }
 
     // A note's text hangs from its position; a leader note's line runs to its leader point.
     void note(const DrawingNote& n)
     {
+        const QString name = ShownTextLines(n.text).value(0);
+        begin(SheetArea::Kind::Note, &n, name, false);
         if (n.isLeaderNote() && !n.leaderPoint.isNull()) line(n.position, n.leaderPoint, 0.035);
+        end();
+        begin(SheetArea::Kind::Note, &n, name, true);
         TextBox box;
         box.position = n.position;
         box.horizontalJustification = kAlignTextLeft;
         box.verticalJustification = kAlignTextLower;
         box.fontSize = 0.5;
         text(box, n.text);
+        end();
     }
 
 private:
-    QPainter& m_p;
+    QPainter* m_p = nullptr;
+    AreaRecorder* m_rec = nullptr;
     const Sheet& m_sheet;
     double m_s;
     const RenderOptions& m_o;
@@ -460,47 +581,61 @@ QString SketchedSymbolResultText(const SketchDefinition& definition, const Sketc
 // How far above a view's position its label stands, cm.
 constexpr double kViewLabelRise = 2.0;
 
-void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, double pixelsPerCm,
-                const RenderOptions& options)
-{
-    const Sheet& sheet = sheetAt(drawing, sheetIndex);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(QRectF(0, 0, sheet.width * pixelsPerCm, sheet.height * pixelsPerCm),
-                     Qt::white);
-    SheetPainter sp(painter, sheet, pixelsPerCm, options);
+namespace {
 
+// One walk over the sheet's objects in the order they are drawn, each marked as an item of
+// the painter's recorder.
+void walkSheet(SheetPainter& sp, const Document& drawing, int sheetIndex)
+{
+    using Kind = SheetArea::Kind;
+    const Sheet& sheet = sheetAt(drawing, sheetIndex);
     if (sheet.border) sp.border(*sheet.border);
     if (sheet.titleBlock) {
         if (auto def = drawing.TitleBlockDefinition(sheet.titleBlock->definitionName)) {
+            sp.begin(Kind::TitleBlock, sheet.titleBlock.get(), def->name, false);
             for (const SketchLine& l : def->sketch.lines)
                 sp.line(l.start, l.end, l.lineWeight);
             for (const auto& pic : def->sketch.pictures)
                 sp.picture(*pic);
             for (const auto& t : def->sketch.textBoxes)
                 sp.text(*t, TitleBlockResultText(drawing, sheetIndex, *def, *t));
+            sp.end();
         }
     }
-    for (const auto& sk : sheet.sketches)
+    for (const auto& sk : sheet.sketches) {
+        sp.begin(Kind::Sketch, sk.get(), sk->name, false);
         sp.sketch(*sk);
+        sp.end();
+    }
     for (const auto& v : sheet.drawingViews) {
+        sp.begin(Kind::View, v.get(), v->name, false);
         for (const auto& sk : v->sketches)
             sp.sketch(*sk);
+        // The model the view shows, which the sheet does not draw: its extent, or its centre
+        // where the extent is not known.
+        if (v->width > 0 && v->height > 0)
+            sp.area(QRectF(v->Left(), v->Top() - v->height, v->width, v->height));
+        else
+            sp.area(QRectF(v->position, QSizeF(0, 0)));
+        sp.end();
         if (v->label.visible) {
             TextBox label;
             label.position = v->position + QPointF(0, kViewLabelRise);
             label.horizontalJustification = kAlignTextCenter;
             label.verticalJustification = kAlignTextLower;
             label.fontSize = 0.5;
+            sp.begin(Kind::ViewLabel, v.get(), v->name, true);
             sp.text(label, v->LabelText());
+            sp.end();
         }
     }
     for (const auto& list : sheet.partsLists) {
         std::vector<QStringList> rows;
         for (const PartsListRow& r : list->rows)
             rows.push_back(r.cells);
+        sp.begin(Kind::PartsList, list.get(), list->title, true);
         sp.table(list->position, list->title, list->columnTitles, rows, {}, {});
+        sp.end();
     }
     for (const auto* tables : {&sheet.holeTables, &sheet.revisionTables})
         for (const auto& t : *tables) {
@@ -511,7 +646,9 @@ void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, doub
                     texts << c.Text();
                 rows.push_back(texts);
             }
+            sp.begin(Kind::Table, t.get(), t->title, true);
             sp.table(t->position, t->title, t->columnTitles, rows, {}, {});
+            sp.end();
         }
     for (const auto& t : sheet.customTables) {
         QStringList titles;
@@ -520,11 +657,19 @@ void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, doub
             titles << c.title;
             widths.push_back(c.width);
         }
+        sp.begin(Kind::Table, t.get(), t->title, true);
         sp.table(t->position, t->showTitle ? t->title : QString(), titles, t->rows, widths,
                  t->rowHeights);
+        sp.end();
     }
-    for (const auto& b : sheet.balloons)
+    for (const auto& b : sheet.balloons) {
+        QStringList numbers;
+        for (const BalloonValueSet& v : b->valueSets)
+            numbers << (v.overrideText.isEmpty() ? v.itemNumber : v.overrideText);
+        sp.begin(Kind::Balloon, b.get(), numbers.join(QLatin1Char(',')), true);
         sp.balloon(*b);
+        sp.end();
+    }
     for (const auto& n : sheet.drawingNotes)
         sp.note(*n);
     for (const auto& sym : sheet.sketchedSymbols) {
@@ -534,9 +679,37 @@ void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, doub
             break;
         }
     }
-    for (const auto& dim : sheet.dimensions)
+    for (const auto& dim : sheet.dimensions) {
+        sp.begin(Kind::Dimension, dim.get(), dim->text.Text(), true);
         sp.dimension(*dim);
+        sp.end();
+    }
+}
+
+} // namespace
+
+void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, double pixelsPerCm,
+                const RenderOptions& options)
+{
+    const Sheet& sheet = sheetAt(drawing, sheetIndex);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.fillRect(QRectF(0, 0, sheet.width * pixelsPerCm, sheet.height * pixelsPerCm),
+                     Qt::white);
+    SheetPainter sp(painter, sheet, pixelsPerCm, options);
+    walkSheet(sp, drawing, sheetIndex);
     painter.restore();
+}
+
+std::vector<SheetArea> SheetAreas(const Document& drawing, int sheetIndex,
+                                  const RenderOptions& options)
+{
+    std::vector<SheetArea> areas;
+    AreaRecorder recorder(areas);
+    SheetPainter sp(recorder, sheetAt(drawing, sheetIndex), options);
+    walkSheet(sp, drawing, sheetIndex);
+    return areas;
 }
 
 QImage RenderSheetImage(const Document& drawing, int sheetIndex, const RenderOptions& options)

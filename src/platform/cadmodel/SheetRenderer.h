@@ -21,7 +21,9 @@
 #include "platform/cadmodel/Model.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -66,6 +68,36 @@ double TextLineAdvance(const TextBox& box, const QString& line,
 // How tall that many lines of a box stand on paper, centimetres: a line's pitch for the first,
 // the pitch times the box's line spacing for each further one (0 for no line).
 double TextLinesHeight(const TextBox& box, int lines);
+
+// Where one object of a sheet stands on paper, as PaintSheet draws it (sheet centimetres, y
+// upwards). Title blocks, sketches and views are given in parts, an area for each line, text and
+// picture they draw (a view also its model: its extent, or its centre where the extent is not
+// known; a leader's line is a part of its note or symbol); tables, balloons, view labels,
+// dimensions, a note's text and a symbol's body each as one area, the rectangle they span. The
+// frame is not among them.
+struct SheetArea {
+    enum class Kind {
+        TitleBlock,
+        Sketch,
+        View,
+        ViewLabel,
+        PartsList,
+        Table,
+        Balloon,
+        Note,
+        Symbol,
+        Dimension
+    };
+    Kind kind = Kind::Sketch;
+    QRectF rect;                 // what it covers; for a line the rectangle its ends span
+    QLineF line;                 // a drawn line's ends; null for any other area
+    const void* owner = nullptr; // the object of the sheet it belongs to (its Sketch, DrawingView,
+                                 // PartsList, Balloon, …; the sheet's TitleBlock)
+    QString name; // what names it: a view's or sketch's name, a table's title, a balloon's
+                  // numbers, a note's first line, a symbol's name, a dimension's text
+};
+std::vector<SheetArea> SheetAreas(const Document& drawing, int sheetIndex,
+                                  const RenderOptions& options = {});
 
 // Paints one sheet (0-based) with the painter's device scaled to `pixelsPerCm`, origin at the
 // sheet's upper-left corner. Throws rt::Error for a sheet that does not exist.

@@ -22,7 +22,14 @@ int showOnScreen(const Message& m)
 {
     QMessageBox box;
     box.setWindowTitle(m.title);
-    box.setText(KeepWordsWhole(m.text));
+    // Tab stops would put a field after a wide one into the next column: fields stand in a
+    // table instead.
+    if (m.text.contains(QLatin1Char('\t'))) {
+        box.setTextFormat(Qt::RichText);
+        box.setText(TabbedTextAsTable(m.text));
+    } else {
+        box.setText(KeepWordsWhole(m.text));
+    }
     switch (m.icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);
@@ -93,6 +100,32 @@ int showOnScreen(const Message& m)
 }
 
 } // namespace
+
+QString TabbedTextAsTable(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList rows = lines.split(QLatin1Char('\n'));
+    qsizetype columns = 1;
+    for (const QString& row : rows)
+        columns = std::max(columns, row.count(QLatin1Char('\t')) + 1);
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+    for (const QString& row : rows) {
+        const QStringList fields = row.split(QLatin1Char('\t'));
+        html += QStringLiteral("<tr>");
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const qsizetype span = i + 1 == fields.size() ? columns - i : 1;
+            const QString cell = KeepWordsWhole(fields[i]).toHtmlEscaped();
+            html +=
+                QStringLiteral("<td%1 style=\"white-space:pre-wrap; padding-right:12px\">%2</td>")
+                    .arg(span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(span) : QString(),
+                         cell.isEmpty() ? QStringLiteral("&nbsp;") : cell);
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
 
 QString KeepWordsWhole(const QString& text)
 {

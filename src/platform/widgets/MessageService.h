@@ -36,6 +36,12 @@ using rt::ResponderMessages;
 // the line breaking would otherwise allow a break inside it (after a point, a hyphen, a slash).
 QString KeepWordsWhole(const QString& text);
 
+// A text whose lines hold tabs as a box on screen shows it: a table whose columns the tabs
+// separate, so that the fields of the lines stand under one another however wide each is (a
+// report's figures under their captions); a line with fewer fields runs on across the columns
+// its last field leaves. Blanks are kept, and words stay whole as KeepWordsWhole keeps them.
+QString TabbedTextAsTable(const QString& text);
+
 // The on-screen box; without a screen (no QApplication) the text goes to stderr and the
 // default button answers.
 class ScreenMessages : public MessageService {

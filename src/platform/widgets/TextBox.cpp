@@ -99,6 +99,49 @@ void TextBox::setText(const QString& text)
     editorChanged(); // the box's text may be new where the editor's beginning is not
 }
 
+void TextBox::replaceRange(int start, int length, const QString& text)
+{
+    const QString whole = Text();
+    start = std::clamp(start, 0, int(whole.size()));
+    length = std::clamp(length, 0, int(whole.size()) - start);
+    if (overLong()) {
+        setText(QString(whole).replace(start, length, text));
+        return;
+    }
+    if (m_line) {
+        // The caret and the selection follow the characters they stood at.
+        const auto moved = [&](int pos) {
+            if (pos >= start + length) return pos - length + int(text.size());
+            return pos > start ? start + int(text.size()) : pos;
+        };
+        const bool selected = m_line->hasSelectedText();
+        const int anchor = selected ? m_line->selectionStart() : m_line->cursorPosition();
+        const int end = selected ? m_line->selectionEnd() : anchor;
+        const bool caretAtEnd = m_line->cursorPosition() == end;
+        m_line->setSelection(start, length);
+        m_line->insert(text);
+        if (selected) {
+            const int a = moved(anchor), b = moved(end);
+            if (caretAtEnd)
+                m_line->setSelection(a, b - a);
+            else
+                m_line->setSelection(b, a - b);
+        } else {
+            m_line->setCursorPosition(moved(anchor));
+        }
+        return;
+    }
+    QTextCursor edit(m_plain->document());
+    edit.setPosition(editorPosition(whole, start));
+    edit.setPosition(editorPosition(whole, start + length), QTextCursor::KeepAnchor);
+    QString shown = text;
+    shown.replace(kCrLf, QStringLiteral("\n"));
+    // One step with the edit that brought the change, in the box's own cursor's keeping.
+    edit.joinPreviousEditBlock();
+    edit.insertText(shown);
+    edit.endEditBlock();
+}
+
 void TextBox::editorChanged()
 {
     const QString now = Text();

@@ -29,6 +29,13 @@ public:
     // editing while it holds it, and gives it back whole (`overLong`).
     void setText(const QString& text);
     bool overLong() const { return !m_whole.isNull(); }
+    // Replaces `length` characters from `start` with `text` in place, as an edit of the user's
+    // own: the rest of the text, the caret and the selection stay on the characters they stood
+    // at, and the editing history is kept (in a box of several lines the edit joins the user's
+    // last one, so that one undo takes back both). A change handler that mends what was typed
+    // uses it, not setText, which starts the box afresh: its history gone, its caret at the
+    // start. Positions count a line break as CR LF and are clamped.
+    void replaceRange(int start, int length, const QString& text);
 
     quint32 BackColor() const { return m_back; }
     void setBackColor(quint32 bgr);

@@ -356,7 +356,7 @@ bool frmOptions::applyApprovalNote(const SettingRow& row)
     const auto& db = ctx().DesiDocDB;
     if (!db || db->MaskToDB(note, QStringLiteral("SP_PRMA")) != 1) {
         m_state.record(o, note, true);
-        velto::ProgramMsgBox(QStringLiteral("База данных не доступна"));
+        velto::ProgramMsgBox(QStringLiteral("База данных недоступна"));
         return false;
     }
     const velto::options::LoadGuard guard(m_state);

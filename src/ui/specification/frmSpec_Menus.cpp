@@ -437,12 +437,12 @@ void frmSpec::startProgram(const QString& fileName, const QString& missingText)
 
 void frmSpec::mnuReg_Click()
 {
-    startProgram(QStringLiteral("Registrar.exe"), QStringLiteral("Регистратор не доступен"));
+    startProgram(QStringLiteral("Registrar.exe"), QStringLiteral("Регистратор недоступен"));
 }
 
 void frmSpec::mnuEco_Click()
 {
-    startProgram(QStringLiteral("eco.exe"), QStringLiteral("Генератор извещений не доступен"));
+    startProgram(QStringLiteral("eco.exe"), QStringLiteral("Генератор извещений недоступен"));
 }
 
 // ---- Help ---------------------------------------------------------------------------------------

@@ -174,6 +174,9 @@ void frmTitle1::buildToolbar()
     m_toolbar->addSeparator()->setObjectName(QStringLiteral("sepa4"));
     m_toolbar->addButton(QStringLiteral("sett"), QStringLiteral("Параметры   Ctrl+O"));
     m_toolbar->addButton(QStringLiteral("help"), QStringLiteral("О программе   Ctrl+A"));
+    // The pictures from the start: a button without one would show its key until the first
+    // activation read the drawing.
+    m_toolbar->setImageLists(ilTbrIco, hilTbrIco);
     connect(m_toolbar, &wid::Toolbar::buttonClick, this, &frmTitle1::tbSp_ButtonClick);
 }
 

@@ -117,7 +117,7 @@ void frmTitle1::mnuRegistrar_Click()
     if (!definition.contains(QLatin1String("ESKD"), Qt::CaseSensitive)) return;
     // A program that is not there, and one the system refuses to start, are not available.
     if (!startFromProgramFolder(QStringLiteral("Registrar.exe")))
-        velto::WarningBox(QStringLiteral("Регистратор обозначений не доступен"));
+        velto::WarningBox(QStringLiteral("Регистратор обозначений недоступен"));
 }
 
 void frmTitle1::mnuEco_Click()
@@ -128,5 +128,5 @@ void frmTitle1::mnuEco_Click()
     } catch (const std::exception&) {
         started = false;
     }
-    if (!started) velto::ProgramMsgBox(QStringLiteral("Генератор извещений не доступен"));
+    if (!started) velto::ProgramMsgBox(QStringLiteral("Генератор извещений недоступен"));
 }

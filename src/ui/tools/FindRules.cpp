@@ -161,7 +161,9 @@ QString ReportText(const QString& findText, const QString& replaceText, const QS
 {
     const QString gap = QStringLiteral("\t      ");
     QStringList lines;
-    lines << QStringLiteral("Найти: \t\t") + findText
+    // One tab a field: the box stands the fields in columns, the find text over the
+    // replacement, the counts under their captions.
+    lines << QStringLiteral("Найти: \t") + findText
           << QStringLiteral("Заменить на: \t") + replaceText << QString()
           << QStringLiteral("Место поиска \tНайдено\tЗаменено") << QString(48, QLatin1Char('-'))
           << QString() << sheetsText << QString();

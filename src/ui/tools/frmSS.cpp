@@ -676,12 +676,12 @@ void frmSS::SS_InsertSketchedSymbolOnSheet(sy::SymbolTable& table, const QString
         drawing.reset();
     }
     if (!drawing || !drawing->isDrawing()) {
-        warn(QStringLiteral("Чертеж не доступен."));
+        warn(QStringLiteral("Чертеж недоступен."));
         return;
     }
     const auto sheet = drawing->ActiveSheet();
     if (!sheet) {
-        warn(QStringLiteral("Лист чертежа не доступен."));
+        warn(QStringLiteral("Лист чертежа недоступен."));
         return;
     }
     bool marked = false;
@@ -725,7 +725,7 @@ void frmSS::SS_InsertSketchedSymbolOnSheet(sy::SymbolTable& table, const QString
         const sy::SymbolRow& row = table[size_t(r)];
         const QString defName = row[sy::kDefName];
         if (!mSymbols || !mSymbols->SketchedSymbolDefinition(defName)) {
-            warn(QStringLiteral("Символ ") + defName + QStringLiteral(" не доступен."));
+            warn(QStringLiteral("Символ ") + defName + QStringLiteral(" недоступен."));
             return;
         }
         for (int i = 0; i < count; ++i) {

@@ -415,3 +415,132 @@ TEST(SheetRenderer, PlacedSymbolsAreDrawnScaledAndTurnedAboutTheirPosition)
     EXPECT_EQ(inkIn(turned, QRect(220, 0, 780, 500)), 0);
     EXPECT_GT(inkIn(turned, QRect(190, 60, 20, 160)), 50); // y from 2.5 to 4.5 cm
 }
+
+namespace {
+
+// The rectangle of the ink of an image (pixels darker than light grey); empty without ink.
+QRect inkBox(const QImage& img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 160) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// Where a sheet's objects stand, as those who place something on the sheet ask for it: each
+// object drawn alone leaves its ink inside its area and reaches the area's edges, a view's
+// model counts by its extent (or its centre), a leader note's line is a part of its own.
+TEST(SheetRenderer, TheAreasOfASheetsObjectsAreWhereTheirInkIs)
+{
+    using Kind = cadm::SheetArea::Kind;
+    constexpr double kDotsPerMm = 10;
+    const auto onlyThis = [](const std::function<void(cadm::Sheet&)>& place) {
+        auto d = smallDrawing();
+        d->sheets[0]->sketches.clear();
+        place(*d->sheets[0]);
+        return d;
+    };
+    const struct {
+        const char* what;
+        Kind kind;
+        std::function<void(cadm::Sheet&)> place;
+    } cases[] = {
+        {"parts list", Kind::PartsList,
+         [](cadm::Sheet& s) {
+             auto list = std::make_shared<cadm::PartsList>();
+             list->position = {1, 4.5};
+             list->columnTitles = {QStringLiteral("ITEM"), QStringLiteral("QTY")};
+             list->rows.push_back({{QStringLiteral("1"), QStringLiteral("2")}, {}, {}});
+             s.partsLists.push_back(list);
+         }},
+        {"custom table", Kind::Table,
+         [](cadm::Sheet& s) {
+             s.AddCustomTable(QStringLiteral("Т"), {2, 4}, 2, {QStringLiteral("А")},
+                              {QStringLiteral("1"), QStringLiteral("22")}, {2.0});
+         }},
+        {"balloon", Kind::Balloon,
+         [](cadm::Sheet& s) {
+             auto b = std::make_shared<cadm::Balloon>();
+             b->position = {6, 2.5};
+             b->valueSets.push_back({QStringLiteral("2 или 3"), {}, {}, 0});
+             s.balloons.push_back(b);
+         }},
+        {"dimension", Kind::Dimension,
+         [](cadm::Sheet& s) {
+             auto dim = std::make_shared<cadm::Dimension>();
+             dim->position = {5, 2};
+             dim->text.value = QStringLiteral("125");
+             s.dimensions.push_back(dim);
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto d = onlyThis(c.place);
+        const std::vector<cadm::SheetArea> areas = cadm::SheetAreas(*d, 0);
+        ASSERT_EQ(areas.size(), 1u) << c.what;
+        EXPECT_EQ(areas[0].kind, c.kind) << c.what;
+        cadm::RenderOptions o;
+        o.dotsPerMm = kDotsPerMm;
+        const QImage img = cadm::RenderSheetImage(*d, 0, o);
+        const QRect ink = inkBox(img);
+        ASSERT_FALSE(ink.isEmpty()) << c.what;
+        // The area in pixels (y downwards from the sheet's top).
+        const QRectF& a = areas[0].rect;
+        const double px = kDotsPerMm * 10;
+        const QRectF area(a.left() * px, (d->sheets[0]->height - a.bottom()) * px, a.width() * px,
+                          a.height() * px);
+        constexpr double kSlack = 3; // a line's width and the font's rounding, pixels
+        EXPECT_GE(ink.left(), area.left() - kSlack) << c.what;
+        EXPECT_LE(ink.right(), area.right() + kSlack) << c.what;
+        EXPECT_GE(ink.top(), area.top() - kSlack) << c.what;
+        EXPECT_LE(ink.bottom(), area.bottom() + kSlack) << c.what;
+        // A text's lettering slot is taller than its letters and its advance wider than their
+        // ink by the letters' side bearings: a box, not the ink, bounds it.
+        const bool text = c.kind == Kind::Dimension;
+        const double tight = text ? 0.45 * area.height() : kSlack;
+        const double side = text ? 8 : kSlack;
+        EXPECT_LE(ink.left(), area.left() + side) << c.what;
+        EXPECT_GE(ink.right(), area.right() - side) << c.what;
+        EXPECT_LE(ink.top(), area.top() + tight) << c.what;
+        EXPECT_GE(ink.bottom(), area.bottom() - tight) << c.what;
+    }
+
+    // A view: its model by its extent, or by its centre; a shown label above it; its sketches
+    // in parts. A leader note: its line and its text.
+    const auto d = onlyThis([](cadm::Sheet& s) {
+        auto known = std::make_shared<cadm::DrawingView>();
+        known->name = QStringLiteral("А[Исп.=00]");
+        known->position = {3, 2};
+        known->width = 4;
+        known->height = 2;
+        known->label.visible = true;
+        s.drawingViews.push_back(known);
+        auto unknown = std::make_shared<cadm::DrawingView>();
+        unknown->name = QStringLiteral("Б");
+        unknown->position = {8, 3};
+        s.drawingViews.push_back(unknown);
+        auto note = std::make_shared<cadm::DrawingNote>();
+        note->position = {8, 1};
+        note->leaderPoint = {9, 3};
+        note->text = QStringLiteral("5");
+        s.drawingNotes.push_back(note);
+    });
+    const std::vector<cadm::SheetArea> areas = cadm::SheetAreas(*d, 0);
+    ASSERT_EQ(areas.size(), 5u);
+    EXPECT_EQ(areas[0].kind, Kind::View);
+    EXPECT_EQ(areas[0].rect, QRectF(1, 1, 4, 2));
+    EXPECT_EQ(areas[0].name, QStringLiteral("А[Исп.=00]"));
+    EXPECT_EQ(areas[1].kind, Kind::ViewLabel);
+    EXPECT_NEAR(areas[1].rect.bottom() - areas[1].rect.height(), 4.0, 1e-9)
+        << "the label stands 2 cm above the view's centre";
+    EXPECT_EQ(areas[2].kind, Kind::View);
+    EXPECT_EQ(areas[2].rect, QRectF(8, 3, 0, 0));
+    EXPECT_EQ(areas[3].kind, Kind::Note);
+    EXPECT_EQ(areas[3].line, QLineF(QPointF(8, 1), QPointF(9, 3)));
+    EXPECT_EQ(areas[4].kind, Kind::Note);
+    EXPECT_TRUE(areas[4].line.isNull());
+    EXPECT_GE(areas[4].rect.left(), 8);
+    EXPECT_NEAR(areas[4].rect.top(), 1, 1e-9) << "the note's text stands on its position";
+}

@@ -1,10 +1,15 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
@@ -212,4 +217,95 @@ TEST(MessageService, AFileNameInABoxBreaksAtBlanksOnly)
     });
     screen.MsgBox(text, mb::YesNoCancel, QStringLiteral("Велто"));
     EXPECT_EQ(onScreen, shown);
+}
+
+namespace {
+
+// Where the text of each field starts in a box's text laid out as the box lays it: for every
+// line, the x of each field (its first character, blanks included), in pixels.
+std::vector<std::vector<double>> fieldStarts(const QString& shown, Qt::TextFormat format,
+                                             const QFont& font, const QStringList& fields)
+{
+    QTextDocument doc;
+    doc.setDefaultFont(font);
+    if (format == Qt::RichText)
+        doc.setHtml(shown);
+    else
+        doc.setPlainText(shown);
+    doc.setTextWidth(4000);
+    doc.size(); // laid out
+    std::vector<std::vector<double>> out;
+    for (const QString& field : fields) {
+        const QTextCursor found = doc.find(field);
+        if (found.isNull()) {
+            out.push_back({});
+            continue;
+        }
+        const QTextBlock block = found.block();
+        const int at = found.selectionStart() - block.position();
+        const QTextLine line = block.layout()->lineForTextPosition(at);
+        if (!line.isValid()) {
+            out.push_back({});
+            continue;
+        }
+        const double x = doc.documentLayout()->blockBoundingRect(block).x() + line.cursorToX(at);
+        out.push_back({x});
+    }
+    return out;
+}
+
+} // namespace
+
+// The find report's counts stood under the wrong caption where a place's name was wider than a
+// tab stop (a third column): the box stands the tab-separated fields in columns.
+TEST(MessageService, TabSeparatedFieldsStandUnderOneAnotherOnScreen)
+{
+    const QString text = QStringLiteral("Найти: \tМ6\r\n"
+                                        "Заменить на: \tМ8\r\n"
+                                        "\r\n"
+                                        "Место поиска \tНайдено\tЗаменено\r\n"
+                                        "------------------------------------------------\r\n"
+                                        "Имена листов \t      1\t      2\r\n"
+                                        "    заголовки граф\t      3\t      4\r\n"
+                                        "Размеры  \t      5\t      6\r\n"
+                                        "В с е г о :  \t      9\t      8");
+    ScreenMessages screen;
+    QString shown;
+    Qt::TextFormat format = Qt::PlainText;
+    QFont font;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(label);
+        shown = label->text();
+        format = label->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown)
+                     ? Qt::RichText
+                     : label->textFormat();
+        font = label->font();
+        box->buttons().front()->click();
+    });
+    screen.MsgBox(text, mb::OK, QStringLiteral("Найдено и заменено"));
+    ASSERT_FALSE(shown.isEmpty());
+    // The fields as the box lays them out: each column starts at one x on every line.
+    const auto x = fieldStarts(
+        shown, format, font,
+        {QStringLiteral("Найдено"), QStringLiteral("      1"), QStringLiteral("      3"),
+         QStringLiteral("      5"), QStringLiteral("      9"), QStringLiteral("Заменено"),
+         QStringLiteral("      2"), QStringLiteral("      4"), QStringLiteral("      6"),
+         QStringLiteral("      8"), QStringLiteral("М6"), QStringLiteral("М8")});
+    for (const auto& v : x)
+        ASSERT_EQ(v.size(), 1u) << shown.toStdString();
+    for (int i = 1; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(x[size_t(i)][0], x[0][0]) << "count " << i << " under «Найдено»";
+    for (int i = 6; i < 10; ++i)
+        EXPECT_DOUBLE_EQ(x[size_t(i)][0], x[5][0]) << "count " << i << " under «Заменено»";
+    EXPECT_DOUBLE_EQ(x[10][0], x[11][0]) << "the find text over the replacement";
+    EXPECT_DOUBLE_EQ(x[10][0], x[0][0]);
+    EXPECT_GT(x[5][0], x[0][0]);
+    // The text itself stays whole: the blanks and every field.
+    QTextDocument doc;
+    doc.setHtml(shown);
+    EXPECT_TRUE(
+        doc.toPlainText().remove(QChar(0x2060)).contains(QStringLiteral("    заголовки граф")));
 }

@@ -138,3 +138,41 @@ TEST(TextBox, TheBackColourFillsTheBoxWithOrWithoutItsBorder)
                 << multi << " " << border;
         }
 }
+
+// A part of the text replaced in place, as a change handler mends what was typed: the rest and
+// the caret stay where they stood, a selection follows its characters, the history is kept.
+TEST(TextBox, APartReplacedInPlaceKeepsTheCaretTheSelectionAndTheHistory)
+{
+    for (bool several : {false, true}) {
+        wid::TextBox box(several);
+        box.setText(QStringLiteral("  abc\r\ndef"));
+        box.setSelStart(4); // after "  ab"
+        box.replaceRange(0, 2, QStringLiteral("   "));
+        EXPECT_EQ(box.Text(), QStringLiteral("   abc\r\ndef")) << several;
+        EXPECT_EQ(box.SelStart(), 5) << several;
+        box.setSelStart(8); // on "d", behind the break
+        box.setSelLength(2);
+        box.replaceRange(3, 1, QStringLiteral("AA"));
+        EXPECT_EQ(box.Text(), QStringLiteral("   AAbc\r\ndef")) << several;
+        EXPECT_EQ(box.SelStart(), 9) << several;
+        EXPECT_EQ(box.SelLength(), 2) << several;
+        // Out of range: clamped.
+        box.replaceRange(100, 5, QStringLiteral("!"));
+        EXPECT_EQ(box.Text(), QStringLiteral("   AAbc\r\ndef!")) << several;
+    }
+
+    // Typed over a selection, the mend joins the keystroke: one undo takes back both.
+    wid::TextBox box(true);
+    box.setText(QStringLiteral("   old"));
+    auto* editor = static_cast<QPlainTextEdit*>(box.editor());
+    QObject::connect(&box, &wid::TextBox::Change, [&box] {
+        if (!box.Text().startsWith(QStringLiteral("   ")))
+            box.replaceRange(0, 0, QStringLiteral("   "));
+    });
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_N, Qt::NoModifier);
+    EXPECT_EQ(box.Text(), QStringLiteral("   n"));
+    EXPECT_EQ(box.SelStart(), 4);
+    editor->undo();
+    EXPECT_EQ(box.Text(), QStringLiteral("   old"));
+}

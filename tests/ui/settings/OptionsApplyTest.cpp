@@ -193,7 +193,7 @@ TEST(OptionsApply, AnUnreachableDatabaseKeepsTheNoteAndTheLaterStepsPending)
     w.w<QRadioButton>("optObozSortBy", 1)->click(); // applied after the note
     d.cmdApply->click();
     ASSERT_FALSE(w.messages.messages().empty());
-    EXPECT_EQ(w.messages.last().text, u("База данных не доступна"));
+    EXPECT_EQ(w.messages.last().text, u("База данных недоступна"));
     EXPECT_EQ(w.stored("AddLR"), QStringLiteral("0"));
     EXPECT_FALSE(d.state().changed(Opt::AddLR));
     EXPECT_EQ(w.stored("PageApprovalNote"), u("Размножать по указанию"));

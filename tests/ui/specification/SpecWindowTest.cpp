@@ -443,7 +443,7 @@ TEST(SpecWindowMenus, ExternalProgramMissingOrNotStartableSaysSo)
     frmSpec& spec = w.open();
     spec.mnuReg_Click();
     ASSERT_EQ(w.messages.messages().size(), 1u);
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Регистратор не доступен"));
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Регистратор недоступен"));
     EXPECT_EQ(w.messages.last().icon, wid::Icon::Information);
     EXPECT_EQ(w.messages.last().title, velto::ProgramTitle());
     EXPECT_TRUE(started.isEmpty()) << "no attempt without the file";
@@ -452,7 +452,7 @@ TEST(SpecWindowMenus, ExternalProgramMissingOrNotStartableSaysSo)
     testing_support::writeFile(ctx().ProgramFolder + QStringLiteral("/Registrar.exe"), "x");
     spec.mnuReg_Click();
     EXPECT_EQ(w.messages.messages().size(), 2u);
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Регистратор не доступен"));
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Регистратор недоступен"));
 
     testing_support::writeFile(ctx().ProgramFolder + QStringLiteral("/eco.exe"), "x");
     spec.mnuEco_Click();

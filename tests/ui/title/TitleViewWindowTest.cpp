@@ -325,7 +325,7 @@ TEST(TitleMenus, TheRegistrarStartsForTheProgramsTitleBlocksOnly)
     // Refused by the system: not available.
     e.refuse = true;
     f.mnuRegistrar_Click();
-    ASSERT_EQ(e.t.w.messages.texts(), QStringList{u("Регистратор обозначений не доступен")});
+    ASSERT_EQ(e.t.w.messages.texts(), QStringList{u("Регистратор обозначений недоступен")});
     EXPECT_EQ(e.t.w.messages.last().title, ctx().AppTitle);
     EXPECT_EQ(e.t.w.messages.last().icon, wid::Icon::Exclamation);
     e.refuse = false;
@@ -336,7 +336,7 @@ TEST(TitleMenus, TheRegistrarStartsForTheProgramsTitleBlocksOnly)
     QFile::remove(registrar);
     f.mnuRegistrar_Click();
     EXPECT_TRUE(e.started.isEmpty());
-    EXPECT_EQ(e.t.w.messages.texts(), QStringList{u("Регистратор обозначений не доступен")});
+    EXPECT_EQ(e.t.w.messages.texts(), QStringList{u("Регистратор обозначений недоступен")});
 
     // A title block named otherwise: nothing at all.
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -353,7 +353,7 @@ TEST(TitleMenus, TheNoticeGeneratorSaysWhenItCannotStart)
     ViewEditor e;
     frmTitle1& f = *e.f;
     f.mnuEco_Click();
-    EXPECT_EQ(e.t.w.messages.texts(), QStringList{u("Генератор извещений не доступен")});
+    EXPECT_EQ(e.t.w.messages.texts(), QStringList{u("Генератор извещений недоступен")});
     EXPECT_EQ(e.t.w.messages.last().title, ProgramTitle());
     const QString eco = ctx().ProgramFolder + u("/eco.exe");
     QFile file(eco);
@@ -365,7 +365,7 @@ TEST(TitleMenus, TheNoticeGeneratorSaysWhenItCannotStart)
     EXPECT_TRUE(e.t.w.messages.texts().isEmpty());
     e.refuse = true;
     f.mnuEco_Click();
-    EXPECT_EQ(e.t.w.messages.texts(), QStringList{u("Генератор извещений не доступен")});
+    EXPECT_EQ(e.t.w.messages.texts(), QStringList{u("Генератор извещений недоступен")});
 }
 
 // By the command "-ti" on a copy of the demo drawing: the views change the height, stay on top

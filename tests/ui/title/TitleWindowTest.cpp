@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -320,6 +321,22 @@ TEST(TitleWindow, AFailedReadingIsShownWithTheWindowAndPointerGivenBack)
     // The window's own activation after the message reads nothing again.
     f.Form_Activate();
     EXPECT_EQ(t.w.messages.texts().size(), 1);
+}
+
+// Until the drawing was read the toolbar showed its buttons' keys «wtop», «sett», «help» as
+// text: it takes its pictures when it is made, before the window first activates.
+TEST(TitleWindow, TheToolbarShowsItsPicturesBeforeTheDrawingIsRead)
+{
+    TitleEditorWorld t;
+    t.start({t.demo("АБВГ.301100.000 СБ Привод.idw")});
+    QPointer<frmTitle1> f = new frmTitle1;
+    f->Load();
+    for (const char* key : {"wtop", "sett", "help"}) {
+        QToolButton* b = f->toolbar()->button(QString::fromLatin1(key));
+        EXPECT_FALSE(b->icon().isNull()) << key;
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << key;
+    }
+    delete f.data();
 }
 
 TEST(TitleWindow, TheToolbarTakesItsPicturesAndAClickOnTheFreeAreaGreysTheLabels)

@@ -121,7 +121,7 @@ TEST(FindRules, TotalsLabelAndReport)
                        placesOf({10, 11, 12, 13}), counts);
     const QStringList lines = report.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 8 + fr::kPlaces + 1);
-    EXPECT_EQ(lines[0], QStringLiteral("Найти: \t\tМ6"));
+    EXPECT_EQ(lines[0], QStringLiteral("Найти: \tМ6"));
     EXPECT_EQ(lines[1], QStringLiteral("Заменить на: \tМ8"));
     EXPECT_EQ(lines[2], QString());
     EXPECT_EQ(lines[3], QStringLiteral("Место поиска \tНайдено\tЗаменено"));

@@ -185,7 +185,7 @@ TEST(FindWindow, AReplaceRunShowsItsTotalsAndTheReport)
     const wid::Message& report = w.messages.last();
     EXPECT_EQ(report.title, QStringLiteral("Найдено и заменено"));
     const QStringList lines = report.text.split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines[0], QStringLiteral("Найти: \t\tМ6")); // trimmed before the run
+    EXPECT_EQ(lines[0], QStringLiteral("Найти: \tМ6")); // trimmed before the run
     EXPECT_EQ(lines[6], QStringLiteral("Текущий лист 1"));
     EXPECT_TRUE(lines.contains(QStringLiteral("Parts Lists \t      2\t      2")));
     EXPECT_TRUE(lines.contains(QStringLiteral("    содержание\t      2\t      2")));

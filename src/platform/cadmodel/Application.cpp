@@ -372,8 +372,14 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
             doc->activeSheet = l.activeSheet - 1;
         if (path == activeRef) active = doc;
     }
-    if (active) app->m_active = active;
-    if (!app->m_active) {
+    // The document the session names active is the one its commands act on: when it did not
+    // open, no other of the session's documents takes its place (a command would change a
+    // model its user did not choose); the application has no active document.
+    if (active)
+        app->m_active = active;
+    else if (!activeRef.isEmpty())
+        app->m_active.reset();
+    if (!app->m_active && activeRef.isEmpty()) {
         const auto visible = app->VisibleDocuments();
         if (!visible.empty()) app->m_active = visible.back();
     }

@@ -367,6 +367,12 @@ QString FileReplacement::commit(const QByteArray& bytes)
     return m->commit(bytes);
 }
 
+QString FileReplacement::failure()
+{
+    m->joined();
+    return m->sideFd >= 0 ? QString() : m->why.isEmpty() ? systemErrorText(0) : m->why;
+}
+
 QString replaceFile(const QString& path, const QByteArray& bytes)
 {
     FileReplacement::State s;

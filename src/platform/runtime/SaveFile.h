@@ -40,6 +40,9 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
     QString commit(const QByteArray& bytes);
+    // Why the file cannot be replaced, as the checks and the making of the new file found it
+    // (once they are done): empty while commit() may still write it.
+    QString failure();
 
 private:
     struct State;

@@ -10,13 +10,14 @@ namespace sys::ini {
 namespace {
 
 // The characters QSettings looks at in a line: blanks, which a line starts after, and those
-// that end it, quote it, escape the next one or start a comment.
+// that end it, quote it, escape the next one or start a comment (its "=" parts a key from its
+// value, which does not matter here).
 constexpr unsigned char kBlank = 1, kSpecial = 2;
 constexpr std::array<unsigned char, 256> kTraits = [] {
     std::array<unsigned char, 256> t{};
     for (const unsigned char c : {'\t', '\n', '\r', ' '})
         t[c] |= kBlank;
-    for (const unsigned char c : {'\n', '\r', '"', ';', '=', '\\'})
+    for (const unsigned char c : {'\n', '\r', '"', ';', '\\'})
         t[c] |= kSpecial;
     return t;
 }();
@@ -74,7 +75,6 @@ bool nextLine(const QByteArray& text, qsizetype& pos, qsizetype& start, qsizetyp
                 goto ended;
             }
         }
-        // "=" ends nothing
     }
 ended:
     pos = i;
@@ -195,8 +195,9 @@ QByteArray sectionText(const QByteArray& text, const std::vector<Part>& parts)
 }
 
 QByteArray replaced(const QByteArray& text, const std::vector<Part>& parts, const QString& section,
-                    const QByteArray& written)
+                    const QByteArray& written, std::vector<Part>* now)
 {
+    if (now) now->clear();
     QByteArray out;
     out.reserve(text.size() + written.size() + 2);
     bool placed = false;
@@ -206,6 +207,7 @@ QByteArray replaced(const QByteArray& text, const std::vector<Part>& parts, cons
         copied = part.end;
         if (placed || written.isEmpty()) continue;
         placed = true;
+        const qsizetype at = out.size();
         out += written;
         // The blank lines after the part's last line stay, for the sections to keep their look.
         qsizetype last = part.end;
@@ -215,12 +217,17 @@ QByteArray replaced(const QByteArray& text, const std::vector<Part>& parts, cons
         if (tail < part.end && text[tail] == '\r') ++tail;
         if (tail < part.end && text[tail] == '\n') ++tail;
         out.append(text.constData() + tail, part.end - tail);
+        if (now) now->push_back({at, out.size()});
     }
     out.append(text.constData() + copied, text.size() - copied);
     if (placed || written.isEmpty()) return out;
-    if (section.isEmpty()) return written + (out.isEmpty() ? QByteArray() : "\n" + out);
+    if (section.isEmpty()) {
+        if (now) now->push_back({0, written.size()});
+        return written + (out.isEmpty() ? QByteArray() : "\n" + out);
+    }
     if (!out.isEmpty() && !out.endsWith('\n')) out += '\n';
     if (!out.isEmpty()) out += '\n';
+    if (now) now->push_back({out.size(), out.size() + written.size()});
     return out + written;
 }
 

@@ -33,8 +33,9 @@ QByteArray sectionText(const QByteArray& text, const std::vector<Part>& parts);
 // The text with the section's parts replaced by `written` (a section as QSettings writes it:
 // its header, then its keys): in the place of its first part, keeping the blank lines that
 // followed it, the other parts of it left out; after the rest when the text had none (before
-// it for the keys of no section). Every byte of the other sections stays as it was.
+// it for the keys of no section). Every byte of the other sections stays as it was. `now`, when
+// given, takes the section's parts in the text made.
 QByteArray replaced(const QByteArray& text, const std::vector<Part>& parts, const QString& section,
-                    const QByteArray& written);
+                    const QByteArray& written, std::vector<Part>* now = nullptr);
 
 } // namespace sys::ini

@@ -450,25 +450,30 @@ bool SettingsStore::writeHeld(Held& held, StoreError* error) const
         }
     }
     QByteArray bytes = held.content.bytes;
+    std::vector<ini::Part> placed; // where the last section written lies in `bytes`
     for (const QString& section : held.changedSections) {
         const std::optional<QByteArray> written = held.views.at(section)->written();
         if (!written) return failed(notWritten(file, QStringLiteral("раздел не составлен")));
-        // (the first section's parts are known from its reading; those after it move)
+        // (the first section's parts are known from its reading; those after it have moved)
         const std::vector<ini::Part> parts = &section == &held.changedSections.front()
                                                  ? held.partsOf(section)
                                                  : ini::partsOf(bytes, section);
-        bytes = ini::replaced(bytes, parts, section, *written);
+        bytes = ini::replaced(bytes, parts, section, *written, &placed);
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
     const QString why =
         held.replacement ? held.replacement->commit(bytes) : rt::replaceFile(file, bytes);
     held.replacement.reset();
-    held.changes.clear();
-    held.changedSections.clear();
     if (!why.isEmpty()) return failed(notWritten(file, why));
     held.content.bytes = std::move(bytes);
     held.content.identity = identityNow(file);
+    // Where the sections lie has changed; that of the one written last is known.
+    const QString last = held.changedSections.back();
+    const bool one = held.changedSections.size() == 1;
     held.parts.clear();
+    if (one) held.parts.emplace(last, std::move(placed));
+    held.changes.clear();
+    held.changedSections.clear();
     return true;
 }
 

@@ -142,7 +142,8 @@ std::vector<Part> partsOf(const QByteArray& text, const QString& section)
     auto close = [&](qsizetype end) {
         if (inside && end > begun) parts.push_back({begun, end});
     };
-    qsizetype pos = 0, start = 0, length = 0;
+    // (a mark of UTF-8 at the start is no part of the first line)
+    qsizetype pos = text.startsWith("\xEF\xBB\xBF") ? 3 : 0, start = 0, length = 0;
     while (nextLine(text, pos, start, length)) {
         if (text[start] != '[') continue;
         close(start);

@@ -45,6 +45,11 @@ StoreError unreadable(const QString& file, int error)
         QStringLiteral("Файл настроек «%1» не читается: %2").arg(file, rt::systemErrorText(error))};
 }
 
+StoreError damaged(const QString& file)
+{
+    return {kDamaged, QStringLiteral("Файл настроек повреждён: ") + file};
+}
+
 StoreError notWritten(const QString& file, const QString& why)
 {
     return {kFileAccess, QStringLiteral("Файл настроек «%1» не записан: %2").arg(file, why)};
@@ -232,7 +237,7 @@ public:
     std::optional<QString> value(const QString& key, StoreError* error)
     {
         if (m_settings.status() != QSettings::NoError) {
-            fill(error, {kDamaged, QStringLiteral("Файл настроек повреждён: ") + m_file});
+            fill(error, damaged(m_file));
             return std::nullopt;
         }
         const QVariant v = m_settings.value(key);
@@ -245,14 +250,25 @@ public:
         return v.toString();
     }
 
-    // The section as QSettings writes it with the changes made; nothing when it cannot.
-    std::optional<QByteArray> written()
+    // Whether the section reads as INI (a header without its "]" does not): one that does not
+    // is neither read nor written.
+    bool readable() const { return m_settings.status() == QSettings::NoError; }
+
+    // The section as QSettings writes it with the changes made; nothing (and `error`) when it
+    // cannot.
+    std::optional<QByteArray> written(StoreError* error)
     {
         keepWrittenTexts(m_settings);
         m_settings.sync();
-        QFile f(m_settings.fileName());
-        if (m_settings.status() != QSettings::NoError || !f.open(QIODevice::ReadOnly))
+        if (!readable()) {
+            fill(error, damaged(m_file));
             return std::nullopt;
+        }
+        QFile f(m_settings.fileName());
+        if (!f.open(QIODevice::ReadOnly)) {
+            fill(error, notWritten(m_file, f.errorString()));
+            return std::nullopt;
+        }
         return f.readAll();
     }
 
@@ -403,6 +419,10 @@ bool SettingsStore::change(const QString& file, const QString& key,
     const QString section = sectionOf(key);
     SectionView* view = m_files->view(*held, section, error);
     if (!view) return false;
+    if (!view->readable()) {
+        fill(error, damaged(file));
+        return false;
+    }
     // The first change an edit holds begins the new file beside the file: what keeps it from
     // being written is found now, and the change fails as a write would.
     if (m_edits > 0 && !held->replacement) {
@@ -452,8 +472,9 @@ bool SettingsStore::writeHeld(Held& held, StoreError* error) const
     QByteArray bytes = held.content.bytes;
     std::vector<ini::Part> placed; // where the last section written lies in `bytes`
     for (const QString& section : held.changedSections) {
-        const std::optional<QByteArray> written = held.views.at(section)->written();
-        if (!written) return failed(notWritten(file, QStringLiteral("раздел не составлен")));
+        StoreError why;
+        const std::optional<QByteArray> written = held.views.at(section)->written(&why);
+        if (!written) return failed(why);
         // (the first section's parts are known from its reading; those after it have moved)
         const std::vector<ini::Part> parts = &section == &held.changedSections.front()
                                                  ? held.partsOf(section)

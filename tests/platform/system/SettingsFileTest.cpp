@@ -288,3 +288,59 @@ TEST(SettingsFile, AnEditWritesEachFileOnce)
         EXPECT_FALSE(store.read(kApp, kSection, u("Late")));
     }
 }
+
+// Where a section begins and ends is read as QSettings reads it, so that the store reads what
+// QSettings reads and a write changes nothing else: a mark of UTF-8 first, blanks in the brackets,
+// a comment after them, an escaped name, a header in a comment, within quotes or after a "\",
+// a line break within quotes.
+TEST(SettingsFile, SectionsAreFoundAsQSettingsFindsThem)
+{
+    const char* texts[] = {
+        "\xEF\xBB\xBF[Settings]\nKey=1\n",
+        "[ Settings ]\nKey=2\n",
+        "[Settings] ; the program's own\nKey=3\n",
+        "[%53ettings]\nKey=4\n",
+        "[Settings]\nKey=5\n;[Other]\nMore=6\n",
+        "[Other]\nA=\"x\n[Settings]\nKey=7\"\n[Settings]\nKey=8\n",
+        "[Other]\nA=x\\\n[Settings]\nKey=9\n",
+        "[Settings]\nKey=\"a;b\"\n[Settings]\nKey2=c\n",
+        "Key=top\n[General]\nKey2=general\n[Settings]\nKey=10\n",
+        "[settings]\nKey=11\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        QTemporaryDir dir;
+        const sys::SettingsStore store(dir.path());
+        testing_support::writeFile(store.file(kApp), text);
+        QSettings reference(store.file(kApp), QSettings::IniFormat);
+        for (const char* key : {"Key", "Key2", "More"}) {
+            const QVariant want = reference.value(u("Settings/") + QString::fromLatin1(key));
+            EXPECT_EQ(store.read(kApp, kSection, QString::fromLatin1(key)),
+                      want.isValid() ? std::optional<QString>(want.toString()) : std::nullopt)
+                << key;
+        }
+        // A write keeps what QSettings reads of the file, the key written aside.
+        QMap<QString, QVariant> before;
+        for (const QString& key : reference.allKeys())
+            before.insert(key, reference.value(key));
+        ASSERT_TRUE(store.write(kApp, kSection, u("Written"), u("w")));
+        QSettings after(store.file(kApp), QSettings::IniFormat);
+        before.insert(u("Settings/Written"), u("w"));
+        QMap<QString, QVariant> now;
+        for (const QString& key : after.allKeys())
+            now.insert(key, after.value(key));
+        EXPECT_EQ(now, before) << testing_support::readFile(store.file(kApp)).toStdString();
+    }
+    // A header of the section without its "]": the section is damaged, neither read nor written
+    // (the other sections of the file are no matter).
+    QTemporaryDir dir;
+    const sys::SettingsStore store(dir.path());
+    const QByteArray text = "[Other\nA=1\n[Settings\nKey=12\n";
+    testing_support::writeFile(store.file(kApp), text);
+    sys::StoreError read, written;
+    EXPECT_FALSE(store.read(kApp, kSection, u("Key"), &read));
+    EXPECT_FALSE(store.write(kApp, kSection, u("Key"), u("13"), &written));
+    for (const sys::StoreError* e : {&read, &written})
+        EXPECT_EQ(e->description, u("Файл настроек повреждён: ") + store.file(kApp));
+    EXPECT_EQ(testing_support::readFile(store.file(kApp)), text);
+}

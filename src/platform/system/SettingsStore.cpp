@@ -24,7 +24,8 @@
 
 namespace sys {
 
-namespace {
+// (named, not anonymous: the store's own types below hold some of these)
+namespace settingsfile {
 
 constexpr int kNoAccess = 5;    // a file the user may not read
 constexpr int kFileAccess = 75; // a file that is no regular file, does not read or is not written
@@ -277,15 +278,15 @@ private:
     QSettings m_settings;
 };
 
-} // namespace
+} // namespace settingsfile
 
 // What the store holds of one of its files: its content as read (or written last), its sections
 // as read, the sections seen, and the changes an edit holds.
 struct SettingsStore::Held {
     QString path;
-    Content content;
-    std::map<QString, std::vector<ini::Part>> parts;       // of content.bytes, by section
-    std::map<QString, std::unique_ptr<SectionView>> views; // by section
+    settingsfile::Content content;
+    std::map<QString, std::vector<ini::Part>> parts; // of content.bytes, by section
+    std::map<QString, std::unique_ptr<settingsfile::SectionView>> views; // by section
     struct Change {
         QString key;
         std::optional<QString> value; // nothing: removed
@@ -313,9 +314,9 @@ struct SettingsStore::Files {
 
     // The section's view, made from the file's text on the first look; null (and `error`) when
     // its copy cannot be made.
-    SectionView* view(Held& held, const QString& section, StoreError* error)
+    settingsfile::SectionView* view(Held& held, const QString& section, StoreError* error)
     {
-        std::unique_ptr<SectionView>& v = held.views[section];
+        std::unique_ptr<settingsfile::SectionView>& v = held.views[section];
         if (v) return v.get();
         if (!copies) {
             copies = std::make_unique<QTemporaryDir>(QDir::tempPath() +
@@ -324,9 +325,10 @@ struct SettingsStore::Files {
                 const QString why = copies->errorString();
                 copies.reset();
                 held.views.erase(section);
-                fill(error, {kFileAccess, QStringLiteral("Файл настроек «%1» не читается: нет "
-                                                         "временной папки (%2)")
-                                              .arg(held.path, why)});
+                settingsfile::fill(error, {settingsfile::kFileAccess,
+                                           QStringLiteral("Файл настроек «%1» не читается: нет "
+                                                          "временной папки (%2)")
+                                               .arg(held.path, why)});
                 return nullptr;
             }
         }
@@ -337,12 +339,13 @@ struct SettingsStore::Files {
         const QByteArray text = ini::sectionText(held.content.bytes, held.partsOf(section));
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) {
             held.views.erase(section);
-            fill(error, {kFileAccess, QStringLiteral("Файл настроек «%1» не читается: %2")
-                                          .arg(held.path, f.errorString())});
+            settingsfile::fill(error, {settingsfile::kFileAccess,
+                                       QStringLiteral("Файл настроек «%1» не читается: %2")
+                                           .arg(held.path, f.errorString())});
             return nullptr;
         }
         f.close();
-        v = std::make_unique<SectionView>(copy, held.path);
+        v = std::make_unique<settingsfile::SectionView>(copy, held.path);
         return v.get();
     }
 };
@@ -387,18 +390,19 @@ SettingsStore::Held* SettingsStore::hold(const QString& file, StoreError* error)
     // Taken as it is while an edit holds changes, or once the batch has looked at it;
     // otherwise while the file is as it was read.
     const bool looked = m_batches > 0 && held && held->round == m_batchRound;
-    if (held && (looked || !held->changes.empty() || identityNow(file) == held->content.identity)) {
+    if (held && (looked || !held->changes.empty() ||
+                 settingsfile::identityNow(file) == held->content.identity)) {
         held->round = m_batchRound;
-        if (held->content.refused) fill(error, *held->content.refused);
+        if (held->content.refused) settingsfile::fill(error, *held->content.refused);
         return held.get();
     }
     const bool told = held && held->refusalTold;
     held = std::make_unique<Held>();
     held->path = file;
-    held->content = contentOf(file);
+    held->content = settingsfile::contentOf(file);
     held->refusalTold = told;
     held->round = m_batchRound;
-    if (held->content.refused) fill(error, *held->content.refused);
+    if (held->content.refused) settingsfile::fill(error, *held->content.refused);
     return held.get();
 }
 
@@ -407,7 +411,7 @@ std::optional<QString> SettingsStore::readFile(const QString& file, const QStrin
 {
     Held* held = hold(file, error);
     if (held->content.refused) return std::nullopt;
-    SectionView* view = m_files->view(*held, sectionOf(key), error);
+    settingsfile::SectionView* view = m_files->view(*held, settingsfile::sectionOf(key), error);
     return view ? view->value(key, error) : std::nullopt;
 }
 
@@ -416,11 +420,11 @@ bool SettingsStore::change(const QString& file, const QString& key,
 {
     Held* held = hold(file, error);
     if (held->content.refused) return false;
-    const QString section = sectionOf(key);
-    SectionView* view = m_files->view(*held, section, error);
+    const QString section = settingsfile::sectionOf(key);
+    settingsfile::SectionView* view = m_files->view(*held, section, error);
     if (!view) return false;
     if (!view->readable()) {
-        fill(error, damaged(file));
+        settingsfile::fill(error, settingsfile::damaged(file));
         return false;
     }
     // The first change an edit holds begins the new file beside the file: what keeps it from
@@ -429,7 +433,7 @@ bool SettingsStore::change(const QString& file, const QString& key,
         QDir().mkpath(QFileInfo(file).absolutePath());
         held->replacement = std::make_unique<rt::FileReplacement>(file, false);
         if (const QString why = held->replacement->failure(); !why.isEmpty()) {
-            fill(error, notWritten(file, why));
+            settingsfile::fill(error, settingsfile::notWritten(file, why));
             m_files->byPath.erase(file); // read again as it is
             return false;
         }
@@ -449,19 +453,20 @@ bool SettingsStore::writeHeld(Held& held, StoreError* error) const
 {
     const QString file = held.path;
     auto failed = [&](const StoreError& why) {
-        fill(error, why);
+        settingsfile::fill(error, why);
         m_files->byPath.erase(file); // read again as it is
         return false;
     };
     // A file written by another since it was read: the changes are made in what it holds now.
-    if (!(identityNow(file) == held.content.identity)) {
-        Content now = contentOf(file);
+    if (!(settingsfile::identityNow(file) == held.content.identity)) {
+        settingsfile::Content now = settingsfile::contentOf(file);
         if (now.refused) return failed(*now.refused);
         held.content = std::move(now);
         held.parts.clear();
         held.views.clear();
         for (const Held::Change& c : held.changes) {
-            SectionView* view = m_files->view(held, sectionOf(c.key), error);
+            settingsfile::SectionView* view =
+                m_files->view(held, settingsfile::sectionOf(c.key), error);
             if (!view) return failed(error ? *error : StoreError());
             if (c.value)
                 view->settings().setValue(c.key, *c.value);
@@ -485,9 +490,9 @@ bool SettingsStore::writeHeld(Held& held, StoreError* error) const
     const QString why =
         held.replacement ? held.replacement->commit(bytes) : rt::replaceFile(file, bytes);
     held.replacement.reset();
-    if (!why.isEmpty()) return failed(notWritten(file, why));
+    if (!why.isEmpty()) return failed(settingsfile::notWritten(file, why));
     held.content.bytes = std::move(bytes);
-    held.content.identity = identityNow(file);
+    held.content.identity = settingsfile::identityNow(file);
     // Where the sections lie has changed; that of the one written last is known.
     const QString last = held.changedSections.back();
     const bool one = held.changedSections.size() == 1;
@@ -508,7 +513,7 @@ bool SettingsStore::commitEdits(StoreError* error) const
         StoreError why;
         if (!writeHeld(*m_files->byPath.at(path), &why) && all) {
             all = false;
-            fill(error, why);
+            settingsfile::fill(error, why);
         }
     }
     return all;
@@ -529,34 +534,36 @@ QString SettingsStore::file(const QString& application) const
 std::optional<QString> SettingsStore::read(const QString& application, const QString& section,
                                            const QString& key, StoreError* error) const
 {
-    return readFile(file(application), groupPath(section) + QLatin1Char('/') + key, error);
+    return readFile(file(application), settingsfile::groupPath(section) + QLatin1Char('/') + key,
+                    error);
 }
 
 bool SettingsStore::write(const QString& application, const QString& section, const QString& key,
                           const QString& value, StoreError* error) const
 {
-    return change(file(application), groupPath(section) + QLatin1Char('/') + key, value, error);
+    return change(file(application), settingsfile::groupPath(section) + QLatin1Char('/') + key,
+                  value, error);
 }
 
 bool SettingsStore::remove(const QString& application, const QString& section,
                            const QString& key) const
 {
-    return change(file(application), groupPath(section) + QLatin1Char('/') + key, std::nullopt,
-                  nullptr);
+    return change(file(application), settingsfile::groupPath(section) + QLatin1Char('/') + key,
+                  std::nullopt, nullptr);
 }
 
 std::optional<QString> SettingsStore::readRegistry(RegRoot root, const QString& keyPath,
                                                    const QString& name, StoreError* error) const
 {
-    return readFile(folder() + QStringLiteral("/registry.ini"), registryKey(root, keyPath, name),
-                    error);
+    return readFile(folder() + QStringLiteral("/registry.ini"),
+                    settingsfile::registryKey(root, keyPath, name), error);
 }
 
 bool SettingsStore::writeRegistry(RegRoot root, const QString& keyPath, const QString& name,
                                   const QString& value, StoreError* error) const
 {
-    return change(folder() + QStringLiteral("/registry.ini"), registryKey(root, keyPath, name),
-                  value, error);
+    return change(folder() + QStringLiteral("/registry.ini"),
+                  settingsfile::registryKey(root, keyPath, name), value, error);
 }
 
 std::optional<StoreError> SettingsStore::untoldRefusal(const QString& application) const

@@ -49,6 +49,12 @@ void GetSettingReg(Settings& s, const QString& exeName, const QString& programFo
     // The many keys are read from the store's file opened once.
     const std::shared_ptr<sys::SettingsStore> opened = ctx().settingsStore;
     const sys::SettingsStore::Batch batch(*opened);
+    // A settings file that cannot be used (a pipe, a device or a folder in its place, one that
+    // does not read) is said once, at the first load; every setting then takes its default.
+    if (const std::optional<sys::StoreError> refused = opened->untoldRefusal(exeName))
+        ProgramMsgBox(refused->description +
+                          QStringLiteral("\r\nПрограмма работает с параметрами по умолчанию"),
+                      0);
     QStringList failures; // conversion failures, reported together after the load
     auto text = [&exeName](const SettingRow& row) {
         return ReadSettingText(exeName, row.key, row.defaultText);

@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -248,4 +251,53 @@ TEST_F(ProcessRun, CentreOfMassOnAModelThatCannotBeWrittenNamesItAndEndsAsUsual)
     EXPECT_TRUE(shown.contains(QStringLiteral("Файл \"%1\" не записан: ").arg(model)))
         << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("создана новая"))) << shown.toStdString();
+}
+
+// A pipe in the settings file's place kept the program from starting, with no window, until it
+// was killed. The program starts on the defaults, says once why, and runs its command.
+TEST_F(ProcessRun, APipeInTheSettingsFilesPlaceIsSaidOnceAndTheCommandRuns)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    const QString settings = layout.path(QStringLiteral("config/Velto/Velto.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    EXPECT_EQ(run(QStringLiteral("-cg -i"), 20000), 0) << "-1: the program waited on the pipe";
+    const QString shown = messages().join(QLatin1Char('\n'));
+    EXPECT_EQ(shown.count(QStringLiteral("не обычный файл")), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Программа работает с параметрами по умолчанию")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("создана новая рабочая точка")))
+        << shown.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(settings).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe stays as it was";
+}
+
+// The session's active document gone, the centre-of-mass command wrote its work point into the
+// session's other assembly, which the user had not chosen. It changes nothing and ends with its
+// message, and the session still names the document it named.
+TEST_F(ProcessRun, ACommandWhoseDocumentDidNotOpenChangesNoOther)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    const QString assembly = layout.path(QStringLiteral("cad/Привод/АБВГ.301100.000 Привод.iam"));
+    const QByteArray before = testing_support::readFile(assembly);
+    QFile f(layout.session());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    f.close();
+    QJsonArray documents = root.value(QStringLiteral("documents")).toArray();
+    documents.prepend(QJsonObject{{QStringLiteral("file"), QStringLiteral("Привод/Нет.iam")}});
+    layout.editSession({{QStringLiteral("documents"), documents},
+                        {QStringLiteral("activeDocument"), QStringLiteral("Привод/Нет.iam")}});
+    EXPECT_EQ(run(QStringLiteral("-cg -i"), 20000), 0);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 2) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Нет.iam\" не найден"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("Нет возможности найти ЦМ модели")))
+        << shown[1].toStdString();
+    EXPECT_EQ(testing_support::readFile(assembly), before);
+    EXPECT_TRUE(testing_support::readFile(layout.session())
+                    .contains("\"activeDocument\": \"Привод/Нет.iam\""));
 }

@@ -8,10 +8,18 @@
 #include "platform/system/SettingsStore.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace velto;
 
@@ -484,3 +492,39 @@ TEST_F(SettingsLoadTest, TitleFieldPropertyNamesAreKeyedByThePlainRowIndex)
 }
 
 } // namespace
+
+// A pipe in the settings file's place kept the program from starting: the load waited for a
+// writer for good. The load of a settings file that is no regular file reads nothing: the
+// settings take their defaults, and the first load says why, once.
+TEST_F(SettingsLoadTest, ASettingsFileThatIsNoFileIsSaidOnceAndTheDefaultsTaken)
+{
+    const QString file = scope.context().settingsStore->file(QStringLiteral("Velto"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    // Should a load wait on the pipe, a writer that comes and goes ends each wait.
+    std::atomic<bool> loaded = false;
+    std::thread rescue([&] {
+        for (int i = 0; !loaded; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (i < 50) continue;
+            const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    load();
+    load(); // as the start-up loads again once the CAD application is attached
+    loaded = true;
+    rescue.join();
+    EXPECT_LT(clock.elapsed(), 4000) << "the load waited on the pipe";
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_TRUE(responder.last().text.contains(file) &&
+                responder.last().text.contains(QStringLiteral("не обычный файл")) &&
+                responder.last().text.endsWith(
+                    QStringLiteral("Программа работает с параметрами по умолчанию")))
+        << responder.last().text.toStdString();
+    EXPECT_TRUE(s().SaveFile);
+    EXPECT_EQ(s().Standards, QStringLiteral("GOST,ГОСТ"));
+    EXPECT_EQ(s().FirstItem, 1);
+    EXPECT_EQ(QFileInfo(file).isFile(), false) << "the pipe stays as it was";
+}

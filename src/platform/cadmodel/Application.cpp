@@ -134,6 +134,7 @@ void applyConfig(Application& app, const SessionConfig& c)
 // One document the session lists.
 struct ListedDocument {
     QString path;
+    QJsonObject entry; // as the session lists it
     bool unsaved = false;
     QString caption;
     int activeSheet = 0; // 1-based; 0 none
@@ -148,6 +149,7 @@ std::vector<ListedDocument> listedDocuments(const QJsonObject& root, const QStri
         ListedDocument d;
         d.path = r.path(o, QLatin1String("file"));
         if (d.path.isEmpty()) r.fail(QStringLiteral("в поле \"documents\" не указан файл"));
+        d.entry = o;
         d.unsaved = r.flag(o, QLatin1String("unsaved"), false);
         d.caption = r.str(o, QLatin1String("caption"));
         d.activeSheet = r.integer(o, QLatin1String("activeSheet"), 0, 1, INT_MAX);
@@ -347,6 +349,7 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
         if (!QFileInfo::exists(path)) {
             app->openFailures
                 << QStringLiteral("Файл \"%1\" не найден: документ сеанса не открыт").arg(path);
+            app->m_unopened.emplace_back(path, l.entry);
             continue;
         }
         try {
@@ -366,14 +369,23 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
         } catch (const rt::Error& e) {
             if (doc) app->forget(doc);
             app->openFailures << e.description();
+            app->m_unopened.emplace_back(path, l.entry);
             continue;
         }
         if (doc->isDrawing() && l.activeSheet >= 1 && l.activeSheet <= int(doc->sheets.size()))
             doc->activeSheet = l.activeSheet - 1;
         if (path == activeRef) active = doc;
     }
-    if (active) app->m_active = active;
-    if (!app->m_active) {
+    // The document the session names active is the one its commands act on: when it did not
+    // open, no other of the session's documents takes its place (a command would change a
+    // model its user did not choose); the application has no active document.
+    if (active) {
+        app->m_active = active;
+    } else if (!activeRef.isEmpty()) {
+        app->m_active.reset();
+        app->m_activeUnopened = activeRef;
+    }
+    if (!app->m_active && activeRef.isEmpty()) {
         const auto visible = app->VisibleDocuments();
         if (!visible.empty()) app->m_active = visible.back();
     }
@@ -754,6 +766,14 @@ void Application::saveSession()
         docs.append(o);
         if (d == m_active) activeRef = sessionRel(sessionFile, path);
     }
+    for (const auto& [path, entry] : m_unopened) {
+        if (const auto d = ItemByName(path); d && d->visible) continue; // opened since
+        QJsonObject o = entry;
+        o.insert(QStringLiteral("file"), sessionRel(sessionFile, path));
+        docs.append(o);
+    }
+    if (!m_active && !m_activeUnopened.isEmpty() && !ItemByName(m_activeUnopened))
+        activeRef = sessionRel(sessionFile, m_activeUnopened);
     root.insert(QStringLiteral("documents"), docs);
     if (!activeRef.isEmpty()) root.insert(QStringLiteral("activeDocument"), activeRef);
     QJsonArray sel;

@@ -8,6 +8,7 @@
 #include "platform/cadmodel/Model.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -206,6 +207,12 @@ private:
     std::vector<std::shared_ptr<Document>>* m_readInOpening = nullptr;
     QHash<QString, std::shared_ptr<Document>> m_byPath;
     std::shared_ptr<Document> m_active;
+    // The session's documents that did not open, as it listed them (by their paths, each with
+    // its entry), and the one it named active when that did not open: the session is written
+    // with them again, so that a run leaves it naming what it named, and the next run's command
+    // finds the same document missing rather than another one active.
+    std::vector<std::pair<QString, QJsonObject>> m_unopened;
+    QString m_activeUnopened;
     // The file under the unsaved folder each never-saved document was read from or last kept in.
     QHash<const Document*, QString> m_keptIn;
     int m_newCount = 0;

@@ -12,15 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace rt {
 
@@ -28,7 +25,9 @@ namespace {
 
 constexpr qsizetype kRandomChars = 13; // a 64-bit number in base 36, at most
 constexpr qsizetype kMarkChars = 8;    // the mark of a whole name that was cut
-constexpr char kTag[] = ".~";          // between a new file's name and its random part
+constexpr char kTag[] = ".~";          // between a new file's name and its place or random part
+constexpr int kPlaces = 1024;          // the numbered places of one file's new files
+constexpr int kPlacesAlwaysLooked = 8; // those a save looks at after its rename, taken or not
 
 qsizetype longestNameIn(const QByteArray& folder)
 {
@@ -59,36 +58,65 @@ QByteArray temporaryPrefix(const QByteArray& name, qsizetype longest)
     return '.' + name.left(keep) + '~' + markOf(name) + kTag;
 }
 
-bool isTemporaryName(const char* entry, const QByteArray& prefix)
-{
-    const qsizetype length = qsizetype(std::strlen(entry));
-    if (length <= prefix.size() || length > prefix.size() + kRandomChars ||
-        std::memcmp(entry, prefix.constData(), size_t(prefix.size())) != 0)
-        return false;
-    for (const char* c = entry + prefix.size(); *c; ++c)
-        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z'))) return false;
-    return true;
-}
-
 struct NewFile {
     int fd = -1;
     QByteArray name;
     int error = 0;
 };
 
-// A file of a name nothing has, created beside the target and locked. Being new, it is no link
-// that the writing could follow.
+// The new files of one file take numbered places, ".name.~0", ".name.~1" and so on, the lowest
+// free one first: each is found again by its name, so that no save need list its folder, however
+// many files lie there, to find what a killed save of the same file left.
+QByteArray placeName(const QByteArray& prefix, int place)
+{
+    return prefix + QByteArray::number(place, 36);
+}
+
+// A new file nobody holds is one whose writer ended before its rename: the writer locked it
+// from its creation on, and the system gave the lock back when the writer ended. It is removed
+// while locked, and only when its name still names the file locked. False when it is held or
+// is no such file.
+bool removeIfAbandoned(int folder, const char* name)
+{
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // Some network folders lock only files open for writing.
+    int fd = ::openat(folder, name, O_RDWR | kFlags);
+    if (fd < 0 && errno == EACCES) fd = ::openat(folder, name, O_RDONLY | kFlags);
+    if (fd < 0) return false;
+    struct stat held {};
+    struct stat named {};
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        removed = ::unlinkat(folder, name, 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// A file of a name nothing has, created beside the target and locked, in the lowest place no
+// other writer holds: a place an abandoned file takes is freed on the way. Being new, the file
+// is no link that the writing could follow.
 NewFile createLocked(int folder, const QByteArray& prefix, mode_t mode)
 {
     NewFile f;
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        f.name = prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    int place = 0;
+    for (int attempt = 0; attempt < kPlaces + 64; ++attempt) {
+        // Past the numbered places (more writers of one file at once than any folder sees), a
+        // random name, never cleaned up by a later save.
+        f.name = place < kPlaces
+                     ? placeName(prefix, place)
+                     : prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         f.fd = ::openat(folder, f.name.constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (f.fd < 0) {
-            if (errno == EEXIST) continue;
-            f.error = errno;
-            return f;
+            if (errno != EEXIST) {
+                f.error = errno;
+                return f;
+            }
+            // Held by a writer, or no file of ours: the next place.
+            if (place >= kPlaces || !removeIfAbandoned(folder, f.name.constData())) ++place;
+            continue;
         }
         if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) {
             // A folder whose files take no locks: written unlocked, and never cleaned up
@@ -97,7 +125,7 @@ NewFile createLocked(int folder, const QByteArray& prefix, mode_t mode)
             if (errno != EWOULDBLOCK) return f;
         } else {
             struct stat st {};
-            // Taken by a clean-up and removed before it was locked: another name.
+            // Taken by a clean-up and removed before it was locked: the place again.
             if (::fstat(f.fd, &st) == 0 && st.st_nlink > 0) return f;
         }
         ::close(f.fd);
@@ -124,40 +152,20 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// A new file nobody holds is one whose writer ended before its rename: the writer locked it
-// from its creation on, and the system gave the lock back when the writer ended. It is removed
-// while locked, and only when its name still names the file locked.
-void removeIfAbandoned(int folder, const char* name)
-{
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    // Some network folders lock only files open for writing.
-    int fd = ::openat(folder, name, O_RDWR | kFlags);
-    if (fd < 0 && errno == EACCES) fd = ::openat(folder, name, O_RDONLY | kFlags);
-    if (fd < 0) return;
-    struct stat held {};
-    struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-        ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino)
-        ::unlinkat(folder, name, 0);
-    ::close(fd);
-}
-
+// The new files earlier saves of the file left in its places, looked for by their names: the
+// first places always (a place below may be free while one above is taken), then on while the
+// places are taken.
 void removeAbandoned(int folder, const QByteArray& prefix)
 {
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return;
-    DIR* dir = ::fdopendir(listing);
-    if (!dir) {
-        ::close(listing);
-        return;
-    }
-    std::vector<QByteArray> found;
-    while (const dirent* e = ::readdir(dir))
-        if (isTemporaryName(e->d_name, prefix)) found.emplace_back(e->d_name);
-    ::closedir(dir);
-    for (const QByteArray& name : found)
+    for (int place = 0; place < kPlaces; ++place) {
+        const QByteArray name = placeName(prefix, place);
+        struct stat st {};
+        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (place >= kPlacesAlwaysLooked) return;
+            continue;
+        }
         removeIfAbandoned(folder, name.constData());
+    }
 }
 
 // The file a rename is about to replace, held open so that its storage is given back when the
@@ -357,6 +365,12 @@ QString FileReplacement::commit(const QByteArray& bytes)
 {
     m->joined();
     return m->commit(bytes);
+}
+
+QString FileReplacement::failure()
+{
+    m->joined();
+    return m->sideFd >= 0 ? QString() : m->why.isEmpty() ? systemErrorText(0) : m->why;
 }
 
 QString replaceFile(const QString& path, const QByteArray& bytes)

@@ -20,8 +20,10 @@ namespace rt {
 // creation to its rename; the system gives the lock back however the writer ends. A save
 // therefore removes the new files of earlier saves of the same file that nobody holds: those
 // a writer killed between the end of the file and its rename left behind. One another process
-// is writing at that moment is locked, and stays. The replaced file's storage is given back on
-// a thread of the pool, after the call.
+// is writing at that moment is locked, and stays. The new files of a file are numbered after
+// its name (".name.~0", ".name.~1", ...), the lowest free number first, and are looked for by
+// those names: a save never lists its folder, so that its cost does not grow with the files
+// beside it. The replaced file's storage is given back on a thread of the pool, after the call.
 QString replaceFile(const QString& path, const QByteArray& bytes);
 
 // replaceFile begun before the bytes are made: the checks and the new file beside the path are
@@ -38,6 +40,9 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
     QString commit(const QByteArray& bytes);
+    // Why the file cannot be replaced, as the checks and the making of the new file found it
+    // (once they are done): empty while commit() may still write it.
+    QString failure();
 
 private:
     struct State;

@@ -1,29 +1,64 @@
-// The per-user settings store: INI files read and written by section and key, batches that keep
-// their files open, and the registry read.
+// The per-user settings store: its files read only when they are regular files and kept while
+// they stay as read, each section seen through a QSettings over a copy of its text, a write that
+// changes its section alone and replaces the file at once, edits that write each file once, and
+// the registry read.
 
 #include "platform/system/SettingsStore.h"
 
+#include "platform/runtime/SaveFile.h"
+#include "platform/system/IniText.h"
+
 #include <QDir>
 #include <QFile>
-#include <QHash>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace sys {
 
-namespace {
+// (named, not anonymous: the store's own types below hold some of these)
+namespace settingsfile {
 
-void fillError(const QSettings& s, StoreError* error)
+constexpr int kNoAccess = 5;    // a file the user may not read
+constexpr int kFileAccess = 75; // a file that is no regular file, does not read or is not written
+constexpr int kDamaged = 1010;  // a section that does not read as INI
+
+StoreError notAFile(const QString& file)
 {
-    if (!error) return;
-    if (s.status() == QSettings::AccessError) {
-        error->number = 5;
-        error->description = QStringLiteral("Нет доступа к файлу настроек ") + s.fileName();
-    } else {
-        error->number = 1010;
-        error->description = QStringLiteral("Файл настроек повреждён: ") + s.fileName();
-    }
+    return {kFileAccess, QStringLiteral("Файл настроек «%1» — не обычный файл (канал, устройство "
+                                        "или папка): он не читается и не записывается")
+                             .arg(file)};
+}
+
+StoreError unreadable(const QString& file, int error)
+{
+    if (error == EACCES) return {kNoAccess, QStringLiteral("Нет доступа к файлу настроек ") + file};
+    return {
+        kFileAccess,
+        QStringLiteral("Файл настроек «%1» не читается: %2").arg(file, rt::systemErrorText(error))};
+}
+
+StoreError damaged(const QString& file)
+{
+    return {kDamaged, QStringLiteral("Файл настроек повреждён: ") + file};
+}
+
+StoreError notWritten(const QString& file, const QString& why)
+{
+    return {kFileAccess, QStringLiteral("Файл настроек «%1» не записан: %2").arg(file, why)};
+}
+
+void fill(StoreError* error, const StoreError& what)
+{
+    if (error) *error = what;
 }
 
 // QSettings takes "/" as a group separator; a key path of the registry style uses "\".
@@ -57,6 +92,100 @@ QString registryKey(RegRoot root, const QString& keyPath, const QString& name)
            (name.isEmpty() ? QStringLiteral("Default") : name);
 }
 
+// The section a key path lies in: its first part (none for a key of no group).
+QString sectionOf(const QString& key)
+{
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : key.left(slash);
+}
+
+// What a path holds, as its status tells (through a link): the file, its kind, size and times of
+// change; `present` false where nothing is.
+struct Identity {
+    bool present = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    mode_t mode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0, changedNs = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity identityOf(const struct stat& st)
+{
+    return {true,
+            st.st_dev,
+            st.st_ino,
+            st.st_mode,
+            st.st_size,
+            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+}
+
+Identity identityNow(const QString& file)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? identityOf(st) : Identity();
+}
+
+// A file of the store as it is now: its bytes when it is a regular file; nothing, and no
+// refusal, when there is none (a link to nothing too); a refusal when it is no regular file or
+// does not read. A pipe is never opened for reading alone, which would wait for a writer.
+struct Content {
+    Identity identity;
+    QByteArray bytes;
+    std::optional<StoreError> refused;
+};
+
+Content contentOf(const QString& file)
+{
+    Content c;
+    const QByteArray native = QFile::encodeName(file);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) c.refused = unreadable(file, errno);
+        return c;
+    }
+    c.identity = identityOf(st);
+    if (!S_ISREG(st.st_mode)) {
+        c.refused = notAFile(file);
+        return c;
+    }
+    // Opened without waiting, and looked at again once open: what the path names may have
+    // changed in between.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Content();
+        c.refused = unreadable(file, errno);
+        return c;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        c.refused = notAFile(file);
+        return c;
+    }
+    c.identity = identityOf(st);
+    // One byte over the size: a file that grew since is read on to its end.
+    c.bytes = QByteArray(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, c.bytes.data() + have, size_t(c.bytes.size() - have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            c.refused = unreadable(file, errno);
+            c.bytes.clear();
+            ::close(fd);
+            return c;
+        }
+        have += n;
+        if (n == 0 || have < c.bytes.size()) break;
+        c.bytes.resize(c.bytes.size() * 2);
+    }
+    ::close(fd);
+    c.bytes.resize(have);
+    return c;
+}
+
 // The text after "=" of the key's line in the file, as written; nothing when no line holds it.
 // QSettings reads an unquoted value with commas, as people write an INI file by hand, as a
 // list ("2,5" as "2" and "5"): such a value is taken from its line instead. The key's first
@@ -85,23 +214,8 @@ std::optional<QString> writtenValue(const QString& file, const QString& key)
     return found;
 }
 
-std::optional<QString> valueOf(const QSettings& s, const QString& key, StoreError* error)
-{
-    if (s.status() != QSettings::NoError) {
-        fillError(s, error);
-        return std::nullopt;
-    }
-    const QVariant v = s.value(key);
-    if (!v.isValid()) return std::nullopt;
-    if (v.typeId() == QMetaType::QStringList) {
-        if (std::optional<QString> written = writtenValue(s.fileName(), key)) return written;
-        return v.toStringList().join(QLatin1Char(','));
-    }
-    return v.toString();
-}
-
-// A write or a removal rewrites the whole file: the values written by hand with commas are
-// kept as the texts they were, not turned into the lists QSettings read them as.
+// A write rewrites the whole section: the values written by hand with commas are kept as the
+// texts they were, not turned into the lists QSettings read them as.
 void keepWrittenTexts(QSettings& s)
 {
     for (const QString& key : s.allKeys())
@@ -110,60 +224,299 @@ void keepWrittenTexts(QSettings& s)
                 s.setValue(key, *written);
 }
 
-bool writeTo(const QString& file, const QString& key, const QString& value, StoreError* error)
-{
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings s(file, QSettings::IniFormat);
-    keepWrittenTexts(s);
-    s.setValue(key, value);
-    s.sync();
-    if (s.status() != QSettings::NoError) {
-        fillError(s, error);
-        return false;
+// One section of a file as QSettings reads and writes it: its text copied into a file of the
+// store's own, in a folder of its own, that a QSettings reads and writes.
+class SectionView {
+public:
+    SectionView(const QString& copy, const QString& file)
+        : m_file(file), m_settings(copy, QSettings::IniFormat)
+    {
     }
-    return true;
-}
 
-} // namespace
+    QSettings& settings() { return m_settings; }
 
-struct SettingsStore::BatchFiles {
-    std::map<QString, std::unique_ptr<QSettings>> byPath;
-    QHash<QString, QString> pathOf; // by application
+    std::optional<QString> value(const QString& key, StoreError* error)
+    {
+        if (m_settings.status() != QSettings::NoError) {
+            fill(error, damaged(m_file));
+            return std::nullopt;
+        }
+        const QVariant v = m_settings.value(key);
+        if (!v.isValid()) return std::nullopt;
+        if (v.typeId() == QMetaType::QStringList) {
+            if (std::optional<QString> written = writtenValue(m_settings.fileName(), key))
+                return written;
+            return v.toStringList().join(QLatin1Char(','));
+        }
+        return v.toString();
+    }
+
+    // Whether the section reads as INI (a header without its "]" does not): one that does not
+    // is neither read nor written.
+    bool readable() const { return m_settings.status() == QSettings::NoError; }
+
+    // The section as QSettings writes it with the changes made; nothing (and `error`) when it
+    // cannot.
+    std::optional<QByteArray> written(StoreError* error)
+    {
+        keepWrittenTexts(m_settings);
+        m_settings.sync();
+        if (!readable()) {
+            fill(error, damaged(m_file));
+            return std::nullopt;
+        }
+        QFile f(m_settings.fileName());
+        if (!f.open(QIODevice::ReadOnly)) {
+            fill(error, notWritten(m_file, f.errorString()));
+            return std::nullopt;
+        }
+        return f.readAll();
+    }
+
+private:
+    QString m_file; // the store's file the section is of
+    QSettings m_settings;
 };
 
-SettingsStore::SettingsStore(QString folder) : m_folder(std::move(folder)) {}
+} // namespace settingsfile
+
+// What the store holds of one of its files: its content as read (or written last), its sections
+// as read, the sections seen, and the changes an edit holds.
+struct SettingsStore::Held {
+    QString path;
+    settingsfile::Content content;
+    std::map<QString, std::vector<ini::Part>> parts; // of content.bytes, by section
+    std::map<QString, std::unique_ptr<settingsfile::SectionView>> views; // by section
+    struct Change {
+        QString key;
+        std::optional<QString> value; // nothing: removed
+    };
+    std::vector<Change> changes;                      // held by an edit, in order
+    std::vector<QString> changedSections;             // the sections they change, in order
+    std::unique_ptr<rt::FileReplacement> replacement; // begun by an edit's first change
+    bool refusalTold = false;
+    unsigned round = 0; // the batch that last looked at the file
+
+    // Where the section lies in the content, found on the first look.
+    const std::vector<ini::Part>& partsOf(const QString& section)
+    {
+        auto found = parts.find(section);
+        if (found == parts.end())
+            found = parts.emplace(section, ini::partsOf(content.bytes, section)).first;
+        return found->second;
+    }
+};
+
+struct SettingsStore::Files {
+    std::unique_ptr<QTemporaryDir> copies; // the sections' copies; before what uses them
+    int copiesMade = 0;
+    std::map<QString, std::unique_ptr<Held>> byPath;
+
+    // The section's view, made from the file's text on the first look; null (and `error`) when
+    // its copy cannot be made.
+    settingsfile::SectionView* view(Held& held, const QString& section, StoreError* error)
+    {
+        std::unique_ptr<settingsfile::SectionView>& v = held.views[section];
+        if (v) return v.get();
+        if (!copies) {
+            copies = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                     QStringLiteral("/velto-settings-XXXXXX"));
+            if (!copies->isValid()) {
+                const QString why = copies->errorString();
+                copies.reset();
+                held.views.erase(section);
+                settingsfile::fill(error, {settingsfile::kFileAccess,
+                                           QStringLiteral("Файл настроек «%1» не читается: нет "
+                                                          "временной папки (%2)")
+                                               .arg(held.path, why)});
+                return nullptr;
+            }
+        }
+        // A new name for each copy: QSettings keeps what it read of a file by its name.
+        const QString copy =
+            copies->filePath(QString::number(++copiesMade) + QStringLiteral(".ini"));
+        QFile f(copy);
+        const QByteArray text = ini::sectionText(held.content.bytes, held.partsOf(section));
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) {
+            held.views.erase(section);
+            settingsfile::fill(error, {settingsfile::kFileAccess,
+                                       QStringLiteral("Файл настроек «%1» не читается: %2")
+                                           .arg(held.path, f.errorString())});
+            return nullptr;
+        }
+        f.close();
+        v = std::make_unique<settingsfile::SectionView>(copy, held.path);
+        return v.get();
+    }
+};
+
+SettingsStore::SettingsStore(QString folder)
+    : m_folder(std::move(folder)), m_files(std::make_unique<Files>())
+{
+}
 SettingsStore::~SettingsStore() = default;
 
 SettingsStore::Batch::Batch(const SettingsStore& store) : m_store(store)
 {
-    if (m_store.m_batches++ == 0) m_store.m_batchFiles = std::make_unique<BatchFiles>();
+    if (m_store.m_batches++ == 0) ++m_store.m_batchRound;
 }
 
 SettingsStore::Batch::~Batch()
 {
-    if (--m_store.m_batches == 0) m_store.m_batchFiles.reset();
+    --m_store.m_batches;
+}
+
+SettingsStore::Edit::Edit(const SettingsStore& store) : m_store(store)
+{
+    ++m_store.m_edits;
+}
+
+SettingsStore::Edit::~Edit()
+{
+    commit();
+}
+
+bool SettingsStore::Edit::commit(StoreError* error)
+{
+    if (m_done) return true;
+    m_done = true;
+    if (--m_store.m_edits > 0) return true; // the outermost writes
+    return m_store.commitEdits(error);
+}
+
+SettingsStore::Held* SettingsStore::hold(const QString& file, StoreError* error) const
+{
+    std::unique_ptr<Held>& held = m_files->byPath[file];
+    // Taken as it is while an edit holds changes, or once the batch has looked at it;
+    // otherwise while the file is as it was read.
+    const bool looked = m_batches > 0 && held && held->round == m_batchRound;
+    if (held && (looked || !held->changes.empty() ||
+                 settingsfile::identityNow(file) == held->content.identity)) {
+        held->round = m_batchRound;
+        if (held->content.refused) settingsfile::fill(error, *held->content.refused);
+        return held.get();
+    }
+    const bool told = held && held->refusalTold;
+    held = std::make_unique<Held>();
+    held->path = file;
+    held->content = settingsfile::contentOf(file);
+    held->refusalTold = told;
+    held->round = m_batchRound;
+    if (held->content.refused) settingsfile::fill(error, *held->content.refused);
+    return held.get();
 }
 
 std::optional<QString> SettingsStore::readFile(const QString& file, const QString& key,
                                                StoreError* error) const
 {
-    if (!m_batchFiles) return valueOf(QSettings(file, QSettings::IniFormat), key, error);
-    std::unique_ptr<QSettings>& kept = m_batchFiles->byPath[file];
-    if (!kept) kept = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    return valueOf(*kept, key, error);
+    Held* held = hold(file, error);
+    if (held->content.refused) return std::nullopt;
+    settingsfile::SectionView* view = m_files->view(*held, settingsfile::sectionOf(key), error);
+    return view ? view->value(key, error) : std::nullopt;
 }
 
-QString SettingsStore::batchFile(const QString& application) const
+bool SettingsStore::change(const QString& file, const QString& key,
+                           const std::optional<QString>& value, StoreError* error) const
 {
-    if (!m_batchFiles) return file(application);
-    QString& path = m_batchFiles->pathOf[application];
-    if (path.isEmpty()) path = file(application);
-    return path;
+    Held* held = hold(file, error);
+    if (held->content.refused) return false;
+    const QString section = settingsfile::sectionOf(key);
+    settingsfile::SectionView* view = m_files->view(*held, section, error);
+    if (!view) return false;
+    if (!view->readable()) {
+        settingsfile::fill(error, settingsfile::damaged(file));
+        return false;
+    }
+    // The first change an edit holds begins the new file beside the file: what keeps it from
+    // being written is found now, and the change fails as a write would.
+    if (m_edits > 0 && !held->replacement) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        held->replacement = std::make_unique<rt::FileReplacement>(file, false);
+        if (const QString why = held->replacement->failure(); !why.isEmpty()) {
+            settingsfile::fill(error, settingsfile::notWritten(file, why));
+            m_files->byPath.erase(file); // read again as it is
+            return false;
+        }
+    }
+    if (value)
+        view->settings().setValue(key, *value);
+    else
+        view->settings().remove(key);
+    held->changes.push_back({key, value});
+    if (std::find(held->changedSections.begin(), held->changedSections.end(), section) ==
+        held->changedSections.end())
+        held->changedSections.push_back(section);
+    return m_edits > 0 || writeHeld(*held, error);
 }
 
-void SettingsStore::closeBatchFiles() const
+bool SettingsStore::writeHeld(Held& held, StoreError* error) const
 {
-    if (m_batchFiles) m_batchFiles->byPath.clear();
+    const QString file = held.path;
+    auto failed = [&](const StoreError& why) {
+        settingsfile::fill(error, why);
+        m_files->byPath.erase(file); // read again as it is
+        return false;
+    };
+    // A file written by another since it was read: the changes are made in what it holds now.
+    if (!(settingsfile::identityNow(file) == held.content.identity)) {
+        settingsfile::Content now = settingsfile::contentOf(file);
+        if (now.refused) return failed(*now.refused);
+        held.content = std::move(now);
+        held.parts.clear();
+        held.views.clear();
+        for (const Held::Change& c : held.changes) {
+            settingsfile::SectionView* view =
+                m_files->view(held, settingsfile::sectionOf(c.key), error);
+            if (!view) return failed(error ? *error : StoreError());
+            if (c.value)
+                view->settings().setValue(c.key, *c.value);
+            else
+                view->settings().remove(c.key);
+        }
+    }
+    QByteArray bytes = held.content.bytes;
+    std::vector<ini::Part> placed; // where the last section written lies in `bytes`
+    for (const QString& section : held.changedSections) {
+        StoreError why;
+        const std::optional<QByteArray> written = held.views.at(section)->written(&why);
+        if (!written) return failed(why);
+        // (the first section's parts are known from its reading; those after it have moved)
+        const std::vector<ini::Part> parts = &section == &held.changedSections.front()
+                                                 ? held.partsOf(section)
+                                                 : ini::partsOf(bytes, section);
+        bytes = ini::replaced(bytes, parts, section, *written, &placed);
+    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString why =
+        held.replacement ? held.replacement->commit(bytes) : rt::replaceFile(file, bytes);
+    held.replacement.reset();
+    if (!why.isEmpty()) return failed(settingsfile::notWritten(file, why));
+    held.content.bytes = std::move(bytes);
+    held.content.identity = settingsfile::identityNow(file);
+    // Where the sections lie has changed; that of the one written last is known.
+    const QString last = held.changedSections.back();
+    const bool one = held.changedSections.size() == 1;
+    held.parts.clear();
+    if (one) held.parts.emplace(last, std::move(placed));
+    held.changes.clear();
+    held.changedSections.clear();
+    return true;
+}
+
+bool SettingsStore::commitEdits(StoreError* error) const
+{
+    bool all = true;
+    std::vector<QString> changed;
+    for (const auto& [path, held] : m_files->byPath)
+        if (!held->changes.empty()) changed.push_back(path);
+    for (const QString& path : changed) {
+        StoreError why;
+        if (!writeHeld(*m_files->byPath.at(path), &why) && all) {
+            all = false;
+            settingsfile::fill(error, why);
+        }
+    }
+    return all;
 }
 
 QString SettingsStore::folder() const
@@ -181,40 +534,44 @@ QString SettingsStore::file(const QString& application) const
 std::optional<QString> SettingsStore::read(const QString& application, const QString& section,
                                            const QString& key, StoreError* error) const
 {
-    return readFile(batchFile(application), groupPath(section) + QLatin1Char('/') + key, error);
+    return readFile(file(application), settingsfile::groupPath(section) + QLatin1Char('/') + key,
+                    error);
 }
 
 bool SettingsStore::write(const QString& application, const QString& section, const QString& key,
                           const QString& value, StoreError* error) const
 {
-    closeBatchFiles();
-    return writeTo(file(application), groupPath(section) + QLatin1Char('/') + key, value, error);
+    return change(file(application), settingsfile::groupPath(section) + QLatin1Char('/') + key,
+                  value, error);
 }
 
 bool SettingsStore::remove(const QString& application, const QString& section,
                            const QString& key) const
 {
-    closeBatchFiles();
-    QSettings s(file(application), QSettings::IniFormat);
-    keepWrittenTexts(s);
-    s.remove(groupPath(section) + QLatin1Char('/') + key);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return change(file(application), settingsfile::groupPath(section) + QLatin1Char('/') + key,
+                  std::nullopt, nullptr);
 }
 
 std::optional<QString> SettingsStore::readRegistry(RegRoot root, const QString& keyPath,
                                                    const QString& name, StoreError* error) const
 {
-    return readFile(folder() + QStringLiteral("/registry.ini"), registryKey(root, keyPath, name),
-                    error);
+    return readFile(folder() + QStringLiteral("/registry.ini"),
+                    settingsfile::registryKey(root, keyPath, name), error);
 }
 
 bool SettingsStore::writeRegistry(RegRoot root, const QString& keyPath, const QString& name,
                                   const QString& value, StoreError* error) const
 {
-    closeBatchFiles();
-    return writeTo(folder() + QStringLiteral("/registry.ini"), registryKey(root, keyPath, name),
-                   value, error);
+    return change(folder() + QStringLiteral("/registry.ini"),
+                  settingsfile::registryKey(root, keyPath, name), value, error);
+}
+
+std::optional<StoreError> SettingsStore::untoldRefusal(const QString& application) const
+{
+    Held* held = hold(file(application), nullptr);
+    if (!held->content.refused || held->refusalTold) return std::nullopt;
+    held->refusalTold = true;
+    return held->content.refused;
 }
 
 } // namespace sys

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 
 namespace wb {
@@ -36,6 +37,36 @@ public:
     ~KeptReads();
     KeptReads(const KeptReads&) = delete;
     KeptReads& operator=(const KeptReads&) = delete;
+};
+
+// The ceilings past which a reading refuses a package: far above any real workbook, they keep a
+// damaged or crafted file from filling the memory. The sizes the package's directory gives the
+// parts a reading is about to inflate are held to the ceilings of bytes first, so that a file
+// refused for them costs no more memory than the ceiling that refuses it; the message names
+// that ceiling.
+struct ReadCeilings {
+    quint64 partBytes = quint64(256) << 20;  // one part, inflated
+    quint64 packageBytes = quint64(1) << 30; // the parts read, inflated, together
+    qsizetype cells = 4'000'000;             // the cells of the sheets
+    qsizetype sharedTexts = 1'000'000;       // the items and font runs of the shared strings
+};
+
+// The ceilings of the readings on the thread: those of the ScopedReadCeilings standing there
+// last, else the ones above.
+ReadCeilings readCeilings();
+
+// While one stands on the thread, its readings refuse a package past the ceilings given (a
+// test's smaller ones, so that its files need not be gigabytes).
+class ScopedReadCeilings {
+public:
+    explicit ScopedReadCeilings(const ReadCeilings& ceilings);
+    ~ScopedReadCeilings();
+    ScopedReadCeilings(const ScopedReadCeilings&) = delete;
+    ScopedReadCeilings& operator=(const ScopedReadCeilings&) = delete;
+
+private:
+    ReadCeilings m_ceilings;
+    const ReadCeilings* m_was;
 };
 
 } // namespace wb

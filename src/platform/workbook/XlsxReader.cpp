@@ -42,7 +42,7 @@ using PackageAnswers = std::vector<PackageAnswer>;
 
 class Package {
 public:
-    explicit Package(const QString& fileName) : m_name(fileName)
+    explicit Package(const QString& fileName) : m_name(fileName), m_ceilings(readCeilings())
     {
         if (!QFileInfo::exists(fileName))
             throw rt::Error(QStringLiteral("Файл «%1» не найден").arg(fileName), 1004);
@@ -93,9 +93,28 @@ public:
         return true;
     }
 
+    // The parts a reading is about to inflate, by the sizes the package's directory gives them:
+    // a part past its ceiling, or parts that would take the package past its ceiling with what
+    // was inflated before, refuse the file before any of them is inflated and read into cells.
+    // read() holds each part to the size given. Parts not there are left to their reading.
+    void expect(const QStringList& parts) const
+    {
+        zip_uint64_t total = m_inflated;
+        for (const QString& part : parts) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (part.isEmpty() || zip_stat(m_zip, part.toUtf8().constData(), 0, &st) != 0 ||
+                !(st.valid & ZIP_STAT_SIZE))
+                continue;
+            if (st.size > m_ceilings.partBytes) tooLarge(part);
+            total += st.size;
+            if (total > m_ceilings.packageBytes) packageTooLarge();
+        }
+    }
+
     // A part's bytes, inflated in bounded steps: a part whose directory entry claims more than
-    // the ceiling, or that inflates past it, or a package that inflates past its own ceiling,
-    // is refused before it is held whole.
+    // the ceiling, or that inflates past it or past the size its entry gives, or a package that
+    // inflates past its own ceiling, is refused before it is held whole.
     QByteArray read(const QString& part) const
     {
         const QByteArray n = part.toUtf8();
@@ -106,7 +125,7 @@ public:
                 QStringLiteral("В книге «%1» нет части «%2»: файл повреждён").arg(m_name, part),
                 1004);
         const bool sized = (st.valid & ZIP_STAT_SIZE) != 0;
-        if (sized && st.size > kMaxPartSize) tooLarge(part);
+        if (sized && st.size > m_ceilings.partBytes) tooLarge(part);
         zip_file_t* f = zip_fopen(m_zip, n.constData(), 0);
         if (!f)
             throw rt::Error(
@@ -120,11 +139,17 @@ public:
         zip_int64_t got = 0;
         while ((got = zip_fread(f, buf, kStep)) > 0) {
             m_inflated += static_cast<zip_uint64_t>(got);
-            if (static_cast<zip_uint64_t>(out.size()) + static_cast<zip_uint64_t>(got) >
-                    kMaxPartSize ||
-                m_inflated > kMaxPackageSize) {
+            const zip_uint64_t held = static_cast<zip_uint64_t>(out.size()) + zip_uint64_t(got);
+            if (held > m_ceilings.partBytes || m_inflated > m_ceilings.packageBytes ||
+                (sized && held > st.size)) {
                 zip_fclose(f);
-                tooLarge(part);
+                if (held > m_ceilings.partBytes) tooLarge(part);
+                if (m_inflated > m_ceilings.packageBytes) packageTooLarge();
+                throw rt::Error(
+                    QStringLiteral("Книга «%1» повреждена: часть «%2» длиннее, чем сказано в "
+                                   "оглавлении архива")
+                        .arg(m_name, part),
+                    1004);
             }
             out.append(buf, static_cast<qsizetype>(got));
         }
@@ -161,8 +186,8 @@ public:
     void takeKnown(PackageAnswer part) const
     {
         m_inflated += part.entry.size;
-        if (part.entry.size > kMaxPartSize || m_inflated > kMaxPackageSize)
-            tooLarge(QString::fromUtf8(part.part));
+        if (part.entry.size > m_ceilings.partBytes) tooLarge(QString::fromUtf8(part.part));
+        if (m_inflated > m_ceilings.packageBytes) packageTooLarge();
         if (m_answers) m_answers->push_back(std::move(part));
     }
 
@@ -170,22 +195,16 @@ public:
     // and the items and font runs of its shared-string table. A few bytes of a part give a
     // cell or an item that holds many times more, so the inflated size alone does not bound
     // them; past their ceilings the file is refused.
-    void keepCells(qsizetype count) const { keep(m_cells, count, kMaxCells, u"ячеек"); }
+    void keepCells(qsizetype count) const { keep(m_cells, count, m_ceilings.cells, u"ячеек"); }
     qsizetype cellsKept() const { return m_cells; }
     void keepSharedTexts(qsizetype count) const
     {
-        keep(m_sharedTexts, count, kMaxSharedTexts, u"текстов и их фрагментов");
+        keep(m_sharedTexts, count, m_ceilings.sharedTexts, u"текстов и их фрагментов");
     }
-
-    // The ceilings of one part and of the whole package once inflated, and of what is kept:
-    // far above any real workbook, they keep a damaged or crafted file from filling the memory.
-    static constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(256) << 20;
-    static constexpr zip_uint64_t kMaxPackageSize = zip_uint64_t(1) << 30;
-    static constexpr qsizetype kMaxCells = 4'000'000;
-    static constexpr qsizetype kMaxSharedTexts = 1'000'000;
 
 private:
     QString m_name;
+    ReadCeilings m_ceilings; // those of the thread when the reading began
     zip_t* m_zip = nullptr;
     PackageAnswers* m_answers = nullptr;
     mutable bool m_answersWhole = true;
@@ -198,7 +217,7 @@ private:
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(m_zip, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE) ||
-            st.comp_size > kMaxPartSize)
+            st.comp_size > m_ceilings.partBytes)
             return std::nullopt;
         PackageAnswer a;
         a.part = n;
@@ -231,7 +250,14 @@ private:
     {
         throw rt::Error(QStringLiteral("Книга «%1» повреждена: часть «%2» больше %3 МБ")
                             .arg(m_name, part)
-                            .arg(kMaxPartSize >> 20),
+                            .arg(m_ceilings.partBytes >> 20),
+                        1004);
+    }
+    [[noreturn]] void packageTooLarge() const
+    {
+        throw rt::Error(QStringLiteral("Книга «%1» слишком велика: распакованная, она больше %2 МБ")
+                            .arg(m_name)
+                            .arg(m_ceilings.packageBytes >> 20),
                         1004);
     }
 };
@@ -1528,6 +1554,10 @@ std::shared_ptr<Workbook> readWorkbook(Application* app, const Package& p, const
     const BookPart parts = readBookPart(p, bookPart, bookRels, fileName);
     if (parts.sheets.empty())
         throw rt::Error(QStringLiteral("В книге «%1» нет ни одного листа").arg(fileName), 1004);
+    QStringList inflated = {stylesPart, sstPart};
+    for (const BookPart::SheetRef& s : parts.sheets)
+        inflated << s.part;
+    p.expect(inflated);
     const StyleMap styles = readStyles(p, stylesPart, *book);
     const auto sst = readSharedStrings(p, sstPart, book->styles().at(0).font);
     Worksheet* last = nullptr;
@@ -1610,9 +1640,26 @@ KeptWorkbooks& keptWorkbooks()
     return kept;
 }
 
-thread_local int t_keptReads = 0; // the KeptReads standing on the thread
+thread_local int t_keptReads = 0;                      // the KeptReads standing on the thread
+thread_local const ReadCeilings* t_ceilings = nullptr; // the ScopedReadCeilings standing there
 
 } // namespace
+
+ReadCeilings readCeilings()
+{
+    return t_ceilings ? *t_ceilings : ReadCeilings();
+}
+
+ScopedReadCeilings::ScopedReadCeilings(const ReadCeilings& ceilings)
+    : m_ceilings(ceilings), m_was(t_ceilings)
+{
+    t_ceilings = &m_ceilings;
+}
+
+ScopedReadCeilings::~ScopedReadCeilings()
+{
+    t_ceilings = m_was;
+}
 
 KeptReads::KeptReads()
 {

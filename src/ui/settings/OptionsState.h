@@ -39,6 +39,15 @@ public:
         record(opt, value, value != current);
     }
     void clearMark(Opt opt) { m_changed[size_t(opt)] = false; }
+    // The marks as they stand, and those set again: what an Apply whose settings could not be
+    // written gives back, for the next Apply to write them.
+    using Marks = std::array<bool, kOptCount>;
+    Marks marks() const { return m_changed; }
+    void keepMarks(const Marks& marks)
+    {
+        for (size_t i = 0; i < marks.size(); ++i)
+            m_changed[i] = m_changed[i] || marks[i];
+    }
 
     // True when any mark is set: what enables "Принять" and "OK".
     bool ApplyEnabled() const;

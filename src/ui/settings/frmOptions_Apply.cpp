@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <exception>
 
 using velto::ctx;
 using velto::SettingRow;
@@ -142,17 +143,39 @@ bool frmOptions::applyChangedSettings()
     // The settings are taken in the order of the settings table. A failure ends Apply where it
     // stands: the settings before it stay applied, the failing one and all after it keep their
     // marks for the next Apply. Where one step relies on an earlier one, the table says so.
-    for (const SettingRow& row : velto::SettingRows()) {
-        if (!row.opt) {
-            applyTouch(row.touch); // a step of every Apply
-        } else if (row.take == Take::Own) {
-            if (!applyOwnStep(*row.opt)) return false;
-        } else if (m_state.changed(*row.opt)) {
-            applyRow(row);
-            applyTouch(row.touch);
+    auto rows = [this] {
+        for (const SettingRow& row : velto::SettingRows()) {
+            if (!row.opt) {
+                applyTouch(row.touch); // a step of every Apply
+            } else if (row.take == Take::Own) {
+                if (!applyOwnStep(*row.opt)) return false;
+            } else if (m_state.changed(*row.opt)) {
+                applyRow(row);
+                applyTouch(row.touch);
+            }
         }
+        return true; // the caller then enables or disables the Apply and OK buttons
+    };
+    // What the steps write goes into the settings file once, at the end, however many settings
+    // changed: the file may be large. A write the file refuses at once ends Apply as above; a
+    // file that cannot be written at the end is said, and every setting of this Apply keeps its
+    // mark for the next one.
+    const velto::options::OptionsState::Marks marks = m_state.marks();
+    sys::SettingsStore::Edit edit(*ctx().settingsStore);
+    bool done = false;
+    std::exception_ptr failed;
+    try {
+        done = rows();
+    } catch (...) {
+        failed = std::current_exception();
     }
-    return true; // the caller then enables or disables the Apply and OK buttons
+    sys::StoreError error;
+    if (!edit.commit(&error)) {
+        m_state.keepMarks(marks);
+        throw rt::Error(error.description, error.number);
+    }
+    if (failed) std::rethrow_exception(failed);
+    return done;
 }
 
 void frmOptions::applyRow(const SettingRow& row)

@@ -177,6 +177,46 @@ TEST(Application, SessionOpensTheRestWhenADocumentIsGoneOrRefused)
     EXPECT_TRUE(app->openFailures[2].contains(dir.filePath(QStringLiteral("Bad.ipt"))));
 }
 
+// A session whose active document did not open made another of its documents active, and the
+// session written at the program's end named that one active and left the other out: a command
+// of this run or of the next acted on a document the user had not chosen. Then the application
+// has no active document, and the session written lists and names what it listed and named.
+TEST(Application, ASessionWhoseActiveDocumentDidNotOpenHasNoneActiveAndStaysAsItWas)
+{
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("session.json"));
+    writeDocument(*part(1), dir.filePath(QStringLiteral("A.ipt")));
+    writeAssembly(dir.filePath(QStringLiteral("C.iam")), {QStringLiteral("D.iam")});
+    writeAssembly(dir.filePath(QStringLiteral("D.iam")), {QStringLiteral("C.iam")});
+    for (const char* active : {"Gone.ipt", "C.iam"}) {
+        SCOPED_TRACE(active);
+        testing_support::writeFile(
+            session, QByteArray(R"({"format":"velto-cad-session","version":1,"documents":[)"
+                                R"({"file":"Gone.ipt","caption":"Нет"},{"file":"A.ipt"},)"
+                                R"({"file":"C.iam"}],"activeDocument":")") +
+                         active + "\"}");
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            auto app = Application::load(session);
+            EXPECT_FALSE(app->ActiveDocument());
+            ASSERT_EQ(app->VisibleDocuments().size(), 1u);
+            EXPECT_EQ(app->openFailures.size(), 2) << app->openFailures.join("\n").toStdString();
+            app->saveSession(); // as the program's end writes it
+            const QByteArray written = testing_support::readFile(session);
+            EXPECT_TRUE(written.contains(QByteArray("\"activeDocument\": \"") + active + '"'))
+                << written.toStdString();
+            for (const char* listed : {"\"Gone.ipt\"", "\"A.ipt\"", "\"C.iam\"", "\"Нет\""})
+                EXPECT_TRUE(written.contains(listed)) << listed;
+        }
+    }
+    // A session naming no active document has the last one opened active.
+    testing_support::writeFile(session, R"({"format":"velto-cad-session","version":1,
+        "documents":[{"file":"Gone.ipt"},{"file":"A.ipt"}]})");
+    auto app = Application::load(session);
+    ASSERT_TRUE(app->ActiveDocument());
+    EXPECT_EQ(app->ActiveDocument()->fullFileName, dir.filePath(QStringLiteral("A.ipt")));
+}
+
 // Every command run was kept, one per object of a long run (a zoom to each text box of a
 // drawing), and the log grew with every run in the process; it now holds the last ones only,
 // in their order, also as the session file gives them back.

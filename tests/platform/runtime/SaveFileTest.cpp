@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,32 +87,34 @@ TEST(SaveFile, ANameTooLongIsRefusedSayingSo)
 // The new file of a save killed between its end and its rename stayed beside the document for
 // good. The next save of that file removes such files: those of that file alone, and only
 // those nobody holds the lock of (a writer holds it from the creation of its file on, and the
-// system gives it back however the writer ends).
+// system gives it back however the writer ends). The new files are numbered after the file's
+// name and found by those names; a number above a free one is looked at too.
 TEST(SaveFile, TheNextSaveRemovesWhatAKilledSaveLeftOfThatFileAlone)
 {
     QTemporaryDir dir;
     const QString doc = dir.filePath(u("Вал.idw"));
     plant(doc, "old");
-    const QString abandoned = dir.filePath(u(".Вал.idw.~3kq9z0a"));
+    const QStringList abandoned = {u(".Вал.idw.~0"), u(".Вал.idw.~4")};
     const QStringList kept = {
-        u(".Вал.idw.~Upper"),    // not a name a save gives
-        u(".Вал.idw.~3kq9.tmp"), // nor this
-        u(".Вал2.idw.~3kq9z0a"), // another file's
-        u("Вал.idw.~3kq9z0a"),   // not hidden
-        u(".Вал.idw.~linked"),   // a link, never followed nor removed
-        u(".Вал.idw.~writing1"), // another process is writing it now
+        u(".Вал.idw.~Upper"), // not a name a save gives
+        u(".Вал.idw.~3.tmp"), // nor this
+        u(".Вал2.idw.~0"),    // another file's
+        u("Вал.idw.~0"),      // not hidden
+        u(".Вал.idw.~2"),     // a link, never followed nor removed
+        u(".Вал.idw.~1"),     // another process is writing it now
     };
-    plant(abandoned, "whole old copy");
+    for (const QString& name : abandoned)
+        plant(dir.filePath(name), "whole old copy");
     for (const QString& name : kept)
-        if (name != u(".Вал.idw.~linked")) plant(dir.filePath(name), "x");
+        if (name != u(".Вал.idw.~2")) plant(dir.filePath(name), "x");
     const QString target = dir.filePath(u("target"));
     plant(target, "target");
-    ASSERT_TRUE(QFile::link(target, dir.filePath(u(".Вал.idw.~linked"))));
+    ASSERT_TRUE(QFile::link(target, dir.filePath(u(".Вал.idw.~2"))));
 
-    // The writer of ".Вал.idw.~writing1": a process of its own holding the lock, killed later.
+    // The writer of ".Вал.idw.~1": a process of its own holding the lock, killed later.
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const QByteArray writing = QFile::encodeName(dir.filePath(u(".Вал.idw.~writing1")));
+    const QByteArray writing = QFile::encodeName(dir.filePath(u(".Вал.idw.~1")));
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
@@ -127,12 +130,12 @@ TEST(SaveFile, TheNextSaveRemovesWhatAKilledSaveLeftOfThatFileAlone)
 
     EXPECT_EQ(rt::replaceFile(doc, "new"), QString());
     EXPECT_EQ(contentOf(doc), QByteArray("new"));
-    EXPECT_FALSE(QFile::exists(abandoned));
     QStringList want = kept;
     want << u("target") << u("Вал.idw");
     want.sort();
     EXPECT_EQ(entries(dir.path()), want);
     EXPECT_EQ(contentOf(target), QByteArray("target"));
+    EXPECT_EQ(contentOf(dir.filePath(u(".Вал.idw.~1"))), QByteArray("x"));
 
     // Its writer killed, the file is abandoned too: the next save removes it.
     ::kill(writer, SIGKILL);
@@ -140,8 +143,41 @@ TEST(SaveFile, TheNextSaveRemovesWhatAKilledSaveLeftOfThatFileAlone)
     ::close(ready[0]);
     ::close(ready[1]);
     EXPECT_EQ(rt::replaceFile(doc, "newer"), QString());
-    want.removeOne(u(".Вал.idw.~writing1"));
+    want.removeOne(u(".Вал.idw.~1"));
     EXPECT_EQ(entries(dir.path()), want);
+}
+
+// Each save listed its whole folder for what killed saves left: 20,000 assemblies written into
+// one folder took 125 s. A save, and its clean-up, look only for the names of its own file's new
+// files: the folder is never read (the system tells a watcher of the folder of each listing).
+TEST(SaveFile, ASaveNeverListsItsFolder)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 3; ++i)
+        plant(dir.filePath(u("Узел%1.iam").arg(i)), "x");
+    plant(dir.filePath(u(".Вал.iam.~0")), "left by a killed save");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_ACCESS), 0);
+    QDir(dir.path()).entryList(); // a listing, told as such
+    auto listings = [watch] {
+        int n = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t got; (got = ::read(watch, buf, sizeof buf)) > 0;)
+            for (char* at = buf; at < buf + got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                if ((e->mask & IN_ISDIR) && e->len == 0) ++n; // the folder itself was read
+                at += sizeof(inotify_event) + e->len;
+            }
+        return n;
+    };
+    ASSERT_GT(listings(), 0) << "the watch tells of a listing";
+    for (const char* content : {"first", "second"})
+        EXPECT_EQ(rt::replaceFile(dir.filePath(u("Вал.iam")), content), QString());
+    EXPECT_EQ(listings(), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u(".Вал.iam.~0"))));
+    EXPECT_EQ(contentOf(dir.filePath(u("Вал.iam"))), QByteArray("second"));
+    ::close(watch);
 }
 
 TEST(ReplaceFile, WritesAndReplacesAtOnce)

@@ -110,14 +110,17 @@ zip_int64_t zerosSource(void* state, void* data, zip_uint64_t len, zip_source_cm
     }
 }
 
-// Our own workbook of one text cell with parts replaced by what `source` makes of the archive
-// (for each part named); empty when it cannot be written.
+// Our own workbook of one text cell (on the first of `sheets` sheets) with parts replaced by
+// what `source` makes of the archive (for each part named); empty when it cannot be written.
 QString writeWithParts(
     const QString& path,
-    const std::vector<std::pair<const char*, std::function<zip_source_t*(zip_t*)>>>& parts)
+    const std::vector<std::pair<const char*, std::function<zip_source_t*(zip_t*)>>>& parts,
+    int sheets = 1)
 {
     HostileBook b;
     b.ws.Cells(1, 1).setValue(QStringLiteral("текст"));
+    for (Worksheet* last = &b.ws; b.book->Count() < sheets;)
+        last = b.book->addSheet(nullptr, last, QStringLiteral("Лист%1").arg(b.book->Count() + 1));
     saveXlsx(*b.book, path);
     int code = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &code);
@@ -275,6 +278,109 @@ TEST(HostileWorkbook, AnInflationBombIsRefusedAtTheCeiling)
     ASSERT_FALSE(path.isEmpty());
     ASSERT_LT(QFileInfo(path).size(), 1 << 20);
     expectOutcome(path, {"больше 256 МБ", {}});
+}
+
+namespace {
+
+// The memory the process has held at most since the last call, over what it held at that call,
+// in bytes; -1 where the system does not tell.
+qint64 peakGrowth()
+{
+    static qint64 base = -1;
+    auto field = [](const char* name) -> qint64 {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(name))
+                return line.mid(qsizetype(std::strlen(name)))
+                           .trimmed()
+                           .split(' ')
+                           .value(0)
+                           .toLongLong() *
+                       1024;
+        return -1;
+    };
+    const qint64 grown = base < 0 ? 0 : field("VmHWM:") - base;
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
+    reset.close();
+    base = field("VmRSS:");
+    return base < 0 ? -1 : grown;
+}
+
+} // namespace
+
+// A workbook of 18 MB, 20 sheets of 100 MB of inline text each, was read sheet by sheet into its
+// cells until the parts read passed the package's ceiling of 1 GiB: 2.44 GB were held by then,
+// and the message named the ceiling of one part («часть … больше 256 МБ»). The sizes the
+// package's directory gives the parts are held to the ceilings before a sheet is read: the file is
+// refused at no more memory than the ceiling, and the message names the package's. Here each
+// size and ceiling is a thirty-second of that.
+TEST(HostileWorkbook, PartsPastThePackageCeilingTogetherAreRefusedBeforeTheyAreRead)
+{
+    ReadCeilings scaled;
+    scaled.partBytes >>= 5;    // 8 MB
+    scaled.packageBytes >>= 5; // 32 MB
+    const ScopedReadCeilings ceilings(scaled);
+    const QByteArray cell =
+        "<c t=\"inlineStr\"><is><t>" + QByteArray("inline text ").repeated(80) + "</t></is></c>";
+    const QByteArray row = "<row>" + cell.repeated(10) + "</row>";
+    const QByteArray sheet = kSheetStart + row.repeated(340) + kSheetEnd; // 3.3 MB
+    constexpr int kSheets = 20;
+    std::vector<std::string> names;
+    for (int i = 1; i <= kSheets; ++i)
+        names.push_back("xl/worksheets/sheet" + std::to_string(i) + ".xml");
+    std::vector<std::pair<const char*, std::function<zip_source_t*(zip_t*)>>> parts;
+    for (const std::string& name : names)
+        parts.emplace_back(name.c_str(), bytesPart(sheet));
+    QTemporaryDir dir;
+    const QString path = writeWithParts(dir.filePath(QStringLiteral("wide.xlsx")), parts, kSheets);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_LT(QFileInfo(path).size(), 2 << 20);
+
+    const bool measured = peakGrowth() >= 0;
+    expectOutcome(path, {"слишком велика: распакованная, она больше 32 МБ", {}});
+    const qint64 grown = peakGrowth();
+    if (!measured || grown < 0) GTEST_SKIP() << "the system does not tell the memory held at most";
+    EXPECT_LT(grown, qint64(scaled.packageBytes)) << "bytes held at most by the refused reading";
+}
+
+// The ceiling passed is the one named: a part past its own, or parts under theirs each and past
+// the package's together (which said «часть … больше 256 МБ» of a part of 105 MB).
+TEST(HostileWorkbook, TheMessageNamesTheCeilingPassed)
+{
+    ReadCeilings scaled;
+    scaled.partBytes = 1 << 20;    // 1 MB
+    scaled.packageBytes = 3 << 20; // 3 MB
+    const ScopedReadCeilings ceilings(scaled);
+    Zeros small{zip_uint64_t(900) << 10}, large{zip_uint64_t(1100) << 10};
+    QTemporaryDir dir;
+    {
+        SCOPED_TRACE("one part past its ceiling");
+        const QString path =
+            writeWithParts(dir.filePath(QStringLiteral("part.xlsx")),
+                           {{"xl/worksheets/sheet1.xml", [&](zip_t* z) {
+                                 return zip_source_function(z, zerosSource, &large);
+                             }}});
+        ASSERT_FALSE(path.isEmpty());
+        expectOutcome(path, {"часть «xl/worksheets/sheet1.xml» больше 1 МБ", {}});
+    }
+    {
+        SCOPED_TRACE("parts under their ceiling each, past the package's together");
+        Zeros z1 = small, z2 = small, z3 = small, z4 = small;
+        std::array<Zeros*, 4> each = {&z1, &z2, &z3, &z4};
+        std::vector<std::string> names;
+        for (int i = 1; i <= 4; ++i)
+            names.push_back("xl/worksheets/sheet" + std::to_string(i) + ".xml");
+        std::vector<std::pair<const char*, std::function<zip_source_t*(zip_t*)>>> parts;
+        for (int i = 0; i < 4; ++i)
+            parts.emplace_back(names[size_t(i)].c_str(), [&each, i](zip_t* z) {
+                return zip_source_function(z, zerosSource, each[size_t(i)]);
+            });
+        const QString path = writeWithParts(dir.filePath(QStringLiteral("package.xlsx")), parts, 4);
+        ASSERT_FALSE(path.isEmpty());
+        expectOutcome(path, {"слишком велика: распакованная, она больше 3 МБ", {}});
+    }
 }
 
 // One long shared string in the cells that use it: each cell held a copy of its font runs, so

@@ -12,8 +12,11 @@
 
 #include <QImage>
 #include <QSettings>
+#include <functional>
 #include <map>
 #include <optional>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +44,12 @@ public:
     void ShowObozRecognition(bool on) override { recognition = on; }
     bool HasComponents() const override { return components; }
     QString SelectedComponentText() const override { return selected; }
-    void RefillSpecAndComponents(const QString& selectText) override { refills << selectText; }
+    std::function<void()> onRefill; // what the refill also does
+    void RefillSpecAndComponents(const QString& selectText) override
+    {
+        refills << selectText;
+        if (onRefill) onRefill();
+    }
     void SetAttrToNaimLabel(const QString& label) override { attrLabel = label; }
     void SetCodeViewTexts(const QString& c, const QString& t) override
     {
@@ -541,4 +549,151 @@ TEST(OptionsApply, TheTitleBlockEditorShowsWhatApplyGivesIt)
     EXPECT_TRUE(title.controls().widget(QStringLiteral("picToParam"), 5)->isVisibleTo(&title));
     target.SetParamMarkVisible(5, false);
     EXPECT_FALSE(title.controls().widget(QStringLiteral("picToParam"), 5)->isVisibleTo(&title));
+}
+
+namespace {
+
+// The settings files written into the folder since the watch began: each write of a file
+// renames its new file into its place once.
+class SettingsWrites {
+public:
+    explicit SettingsWrites(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        QDir().mkpath(folder);
+        ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+    }
+    ~SettingsWrites() { ::close(m_fd); }
+    SettingsWrites(const SettingsWrites&) = delete;
+    SettingsWrites& operator=(const SettingsWrites&) = delete;
+    int of(const char* name)
+    {
+        alignas(inotify_event) char buf[8192];
+        for (ssize_t got; (got = ::read(m_fd, buf, sizeof buf)) > 0;)
+            for (char* at = buf; at < buf + got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                if (QByteArray(e->name) == name) ++m_count;
+                at += sizeof(inotify_event) + e->len;
+            }
+        return m_count;
+    }
+
+private:
+    int m_fd;
+    int m_count = 0;
+};
+
+} // namespace
+
+// Each changed setting read the whole settings file and wrote it again: «OK» over a file of
+// 15 MB (other programs' sections) did not end within 70 s. An Apply writes the file once,
+// however many settings changed, and each reads back what it wrote.
+TEST(OptionsApply, AnApplyWritesTheSettingsFileOnce)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    const Opt boxes[] = {Opt::AddLR,         Opt::FontItalic, Opt::ReplaceXOnMultiplicationSign,
+                         Opt::MarkSymbols,   Opt::OnlyKg,     Opt::GroupStan,
+                         Opt::GroupPrch,     Opt::GroupMate,  Opt::FindNewVer,
+                         Opt::CarryOfRecords};
+    for (const Opt o : boxes)
+        w.clickOnItsPage(w.box(o));
+    d.tsOptions->selectTab(3);
+    w.w<QRadioButton>("optObozSortBy", 2)->click();
+    SettingsWrites writes(ctx().settingsStore->folder());
+    d.cmdApply->click();
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(writes.of("Velto.ini"), 1);
+    const sys::SettingsStore fresh(ctx().settingsStore->folder());
+    for (const Opt o : boxes) {
+        const velto::SettingRow& row = velto::SettingRowOf(o);
+        SCOPED_TRACE(row.key.toStdString());
+        EXPECT_EQ(fresh.read(ctx().ExeName, QStringLiteral("Settings"), row.key),
+                  (*ctx().settings).*row.flag ? u("1") : u("0"));
+        EXPECT_FALSE(d.state().changed(o));
+    }
+    EXPECT_EQ(fresh.read(ctx().ExeName, QStringLiteral("Settings"), QStringLiteral("ObozSortBy")),
+              u("2"));
+    EXPECT_FALSE(w.applyOn());
+}
+
+// «Принять» said «Файл настроек повреждён» of a settings file that is a link to a readable
+// file in another folder, and «OK» then wrote into the link's target. The link is read through,
+// and Apply puts the settings file in its place, the target as it was.
+TEST(OptionsApply, ALinkedSettingsFileIsReadAndReplacedNeverItsTarget)
+{
+    OptionsWorld w;
+    const QString target = w.dir.filePath("elsewhere/Velto.ini");
+    const QByteArray kept = "[Settings]\nObozSortBy=1\n";
+    testing_support::writeFile(target, kept);
+    const QString file = ctx().settingsStore->file(ctx().ExeName);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::link(target, file));
+    w.loadSettings();
+    EXPECT_EQ(ctx().settings->ObozSortBy, u("1"));
+    frmOptions& d = w.open();
+    d.tsOptions->selectTab(3);
+    w.w<QRadioButton>("optObozSortBy", 2)->click();
+    w.clickOnItsPage(w.box(Opt::AddLR));
+    d.cmdApply->click();
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(w.stored("ObozSortBy"), u("2"));
+    EXPECT_EQ(w.stored("AddLR"), u("0"));
+    EXPECT_EQ(testing_support::readFile(target), kept);
+}
+
+// A settings file that is a link to /dev/zero took every change and kept none, and «OK» said
+// nothing. What is no regular file is not written: Apply says so in a plain box and keeps every
+// mark; «OK» says so as well.
+TEST(OptionsApply, ASettingsFileThatIsNoFileIsSaidAndTheMarksKept)
+{
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Apply");
+        OptionsWorld w;
+        const QString file = ctx().settingsStore->file(ctx().ExeName);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file));
+        frmOptions& d = w.open();
+        w.messages.clear();
+        w.clickOnItsPage(w.box(Opt::AddLR));
+        w.clickOnItsPage(w.box(Opt::FontItalic));
+        (ok ? d.cmdOK : d.cmdApply)->click();
+        ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join(" | ").toStdString();
+        const QString said = w.messages.last().text;
+        EXPECT_TRUE(said.startsWith(u("cmdApply_Click: Файл настроек «") + file) &&
+                    said.contains(u("не записывается")))
+            << said.toStdString();
+        EXPECT_EQ(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
+        if (ok) continue;
+        EXPECT_TRUE(d.state().changed(Opt::AddLR));
+        EXPECT_TRUE(d.state().changed(Opt::FontItalic));
+        EXPECT_TRUE(w.applyOn());
+    }
+}
+
+// A settings file that cannot be written when Apply ends (here a folder laid in its place
+// while the dialog applies): said, and every setting of that Apply keeps its mark for the next.
+TEST(OptionsApply, AFileThatCannotBeWrittenAtTheEndKeepsEveryMark)
+{
+    OptionsWorld w;
+    w.store("LinedLR", QStringLiteral("1"));
+    frmOptions& d = w.open();
+    auto* spec = new SpecWindowProbe;
+    w.clickOnItsPage(w.box(Opt::AddLR));
+    w.clickOnItsPage(w.box(Opt::LenOnlyMetr)); // its refill of the window lays the folder
+    const QString file = ctx().settingsStore->file(ctx().ExeName);
+    spec->onRefill = [&] {
+        QFile::remove(file);
+        QDir().mkpath(file + QStringLiteral("/inside"));
+    };
+    d.cmdApply->click();
+    ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(w.messages.last().text.startsWith(u("cmdApply_Click: Файл настроек «") + file))
+        << w.messages.last().text.toStdString();
+    EXPECT_EQ(spec->refills.size(), 1);
+    EXPECT_TRUE(d.state().changed(Opt::AddLR));
+    EXPECT_TRUE(d.state().changed(Opt::LenOnlyMetr));
+    EXPECT_TRUE(w.applyOn());
 }

@@ -3,6 +3,7 @@
 // one way an attribute text reaches a frame cell.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageForms.h"
 #include "sheets/clsGorvix.h"
 
 #include "platform/runtime/Like.h"
@@ -25,7 +26,8 @@ struct ColumnWidth {
     double width;
 };
 
-// Columns A to Z: the left margin stamp (A, B), then the page body and the title block.
+// The A4 part of the A3 page grid, as it was laid before the grid had millimetres: the left
+// margin stamp (A, B), then the page body and the title block.
 constexpr std::array<ColumnWidth, 26> kGridA4{{
     {"A", 2}, {"B", 2.85}, {"C", 2.8}, {"D", 2.8}, {"E", 1},   {"F", 2},   {"G", 3.5},
     {"H", 4}, {"I", 4},    {"J", 2.5}, {"K", 2},   {"L", 2},   {"M", 3.5}, {"N", 3.5},
@@ -45,11 +47,11 @@ constexpr std::array<ColumnWidth, 20> kGridA3{{
 // The page grid of the formed variant-B pages, A to AE, set once its columns are inserted: E
 // and P keep the widths of the edit sheet's item column and second quantity column.
 constexpr std::array<ColumnWidth, 29> kGridSPB{{
-    {"A", 2},   {"B", 0.9}, {"C", 0.6},   {"D", 2},     {"F", 1},     {"G", 17},
-    {"H", 13},  {"I", 4},   {"J", 3},     {"K", 4.5},   {"L", 10.5},  {"M", 2},
-    {"N", 4.5}, {"O", 4.5}, {"Q", 1.88},  {"R", 2.12},  {"S", 4.5},   {"T", 4.5},
-    {"U", 4.5}, {"V", 4.5}, {"W", 3},     {"X", 1},     {"Y", 2},     {"Z", 2},
-    {"AA", 2},  {"AB", 2},  {"AC", 4.63}, {"AD", 4.12}, {"AE", 4.88},
+    {"A", 2},   {"B", 0.94}, {"C", 0.77},  {"D", 2},     {"F", 1},     {"G", 17},
+    {"H", 13},  {"I", 4},    {"J", 3},     {"K", 4.5},   {"L", 10.5},  {"M", 2},
+    {"N", 4.5}, {"O", 4.5},  {"Q", 1.88},  {"R", 2.12},  {"S", 4.5},   {"T", 4.5},
+    {"U", 4.5}, {"V", 4.5},  {"W", 3},     {"X", 1},     {"Y", 2},     {"Z", 2},
+    {"AA", 2},  {"AB", 2},   {"AC", 4.63}, {"AD", 4.12}, {"AE", 4.88},
 }};
 
 // The width in points of a run of a page grid's columns.
@@ -60,6 +62,20 @@ template <size_t N> double gridRun(const std::array<ColumnWidth, N>& table, cons
         if (const int col = columnRun(QString::fromLatin1(c.column)).first;
             col >= run.first && col <= run.last)
             points += wb::columnWidthToPoints(c.width);
+    return points;
+}
+
+// The width on the screen, in points, of a run of the A4 page grid's columns laid for the
+// standard font of a new workbook.
+double a4GridRun(const ColumnRun& run)
+{
+    static const std::vector<double> widths = [] {
+        wb::Application app;
+        return a4Page().grid.characterWidths(app.addWorkbook()->styles().at(0).font);
+    }();
+    double points = 0;
+    for (int c = run.first; c <= run.last; ++c)
+        points += wb::columnWidthToPoints(widths[size_t(c - 1)]);
     return points;
 }
 
@@ -98,7 +114,13 @@ template <class Body> void ignoringFailure(Body&& body)
 
 void clsGorvix::GridWidthsA4()
 {
-    setWidths(need(mWorksheet), kGridA4);
+    a4Page().grid.setWidths(need(mWorksheet));
+    mPage = &a4Page();
+}
+
+const PageLayout& clsGorvix::Page() const
+{
+    return mPage ? *mPage : a4Page();
 }
 
 double clsGorvix::RowFontSize(const QString& sFontName)
@@ -112,14 +134,17 @@ double clsGorvix::SpecNameCellWidth()
     const auto edit = [](const velto::SpecFormColumns& form) {
         return wb::columnWidthToPoints(velto::SpecFormColumnAt(form, SpecColNaim).sheetWidth);
     };
-    return std::min({gridRun(kGridA4, nameRun(kSpecFormAColumns)),
+    return std::min({a4GridRun(nameRun(kSpecFormAColumns)),
                      gridRun(kGridSPB, nameRun(kSpecFormBColumns)), edit(kSpecFormAColumns),
                      edit(kSpecFormBColumns)});
 }
 
 void clsGorvix::GridWidthsA3()
 {
-    setWidths(need(mWorksheet), kGridA3);
+    wb::Worksheet& ws = need(mWorksheet);
+    setWidths(ws, kGridA4);
+    setWidths(ws, kGridA3);
+    mPage = &a3PageAsBefore();
 }
 
 void gorvix_layout::gridWidthsSPB(wb::Worksheet& ws)

@@ -2,6 +2,7 @@
 // document and the parameters of a specification.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageForms.h"
 #include "sheets/clsGorvix.h"
 
 #include "core/SpecFormColumns.h"
@@ -96,6 +97,25 @@ QString printedPlaces(const velto::SpecFormColumns& form, int row, int shift)
     return cells.join(u' ');
 }
 
+// Where they stood on pages formed before the page grid was laid from the millimetres.
+QString earlierPlaces(const velto::SpecFormColumns& form, int row)
+{
+    QStringList cells;
+    for (const velto::SpecFormColumn& c : form)
+        cells << wb::cellAddress(row, gorvix_layout::earlierRuns(c).front().first);
+    return cells.join(u' ');
+}
+
+// Where the titles of an A4 list stand on its formed pages: row 1 of the first column of each
+// of its runs.
+QString listPlaces(DocumentState edit)
+{
+    QStringList cells;
+    for (const gorvix_layout::ColumnRun& run : gorvix_layout::a4TableRuns(edit))
+        cells << wb::cellAddress(1, run.first);
+    return cells.join(u' ');
+}
+
 const std::vector<HeaderTest>& headerTests()
 {
     static const std::vector<HeaderTest> tests = [] {
@@ -118,6 +138,8 @@ const std::vector<HeaderTest>& headerTests()
             {editPlaces(formA), 1, velto::WorksheetColumn(formatA.column),
              velto::WorksheetColumn(noteA.column)},
             {printedPlaces(formA, 1, 0), 2, printedColumn(formatA, 0), printedColumn(noteA, 0)},
+            {earlierPlaces(formA, 1), 2, gorvix_layout::earlierRuns(formatA).front().first,
+             gorvix_layout::earlierRuns(noteA).front().first},
             {QStringLiteral("C1 D1 E1 G1 L1 P1 R1"), 2, 3, 18},
             {QStringLiteral("C1 D1 E1 G1 K1 O1 Q1"), 2, 3, 17},
             {QStringLiteral("C1 D1 E1 G1 K1 N1 O1"), 2, 3, 15},
@@ -170,6 +192,9 @@ const std::vector<HeaderTest>& headerTests()
         const auto pe = one({"Зона", "Поз.\nобозна-\nчение", "Наименование", "Кол.", "Примечание"});
         t.push_back({7, 1, 0, 0, place("A1 B1 C1 D1 E1", pe)});
         t.push_back({8, 1, 0, 0, place("- A1 B1 C1 D1", pe)});
+        t.push_back({9, 1, 0, 0, place(listPlaces(DocumentState::PeZonesEdit), pe)});
+        t.push_back(
+            {9, 1, 0, 0, place(QStringLiteral("- ") + listPlaces(DocumentState::PeEdit), pe)});
         for (const char* cells :
              {"C1 D1 H1 U1 W1", "C1 D1 G1 O1 Q1", "C1 D1 G1 N1 P1", "C1 D1 G1 M1 N1",
               "- C1 G1 M1 N1", "- C1 E1 J1 K1", "- D1 G1 L1 M1", "- C1 G1 U1 W1"})
@@ -214,6 +239,7 @@ const std::vector<HeaderTest>& headerTests()
         for (const L& l : lists) {
             const auto titles = one(l.titles);
             t.push_back({l.e, 1, 0, 0, place(l.edit, titles)});
+            t.push_back({l.f, 1, 0, 0, place(listPlaces(DocumentState(l.e)), titles)});
             t.push_back({l.f, 1, 0, 0, place(l.form, titles)});
         }
         return t;

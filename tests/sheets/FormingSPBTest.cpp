@@ -124,8 +124,9 @@ TEST(FormingSPB, PreparationLeavesTheGridTheStampAndTheExecutionsRows)
     EXPECT_DOUBLE_EQ(f.width("F:H"), 31);
     EXPECT_DOUBLE_EQ(f.width("I:N"), 28.5);
     EXPECT_DOUBLE_EQ(f.width("N:N"), 4.5);
-    EXPECT_DOUBLE_EQ(f.width("A:AE"), 2 + 0.9 + 0.6 + 2 + 4 + 31 + 28.5 + 4.5 + 4.5 + 1.88 + 2.12 +
-                                          4 * 4.5 + 3 + 1 + 2 + 2 + 2 + 2 + 4.63 + 4.12 + 4.88);
+    EXPECT_DOUBLE_EQ(f.width("A:AE"), 2 + 0.94 + 0.77 + 2 + 4 + 31 + 28.5 + 4.5 + 4.5 + 1.88 +
+                                          2.12 + 4 * 4.5 + 3 + 1 + 2 + 2 + 2 + 2 + 4.63 + 4.12 +
+                                          4.88);
     const std::pair<int, double> heights[] = {{1, 15},  {2, 20},  {13, 15}, {16, 57},
                                               {17, 40}, {18, 23}, {19, 15}, {27, 15}};
     for (const auto& [row, h] : heights)

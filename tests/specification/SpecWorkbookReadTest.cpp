@@ -7,6 +7,7 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
+#include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 #include "specification/SpecExcelApp.h"
 #include "specification/SpecWorkbookRead.h"
@@ -505,9 +506,11 @@ TEST(SpecWorkbookRead, FormedSheetGivesTheDocumentsOfItsEditForm)
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     ASSERT_EQ(int(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim)), clsGorvix::SPA_FORM());
     // the forming takes the record whole to the first table rows of page 2
-    ASSERT_EQ(sheet->textAt(24, 16), QString());
-    ASSERT_EQ(sheet->textAt(39, 16), QStringLiteral("Сборочный"));
-    ASSERT_EQ(sheet->textAt(40, 16), QStringLiteral("чертеж"));
+    const int naim =
+        gorvix_layout::printedRuns(SpecFormColumnAt(kSpecFormAColumns, SpecColNaim)).front().first;
+    ASSERT_EQ(sheet->textAt(24, naim), QString());
+    ASSERT_EQ(sheet->textAt(39, naim), QStringLiteral("Сборочный"));
+    ASSERT_EQ(sheet->textAt(40, naim), QStringLiteral("чертеж"));
     Sections s;
     SpecSheetRead(sheet, rec, s.exec, s.kinds, s.doku, s.komt, s.note, nullptr);
     ASSERT_EQ(s.doku.count(), 22) << messages.texts().join(u"|").toStdString();

@@ -467,8 +467,9 @@ QMap<QString, QString> titleBlockOf(const QString& file)
     QMap<QString, QString> cells;
     for (const auto& sheet : book->sheets()) {
         if (sheet->Name() == u("список") || !sheet->Visible()) continue;
+        // every column of the page grid, however many it has
         for (int r = 29; r <= 36; ++r)
-            for (int c = 3; c <= 26; ++c)
+            for (int c = 3; c <= 64; ++c)
                 if (const QString t = sheet->textAt(r, c).trimmed(); !t.isEmpty())
                     cells.insert(QStringLiteral("%1,%2").arg(r).arg(c), t);
         break;
@@ -486,7 +487,7 @@ QStringList bodyLiteras(const QString& file)
     for (const auto& sheet : book->sheets()) {
         if (sheet->Name() == u("список")) continue;
         for (int r = 1; r <= 400; ++r)
-            for (int c = 1; c <= 30; ++c)
+            for (int c = 1; c <= 64; ++c)
                 if (const auto m = litera.match(sheet->textAt(r, c).trimmed()); m.hasMatch())
                     out << m.captured(1);
     }

@@ -1,0 +1,148 @@
+// The forms of the formed documents in millimetres and the A4 page grid laid from them.
+
+#include "sheets/PageForms.h"
+
+#include "core/SpecFormColumns.h"
+
+#include <array>
+
+namespace gorvix_layout {
+
+namespace {
+
+// The binding strip left of the frame's line: captions 5 mm, fields 7 mm (GOST 2.104).
+constexpr double kStripMm = -12;
+
+FormColumns specificationTable(const velto::SpecFormColumns& form)
+{
+    FormColumns t;
+    for (const velto::SpecFormColumn& c : form)
+        for (int i = 0; i < c.count; ++i)
+            t.mm.push_back(c.mm);
+    return t;
+}
+
+struct ListTable {
+    DocumentState state;
+    FormColumns columns;
+};
+
+// The tables of the A4 lists. Перечень элементов (GOST 2.701): Поз. обозначение 20,
+// Наименование 110, Кол. 10, Примечание 45 mm; with its zones a column Зона of 6 mm (as the
+// specification's) before them, taken from the name. The lists whose standard gives no
+// widths keep the columns they were formed with, to the whole millimetre: the table of
+// connections, the lists of documents on data carriers and of files, the list of operating
+// documents and the certificate sheet of the topology data.
+const std::array<ListTable, 7>& listTables()
+{
+    static const std::array<ListTable, 7> t{{
+        {DocumentState::PeZonesEdit, {0, {6, 20, 104, 10, 45}}},
+        {DocumentState::PeEdit, {0, {20, 110, 10, 45}}},
+        {DocumentState::TbEdit, {0, {22, 17, 48, 47, 21, 30}}},
+        {DocumentState::VnEdit, {0, {7, 80, 68, 30}}},
+        {DocumentState::VfEdit, {0, {7, 80, 68, 30}}},
+        {DocumentState::VeEdit, {0, {65, 70, 10, 10, 30}}},
+        {DocumentState::UdEdit, {0, {60, 27, 34, 29, 35}}},
+    }};
+    return t;
+}
+
+} // namespace
+
+const FormColumns& a4FrameColumns()
+{
+    static const FormColumns f{kStripMm, {5,  7, 7,  5,  5, 3, 10, 10, 7, 8,  5, 5,  12,
+                                          10, 3, 20, 20, 5, 5, 5,  5,  3, 10, 2, 10, 10}};
+    return f;
+}
+
+const FormColumns& a4ChangeSheetColumns()
+{
+    static const FormColumns f{kStripMm, {5,  7,  7,  3,  2, 8, 10, 10, 10, 5, 5,  10, 7,
+                                          13, 10, 10, 25, 5, 5, 5,  10, 3,  2, 10, 5,  5}};
+    return f;
+}
+
+const FormColumns& a4TitlePageColumns()
+{
+    static const FormColumns f{kStripMm, {5, 7,  7,  3,  2,  8, 10, 10, 7, 8, 5,  5,  5,
+                                          7, 10, 13, 10, 24, 1, 5,  5,  5, 3, 10, 12, 10}};
+    return f;
+}
+
+const FormColumns& a4TableColumns(DocumentState editState)
+{
+    static const FormColumns spa = specificationTable(velto::kSpecFormAColumns);
+    if (editState == DocumentState::SpaEdit) return spa;
+    for (const ListTable& t : listTables())
+        if (t.state == editState) return t.columns;
+    throw rt::Error(QStringLiteral("Документ не оформляется на листах А4"), 5);
+}
+
+QString PageLayout::printColumns() const
+{
+    return QStringLiteral("$A:$") + wb::columnLetters(grid.columns());
+}
+
+const PageLayout& a4Page()
+{
+    static const PageLayout page = [] {
+        std::vector<const FormColumns*> forms{&a4FrameColumns(), &a4ChangeSheetColumns(),
+                                              &a4TitlePageColumns(),
+                                              &a4TableColumns(DocumentState::SpaEdit)};
+        for (const ListTable& t : listTables())
+            forms.push_back(&t.columns);
+        std::vector<double> lines;
+        for (const FormColumns* f : forms) {
+            double x = f->startMm;
+            lines.push_back(x);
+            for (double w : f->mm)
+                lines.push_back(x += w);
+        }
+        PageLayout p;
+        p.grid = PageGrid(lines);
+        p.frame = GridForm(p.grid, a4FrameColumns());
+        p.changeSheet = GridForm(p.grid, a4ChangeSheetColumns());
+        p.titlePage = GridForm(p.grid, a4TitlePageColumns());
+        return p;
+    }();
+    return page;
+}
+
+const PageLayout& a3PageAsBefore()
+{
+    static const PageLayout page = [] {
+        PageLayout p;
+        std::vector<double> lines;
+        for (int c = 0; c <= 46; ++c)
+            lines.push_back(c);
+        p.grid = PageGrid(lines);
+        p.frame = p.changeSheet = p.titlePage = GridForm::oneToOne(46);
+        return p;
+    }();
+    return page;
+}
+
+std::vector<ColumnRun> a4TableRuns(DocumentState editState)
+{
+    return GridForm(a4Page().grid, a4TableColumns(editState)).runs();
+}
+
+std::vector<ColumnRun> printedRuns(const velto::SpecFormColumns& form)
+{
+    std::vector<ColumnRun> runs;
+    for (const velto::SpecFormColumn& column : form)
+        for (const ColumnRun& run : printedRuns(column))
+            runs.push_back(run);
+    return runs;
+}
+
+std::vector<ColumnRun> printedRuns(const velto::SpecFormColumn& column)
+{
+    const velto::SpecFormColumns& a = velto::kSpecFormAColumns;
+    if (&column < a.data() || &column >= a.data() + a.size()) return earlierRuns(column);
+    static const std::vector<ColumnRun> all = a4TableRuns(DocumentState::SpaEdit);
+    return {all[size_t(&column - a.data())]};
+}
+
+} // namespace gorvix_layout

@@ -1,0 +1,56 @@
+#pragma once
+
+// The forms of the formed documents in millimetres, each stated once: the frame's own cells of
+// an A4 page (the binding strip, the title blocks of GOST 2.104 forms 2 and 2a, the block above
+// the first sheet's title block, the footer line), the change-registration sheet (GOST 2.503),
+// the title page, and the tables of the A4 lists. The specification forms' columns are rows of
+// core/SpecFormColumns.h. The page grid of an A4 document holds the lines of all of them
+// (PageGrid.h), so that every kind of A4 document, its change sheet and its title page stand on
+// one grid, and each form's cells are taken from it in the form's own letters.
+
+#include "sheets/DocumentState.h"
+#include "sheets/PageGrid.h"
+
+#include <vector>
+
+namespace gorvix_layout {
+
+// The columns of an A4 page's frame, A to Z as the frame code names them: the binding strip's
+// captions (A, 5 mm) and fields (B, 7 mm) left of the frame's line, then, from that line, the
+// change block Изм. 7, Лист 10, № докум. 23, Подп. 15, Дата 10 mm, the name 70 mm, the three
+// litera cells 5 mm each, Лист 15 and Листов 20 mm of form 2; on following sheets (form 2a)
+// the designation over M to Y (110 mm) and Лист in Z (10 mm). The columns inside those graphs
+// are laid on lines the tables have, so that they add few columns to the grid.
+const FormColumns& a4FrameColumns();
+// The change-registration sheet of GOST 2.503 in the letters of its code: Изм. (C:D) 10 mm,
+// the numbers of the changed, replaced, new and cancelled sheets 20 mm each (E:G, H:I, J:L,
+// M:N), the sheets in all (O:P) 20, № докум. (Q) 25, the incoming number (R:U) 25, Подп.
+// (V:X) 15 and Дата (Y:Z) 10 mm.
+const FormColumns& a4ChangeSheetColumns();
+// The title page in the letters of its code: the margin inside the frame (C) 7 mm, the left
+// signature blocks from D (their signatures D:H to 40 mm, surnames I:P to 100 mm), the right
+// ones from Q (signatures Q:R to 134 mm, surnames S:Z), the texts over D to Y.
+const FormColumns& a4TitlePageColumns();
+// The table of an A4 document of the given edit state, its columns from the frame's left line.
+const FormColumns& a4TableColumns(DocumentState editState);
+
+// A page grid and the frame, change-sheet and title-page forms laid on it.
+struct PageLayout {
+    PageGrid grid;
+    GridForm frame;
+    GridForm changeSheet;
+    GridForm titlePage;
+    // The print area's columns: the grid's all ("$A:$AM").
+    QString printColumns() const;
+};
+
+// The A4 page of every A4 document.
+const PageLayout& a4Page();
+// The A3 page as it was laid before its grid had millimetres: the A4 grid's 26 columns and
+// the 20 of the A3 part, every form on them one to one.
+const PageLayout& a3PageAsBefore();
+
+// The runs of the A4 page grid that print the table of an A4 document, column after column.
+std::vector<ColumnRun> a4TableRuns(DocumentState editState);
+
+} // namespace gorvix_layout

@@ -631,7 +631,8 @@ TEST(DemoSpecification, EditsNotWrittenIntoTheAssemblyAreAskedForOnClosing)
 
 // The demo of a realistic size that tools/demo/large_demo.py writes forms a whole
 // specification with the demo's catalogue: every item it writes is ticked and in its section,
-// the motors and the pressure gauge among the other items (they came out in none).
+// the motors and the pressure gauge among the other items (they came out in none). Printed,
+// its ten sheets stand at the standard's millimetres.
 TEST(DemoSpecification, TheLargeDemoPutsEveryItemInItsSection)
 {
     const QString python = QStandardPaths::findExecutable(u("python3"));
@@ -688,6 +689,12 @@ TEST(DemoSpecification, TheLargeDemoPutsEveryItemInItsSection)
         if (l.section.endsWith(u("Прочие изделия"))) otherItems << l.name;
     // The gauge among the constant data, the motor of each execution in its variable data.
     EXPECT_EQ(otherItems.size(), 3) << otherItems.join('|').toStdString();
+
+    // Printed, every page's forms stand at the standard's millimetres and every text fits.
+    QString skip;
+    const QJsonObject report = testing_support::printCheck(file, skip);
+    if (report.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_EQ(testing_support::printFaults(report), QStringList());
 }
 
 // The wiring box emptied, by the user or by an output, which empties it while it runs: the

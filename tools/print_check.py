@@ -61,16 +61,41 @@ FORM_TOLERANCE_MM = 0.5  # a line of a form further than this off its place is a
 SEARCH_MM = 4.0  # a line further than this off its place is taken for no line at all
 
 # The tables of the forms, told by the captions of their headers (every word listed stands in
-# the header): the header's height and the widths of the columns from the frame's left line, in
-# millimetres. The first form whose captions all stand in a page's header is the page's.
+# the header): the header's height (None: not fixed), the widths of the columns from the frame's
+# left line, in millimetres, and where the header begins below the frame's upper line. The
+# first form whose captions all stand in a page's header is the page's.
 SPECIFICATION = [("Формат", 6), ("Зона", 6), ("Поз.", 8), ("Обозначение", 70),
                  ("Наименование", 63), ("Кол.", 10), ("Примечание", 22)]
+ELEMENTS = [("Поз. обозначение", 20), ("Наименование", 110), ("Кол.", 10), ("Примечание", 45)]
 FORMS = [
     # GOST 2.106 form 1 and 1a, the specification; GOST 2.113 variant A alike
     ("specification", ("Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол."), 15,
-     SPECIFICATION),
+     SPECIFICATION, 0),
     ("specification", ("Size", "Zone", "Item", "Designation", "Name", "Quant"), 15,
-     SPECIFICATION),
+     SPECIFICATION, 0),
+    # GOST 2.701, the list of elements, with the zones of its diagram and without
+    ("list of elements", ("Зона", "обозна-", "Наименование", "Кол.", "Примечание"), 15,
+     [("Зона", 6)] + ELEMENTS[:1] + [("Наименование", 104)] + ELEMENTS[2:], 0),
+    ("list of elements", ("обозна-", "Наименование", "Кол.", "Примечание"), 15, ELEMENTS, 0),
+    # the lists whose standard gives no widths, as the program forms them
+    ("table of connections", ("Проводник", "Откуда", "Куда", "Длина"), 15,
+     [("Проводник", 22), ("Поз.", 17), ("Откуда идет", 48), ("Куда поступает", 47),
+      ("Длина", 21), ("Примечание", 30)], 0),
+    ("list of documents on data carriers", ("строки", "имя", "файла,", "Наименование"), 15,
+     [("№ строки", 7), ("Обозначение", 80), ("Наименование", 68), ("Примечание", 30)], 0),
+    ("list of files", ("строки", "Имя", "Программа"), 15,
+     [("№ строки", 7), ("Имя файла", 80), ("Программа", 68), ("Примечание", 30)], 0),
+    ("list of operating documents", ("документа", "нахождения"), 15,
+     [("Обозначение документа", 65), ("Наименование документа", 70), ("Кол. экз.", 10),
+      ("№ экз.", 10), ("Место нахождения", 30)], 0),
+    ("certificate sheet", ("Разработал", "Изготовил", "Согласовал"), 15,
+     [("Обозначение", 60), ("Разработал", 27), ("Изготовил", 34), ("Согласовал", 29),
+      ("Утвердил", 35)], 0),
+    # GOST 2.503, the change-registration sheet, its heads under its title
+    ("change-registration sheet", ("регистрации", "изменений", "аннулиро-"), None,
+     [("Изм.", 10), ("изменённых", 20), ("заменённых", 20), ("новых", 20),
+      ("аннулированных", 20), ("Всего листов", 20), ("№ докум.", 25), ("Входящий №", 25),
+      ("Подп.", 15), ("Дата", 10)], 9.5),
 ]
 
 # The title blocks of GOST 2.104 at the frame's lower right corner: height, width, and the
@@ -169,6 +194,14 @@ def copy_with_one_sheet(src, dst, keep):
                     return tag.replace("<sheet ", '<sheet state="hidden" ', 1)
 
                 text = re.sub(r"<sheet\s[^>]*/>", sheet, text)
+                # a hidden sheet with a print area of its own is printed all the same: only
+                # the kept sheet keeps its print area
+                text = re.sub(
+                    r'<definedName name="_xlnm\.Print_(?:Area|Titles)" localSheetId="(\d+)"[^>]*>'
+                    r"[^<]*</definedName>",
+                    lambda m: m.group(0) if int(m.group(1)) == keep else "",
+                    text,
+                )
                 text = re.sub(r'activeTab="\d+"', 'activeTab="%d"' % keep, text)
                 if "activeTab" not in text:
                     text = text.replace("<workbookView", '<workbookView activeTab="%d"' % keep, 1)
@@ -361,17 +394,25 @@ def words_in(words, frame, box):
 def measure_table(hs, vs, words, frame, size, found, faults):
     """The header's height and the column lines of the page's table against its form."""
     width = size[0]
-    header_words = set(words_in(words, frame, (0, 0, width, 30)))
+    header_words = set(words_in(words, frame, (0, 0, width, 40)))
     form = next((f for f in FORMS if all(w in header_words for w in f[1])), None)
     if form is None:
         return
-    name, _, want_header, columns = form
-    bottom = line_near(
-        [s for s in hs if s[0] > 2], want_header, [1, width / 2, width - 1])
+    name, _, want_header, columns, top = form
+    below = [s for s in hs if s[0] > top + 2]
+    if want_header is None:
+        # the header's lower line: the first line across the table below its upper one
+        ys = sorted({round(s[0], 2) for s in below})
+        bottom = next((y for y in ys if line_near(below, y, [1, width / 2, width - 1]) == y),
+                      None)
+    else:
+        bottom = line_near(below, want_header, [1, width / 2, width - 1])
     found["table"] = {"form": name}
-    fault = line_fault("the header's lower line", bottom, want_header, "the frame's upper line")
-    if fault:
-        faults.append(fault)
+    if want_header is not None:
+        fault = line_fault("the header's lower line", bottom, want_header,
+                           "the frame's upper line")
+        if fault:
+            faults.append(fault)
     if bottom is None:
         return
     found["table"]["header_mm"] = round(bottom, 1)

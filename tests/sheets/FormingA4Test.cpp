@@ -622,6 +622,54 @@ TEST(FormingA4, ThePrintCheckNamesTheFormsOffTheStandard)
     EXPECT_EQ(first.value("strip").toObject().value("lines_mm").toArray().size(), 5);
 }
 
+// Every A4 list printed: its table's header and column lines at the millimetres of its form,
+// its title blocks, binding strip and change sheet at the standard's, and every text in its
+// cell.
+TEST(FormingA4, EveryListPrintsAtTheMillimetresOfItsForm)
+{
+    using Make = void (*)(clsGorvix&, clsGorvix::Sheet&);
+    const std::pair<Make, const char*> kinds[] = {
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_PE(s, true, "Arial", false); },
+         "list of elements"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_PE(s, false, "Arial", false); },
+         "list of elements"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_TB(s, "Arial", false); },
+         "table of connections"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_VN(s, "Arial", false); },
+         "list of documents on data carriers"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_VF(s, "Arial", false); }, "list of files"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_VE(s, "Arial", false); },
+         "list of operating documents"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_UD(s, "Arial", false); },
+         "certificate sheet"},
+    };
+    Fixture f;
+    f.lrSheets = 1; // each list with its change sheet
+    QStringList want;
+    for (const auto& [make, form] : kinds) {
+        f.sheet = f.book->addSheet(nullptr, f.book->sheet(f.book->Count()))->shared_from_this();
+        make(f.g, f.sheet);
+        for (int r = 2; r <= 31; ++r)
+            f.sheet->Cells(r, 2).setValue(QStringLiteral("запись %1").arg(r));
+        ASSERT_EQ(f.form().status, Status::Formed) << form;
+        want << QString::fromLatin1(form);
+    }
+    f.book->sheet(1)->setVisible(false);
+    QTemporaryDir dir;
+    QString skip;
+    const QJsonObject printed = f.printChecked(dir, skip);
+    if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_EQ(testing_support::printFaults(printed), QStringList());
+    QStringList forms, changeSheets;
+    for (const QJsonValue& sheet : printed.value("sheets").toArray()) {
+        const QJsonArray pages = sheet.toObject().value("page_list").toArray();
+        forms << pages.at(0).toObject().value("table").toObject().value("form").toString();
+        changeSheets << pages.last().toObject().value("table").toObject().value("form").toString();
+    }
+    EXPECT_EQ(forms, want);
+    EXPECT_EQ(changeSheets, QStringList(want.size(), QStringLiteral("change-registration sheet")));
+}
+
 TEST(FormingA4, ATextFarBelowTheTableFormsQuickly)
 {
     Fixture f;

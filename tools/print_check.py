@@ -22,8 +22,9 @@ is looked at:
     told by the captions of its header), the title block's height, its rows and its graphs
     (GOST 2.104 form 2 on a sheet that names its developer, form 2a on the others), and the
     additional graphs 19-23 of the binding margin (12 mm wide, 5 mm of captions and 7 mm of
-    fields, 25/35/25/25/35 mm from the title block's end of the frame). A line more than 0.5 mm
-    off its place is a fault, named with the page, what was measured and what is wanted;
+    fields, 25/35/25/25/35 mm from the frame's lower line, or on the turned sheet from its left
+    line). A line more than 0.5 mm off its place is a fault, named with the page, what was
+    measured and what is wanted;
   - every word whose box crosses or touches a vertical cell line (a text cut at its cell);
   - every "0" or "30.12.99" printed on a sheet whose window hides zeros, past those that the
     sheet holds as text.
@@ -68,6 +69,11 @@ SPECIFICATION = [("Формат", 6), ("Зона", 6), ("Поз.", 8), ("Обо�
                  ("Наименование", 63), ("Кол.", 10), ("Примечание", 22)]
 ELEMENTS = [("Поз. обозначение", 20), ("Наименование", 110), ("Кол.", 10), ("Примечание", 45)]
 FORMS = [
+    # GOST 2.113 variant B, the group specification with a quantity for each execution: the
+    # columns of form 1, each execution's quantity 10 mm, the note the rest of the turned sheet
+    ("variant B", ("Формат", "Зона", "Поз.", "Обозначение", "Наименование", "исполн."), 15,
+     SPECIFICATION[:5] + [("Кол. на исполн. %d" % (i + 1), 10) for i in range(10)]
+     + [("Примечание", 34)], 0),
     # GOST 2.106 form 1 and 1a, the specification; GOST 2.113 variant A alike
     ("specification", ("Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол."), 15,
      SPECIFICATION, 0),
@@ -119,7 +125,7 @@ TITLE_BLOCKS = {
     },
 }
 FIRST_SHEET_WORDS = ("Разраб.", "Designed")  # form 2 names the developer
-# The additional graphs 19-23 along the binding edge, from the title block's end on: their
+# The additional graphs 19-23 along the binding edge, from the frame's corner on: their
 # lengths, and the strip's captions and fields across it, the captions outermost.
 STRIP_GRAPHS = [("Инв. № подл.", 25), ("Подп. и дата", 35), ("Взам. инв. №", 25),
                 ("Инв. № дубл.", 25), ("Подп. и дата", 35)]
@@ -489,7 +495,8 @@ def measure_title_block(hs, vs, words, frame, size, found, faults):
 
 def measure_strip(hs, vs, frame, size, edges, found, faults):
     """The additional graphs 19-23 along the binding edge: along the left edge of a sheet bound
-    there, along the upper edge of the turned sheet, from the title block's end on."""
+    there from the frame's lower line up, along the upper edge of the turned sheet from its left
+    line on."""
     width, height = size
     across = sum(STRIP_ACROSS)
     if edges["left"] >= 15:
@@ -499,12 +506,14 @@ def measure_strip(hs, vs, frame, size, edges, found, faults):
         sides = vs
         middle = -STRIP_ACROSS[1] / 2
         along = height - 12.5
+        origin = "the frame's lower line"
     elif edges["top"] >= 15:
         # along the upper edge, from the frame's left line on
         cuts = vs
         sides = hs
         middle = -STRIP_ACROSS[1] / 2
         along = 12.5
+        origin = "the frame's left line"
     else:
         return
     outer = line_near([s for s in sides if s[0] < -1], -across, along)
@@ -526,8 +535,7 @@ def measure_strip(hs, vs, frame, size, edges, found, faults):
         place += mm
         got = line_near([c for c in cuts if c[0] > 1], place, middle)
         graphs.append(None if got is None else round(got, 1))
-        fault = line_fault("the binding strip's line after «%s»" % caption, got, place,
-                           "the title block's end of the frame")
+        fault = line_fault("the binding strip's line after «%s»" % caption, got, place, origin)
         if fault:
             faults.append(fault)
     found["strip"]["lines_mm"] = graphs
@@ -590,8 +598,8 @@ def check_page(page, index, zero_words):
             found["frame_fault"] = fault
         hs, vs = frame_relative(h, v, frame)
         form_faults = []
-        # the forms of the other papers are not measured yet
-        if (round(width * MM), round(height * MM)) == (210, 297):
+        # the forms of the A3 papers are not measured yet
+        if (round(width * MM), round(height * MM)) in ((210, 297), (297, 210)):
             measure_table(hs, vs, words + turned_words(page), frame, size, found, form_faults)
             measure_title_block(hs, vs, words, frame, size, found, form_faults)
             measure_strip(hs, vs, frame, size, edges, found, form_faults)

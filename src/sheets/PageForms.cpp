@@ -128,6 +128,48 @@ std::vector<ColumnRun> a4TableRuns(DocumentState editState)
     return GridForm(a4Page().grid, a4TableColumns(editState)).runs();
 }
 
+QString TurnedPageLayout::printColumns() const
+{
+    return QStringLiteral("$A:$") + wb::columnLetters(grid.columns());
+}
+
+const TurnedPageLayout& spbPage()
+{
+    static const TurnedPageLayout page = [] {
+        // the binding strip along the upper edge, its graphs from the frame's left line
+        static const FormColumns strip{0,
+                                       {3,  3,  3,  3,  8,  5, 35, 25, 5, 12, 8, 9, 23, 3,  22, 6,
+                                        10, 10, 10, 10, 10, 4, 5,  5,  5, 5,  5, 5, 10, 10, 10}};
+        // the frame's cells: the notes A:I to the title block's left line at 102 mm, the
+        // change block J:O, the name P:X, the literas Y, Z, AA, Лист AB:AC, Листов AD:AE; on
+        // following sheets the designation P:AD and Лист AE; the custom fields P:Q, R:W, X:AE
+        static const FormColumns frame{0,
+                                       {3,  3, 3,  3,  8,  5, 35, 30, 12, 7, 10, 23, 11, 4,  10, 6,
+                                        16, 4, 10, 10, 10, 4, 5,  5,  5,  5, 5,  5,  10, 10, 10}};
+        // the table's letters: Формат A:B, Зона C:D, Поз. E, Обозначение F:H, Наименование
+        // I:N (the executions rows' captions in N), the quantities O, P, Q:R, S, T, U, V, W:X,
+        // Y:Z, AA:AB, the note AC:AE
+        static const FormColumns table{0,
+                                       {3, 3, 3,  3,  8,  5,  35, 30, 12, 7, 10, 12, 11, 11, 10, 10,
+                                        5, 5, 10, 10, 10, 10, 5,  5,  5,  5, 5,  5,  10, 10, 14}};
+        // the change sheet turned: its title block A:D, the register E:Z, its heads AA:AD,
+        // its title AE
+        static const FormColumns changeSheet{0, {5,  3,  2,  5,  5,  5, 35, 30, 12, 7,  10,
+                                                 23, 11, 10, 10, 10, 5, 5,  10, 10, 10, 10,
+                                                 5,  5,  5,  5,  5,  5, 7,  8,  9}};
+        static const FormColumns columns = specificationTable(velto::kSpecFormBColumns);
+        TurnedPageLayout p;
+        p.grid = PageGrid::of({&strip, &frame, &table, &changeSheet, &columns});
+        p.strip = GridForm(p.grid, strip);
+        p.frame = GridForm(p.grid, frame);
+        p.table = GridForm(p.grid, table);
+        p.changeSheet = GridForm(p.grid, changeSheet);
+        p.tableRuns = GridForm(p.grid, columns).runs();
+        return p;
+    }();
+    return page;
+}
+
 std::vector<ColumnRun> printedRuns(const velto::SpecFormColumns& form)
 {
     std::vector<ColumnRun> runs;
@@ -140,9 +182,16 @@ std::vector<ColumnRun> printedRuns(const velto::SpecFormColumns& form)
 std::vector<ColumnRun> printedRuns(const velto::SpecFormColumn& column)
 {
     const velto::SpecFormColumns& a = velto::kSpecFormAColumns;
-    if (&column < a.data() || &column >= a.data() + a.size()) return earlierRuns(column);
-    static const std::vector<ColumnRun> all = a4TableRuns(DocumentState::SpaEdit);
-    return {all[size_t(&column - a.data())]};
+    const velto::SpecFormColumns& b = velto::kSpecFormBColumns;
+    if (&column >= a.data() && &column < a.data() + a.size()) {
+        static const std::vector<ColumnRun> all = a4TableRuns(DocumentState::SpaEdit);
+        return {all[size_t(&column - a.data())]};
+    }
+    if (&column < b.data() || &column >= b.data() + b.size())
+        throw std::invalid_argument("no column of a specification form");
+    const std::vector<ColumnRun>& all = spbPage().tableRuns;
+    const auto first = all.begin() + column.column;
+    return {first, first + column.count};
 }
 
 } // namespace gorvix_layout

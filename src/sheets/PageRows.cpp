@@ -168,6 +168,54 @@ const PageRowPlan& a4TitlePageRows()
     return plan;
 }
 
+const PageRowPlan& spbFirstPageRows()
+{
+    static const PageRowPlan plan(1, {{1, 5},
+                                      {1, 7},
+                                      {1, 7},
+                                      {1, 8},
+                                      {8, 73.0 / 8},
+                                      {3, 5},
+                                      {1, 20},
+                                      {1, 14},
+                                      {1, 8},
+                                      kFirstTitleBlock});
+    return plan;
+}
+
+const PageRowPlan& spbNextPageRows()
+{
+    static const PageRowPlan plan(
+        2, joined({{1, 5}, {1, 7}, {1, 7}, {1, 8}, {17, 155.0 / 17}}, kNextTitleBlock));
+    return plan;
+}
+
+const PageRowPlan& spbChangeSheetRows()
+{
+    // The title block turned takes its graphs from the same rows: Изм. rows 3 and 4 (7 mm),
+    // Лист 5 and 6 (10), № докум. 7 to 11 (23), Подп. 12 and 13 (15), Дата 14 (10), the
+    // designation 15 to 35 (110), the sheet 36 to 39 (10). Rows 12 and 14 are a little off
+    // 10 mm, the height of a table row.
+    static const PageRowPlan plan(1, {{1, 5},
+                                      {1, 7},
+                                      {2, 3.5},
+                                      {1, 3},
+                                      {1, 7},
+                                      {2, 6.5},
+                                      {3, 10.0 / 3},
+                                      {1, 9.95},
+                                      {1, 5.05},
+                                      {1, 10.05},
+                                      {1, 4.95},
+                                      {3, 20.0 / 3},
+                                      {4, 5},
+                                      {4, 6.25},
+                                      {6, 25.0 / 6},
+                                      {3, 5},
+                                      {4, 2.5}});
+    return plan;
+}
+
 std::vector<double> formedTableRowHeights()
 {
     std::set<double> heights;
@@ -175,6 +223,10 @@ std::vector<double> formedTableRowHeights()
         heights.insert(a4FirstPageRows().points(r));
     for (int r = 3; r <= 31; ++r)
         heights.insert(a4NextPageRows().points(r));
+    for (int r = 5; r <= 12; ++r)
+        heights.insert(spbFirstPageRows().points(r));
+    for (int r = 6; r <= 22; ++r)
+        heights.insert(spbNextPageRows().points(r));
     return {heights.begin(), heights.end()};
 }
 

@@ -69,6 +69,20 @@ const PageRowPlan& a4ChangeSheetRows();
 // block, which stay empty.
 const PageRowPlan& a4TitlePageRows();
 
+// The first page of the variant-B specification, rows 1 to 26 of the sheet: the binding
+// strip's captions and fields (5 and 7 mm, over the frame), the header (7 + 8 mm), 8 table rows
+// (5 to 12), the executions rows (three of 5 mm for the literas, 20 mm for the code), the custom
+// fields (14 and 8 mm) and the title block (19 to 26), 185 mm from row 3.
+const PageRowPlan& spbFirstPageRows();
+// A following variant-B page, rows 2 to 26 of its page block: the strip, the header, 17 table
+// rows (6 to 22) and the title block (23 to 26).
+const PageRowPlan& spbNextPageRows();
+// The turned change-registration sheet of variant B, rows 1 to 39 of its page block: the strip,
+// then across the frame the register's graphs of GOST 2.503 (Изм. 10 mm, the four numbers and
+// the sheets in all 20 mm each, № докум. and the incoming number 25, Подп. 15, Дата 10), which
+// its title block of form 2a, turned, shares.
+const PageRowPlan& spbChangeSheetRows();
+
 // The table rows of the formed pages laid before the rows had their millimetres, in points, as
 // workbooks formed then hold them: the first A4 page (23 of 24.95), a following A4 page (29 of
 // 25.05), the first and following A3 pages (24.1, 24.8), the first and following pages of the
@@ -88,10 +102,6 @@ inline constexpr std::array<double, 6> kEarlierTableRows{kTableRowA4First,  kTab
 bool isFormedTableRowHeight(double h);
 // Every table-row height of the pages laid now.
 std::vector<double> formedTableRowHeights();
-
-// The register rows of the turned change sheet of variant B, 15 points elsewhere on that
-// sheet: 34 of them and its other rows 6 + 24 + 9 make 525.2 points, 185.3 mm.
-inline constexpr double kTurnedRegisterRow = 14.3;
 
 // The footer line under a frame ("Копировал:", "Формат А4") stands in the 5-mm margin under
 // it: 13 points, 4.6 mm.

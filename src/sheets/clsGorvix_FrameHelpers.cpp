@@ -44,35 +44,12 @@ constexpr std::array<ColumnWidth, 20> kGridA3{{
     {"AO", 2},     {"AP", 2},   {"AQ", 4.5}, {"AR", 1.3}, {"AS", 4.4}, {"AT", 4.4},
 }};
 
-// The page grid of the formed variant-B pages, A to AE, set once its columns are inserted: E
-// and P keep the widths of the edit sheet's item column and second quantity column.
-constexpr std::array<ColumnWidth, 29> kGridSPB{{
-    {"A", 2},   {"B", 0.94}, {"C", 0.77},  {"D", 2},     {"F", 1},     {"G", 17},
-    {"H", 13},  {"I", 4},    {"J", 3},     {"K", 4.5},   {"L", 10.5},  {"M", 2},
-    {"N", 4.5}, {"O", 4.5},  {"Q", 1.88},  {"R", 2.12},  {"S", 4.5},   {"T", 4.5},
-    {"U", 4.5}, {"V", 4.5},  {"W", 3},     {"X", 1},     {"Y", 2},     {"Z", 2},
-    {"AA", 2},  {"AB", 2},   {"AC", 4.63}, {"AD", 4.12}, {"AE", 4.88},
-}};
-
-// The width in points of a run of a page grid's columns.
-template <size_t N> double gridRun(const std::array<ColumnWidth, N>& table, const ColumnRun& run)
+// The width on the screen, in points, of a run of a page grid's columns laid for the standard
+// font of a new workbook.
+double gridRun(const PageGrid& grid, const ColumnRun& run)
 {
-    double points = 0;
-    for (const ColumnWidth& c : table)
-        if (const int col = columnRun(QString::fromLatin1(c.column)).first;
-            col >= run.first && col <= run.last)
-            points += wb::columnWidthToPoints(c.width);
-    return points;
-}
-
-// The width on the screen, in points, of a run of the A4 page grid's columns laid for the
-// standard font of a new workbook.
-double a4GridRun(const ColumnRun& run)
-{
-    static const std::vector<double> widths = [] {
-        wb::Application app;
-        return a4Page().grid.characterWidths(app.addWorkbook()->styles().at(0).font);
-    }();
+    wb::Application app;
+    const std::vector<double> widths = grid.characterWidths(app.addWorkbook()->styles().at(0).font);
     double points = 0;
     for (int c = run.first; c <= run.last; ++c)
         points += wb::columnWidthToPoints(widths[size_t(c - 1)]);
@@ -134,8 +111,8 @@ double clsGorvix::SpecNameCellWidth()
     const auto edit = [](const velto::SpecFormColumns& form) {
         return wb::columnWidthToPoints(velto::SpecFormColumnAt(form, SpecColNaim).sheetWidth);
     };
-    return std::min({a4GridRun(nameRun(kSpecFormAColumns)),
-                     gridRun(kGridSPB, nameRun(kSpecFormBColumns)), edit(kSpecFormAColumns),
+    return std::min({gridRun(a4Page().grid, nameRun(kSpecFormAColumns)),
+                     gridRun(spbPage().grid, nameRun(kSpecFormBColumns)), edit(kSpecFormAColumns),
                      edit(kSpecFormBColumns)});
 }
 
@@ -149,7 +126,7 @@ void clsGorvix::GridWidthsA3()
 
 void gorvix_layout::gridWidthsSPB(wb::Worksheet& ws)
 {
-    setWidths(ws, kGridSPB);
+    spbPage().grid.setWidths(ws);
 }
 
 QString clsGorvix::ConcatenateFormula(const QString& sRef1, const QString& sRef2)

@@ -97,12 +97,17 @@ QString printedPlaces(const velto::SpecFormColumns& form, int row, int shift)
     return cells.join(u' ');
 }
 
-// Where they stood on pages formed before the page grid was laid from the millimetres.
-QString earlierPlaces(const velto::SpecFormColumns& form, int row)
+// Where they stood on pages formed before the page grid was laid from the millimetres, and the
+// column of one of them there.
+int earlierColumn(const velto::SpecFormColumn& c, int shift)
+{
+    return gorvix_layout::earlierRuns(c).front().first + shift;
+}
+QString earlierPlaces(const velto::SpecFormColumns& form, int row, int shift)
 {
     QStringList cells;
     for (const velto::SpecFormColumn& c : form)
-        cells << wb::cellAddress(row, gorvix_layout::earlierRuns(c).front().first);
+        cells << wb::cellAddress(row, earlierColumn(c, shift));
     return cells.join(u' ');
 }
 
@@ -138,8 +143,7 @@ const std::vector<HeaderTest>& headerTests()
             {editPlaces(formA), 1, velto::WorksheetColumn(formatA.column),
              velto::WorksheetColumn(noteA.column)},
             {printedPlaces(formA, 1, 0), 2, printedColumn(formatA, 0), printedColumn(noteA, 0)},
-            {earlierPlaces(formA, 1), 2, gorvix_layout::earlierRuns(formatA).front().first,
-             gorvix_layout::earlierRuns(noteA).front().first},
+            {earlierPlaces(formA, 1, 0), 2, earlierColumn(formatA, 0), earlierColumn(noteA, 0)},
             {QStringLiteral("C1 D1 E1 G1 L1 P1 R1"), 2, 3, 18},
             {QStringLiteral("C1 D1 E1 G1 K1 O1 Q1"), 2, 3, 17},
             {QStringLiteral("C1 D1 E1 G1 K1 N1 O1"), 2, 3, 15},
@@ -159,9 +163,12 @@ const std::vector<HeaderTest>& headerTests()
         const auto& noteB = velto::SpecFormColumnAt(formB, velto::SpecColNote);
         t.push_back({3, 1, velto::WorksheetColumn(formatB.column),
                      velto::WorksheetColumn(noteB.column), place(editPlaces(formB), spb)});
-        for (int shift : {1, 0})
+        for (int shift : {1, 0}) {
             t.push_back({4, 3, printedColumn(formatB, shift), printedColumn(noteB, shift),
                          place(printedPlaces(formB, 3, shift), spb)});
+            t.push_back({4, 3, earlierColumn(formatB, shift), earlierColumn(noteB, shift),
+                         place(earlierPlaces(formB, 3, shift), spb)});
+        }
         t.push_back({4, 3, 1, 27, place("A3 B3 C3 D3 G3 M3 AA3", spb)});
 
         for (const auto& [design, edit] :

@@ -592,8 +592,8 @@ TEST(FormingA4, ThePrintCheckNamesTheFormsOffTheStandard)
           "page 1: the title block's (form 2) graph line at 15-40 mm down is 134.1 mm from its "
           "left edge; the standard wants 135 mm",
           "page 3: the title block (form 2a) is 15.9 mm high; the standard wants 15 mm",
-          "page 1: the binding strip's line after «Инв. № дубл.» is 113.3 mm from the title "
-          "block's end of the frame; the standard wants 110 mm"})
+          "page 1: the binding strip's line after «Инв. № дубл.» is 113.3 mm from the frame's "
+          "lower line; the standard wants 110 mm"})
         EXPECT_EQ(faults.filter(QString::fromUtf8(want)).size(), 1)
             << want << "\n"
             << faults.join(u'\n').toStdString();

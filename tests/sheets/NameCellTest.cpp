@@ -59,8 +59,12 @@ TEST(SpecNameCell, NoWiderThanTheNameCellOfEitherVariantEditedOrFormed)
         f.sheet->Cells(7, 5).setValue(QStringLiteral("Деталь"));
         EXPECT_GE(f.cellWidth(7, 5), width);
         ASSERT_EQ(f.form(QStringLiteral("Arial")), clsGorvix::FormingStatus::Formed);
-        ASSERT_EQ(f.sheet->textAt(5, 9), QStringLiteral("Деталь"));
-        EXPECT_GE(f.cellWidth(5, 9), width);
+        const int naim = gorvix_layout::printedRuns(
+                             velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColNaim))
+                             .front()
+                             .first;
+        ASSERT_EQ(f.sheet->textAt(5, naim), QStringLiteral("Деталь"));
+        EXPECT_GE(f.cellWidth(5, naim), width);
     }
 }
 

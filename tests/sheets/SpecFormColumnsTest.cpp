@@ -31,7 +31,8 @@ TEST(SpecFormColumns, EachFormsColumnsPrintSideBySideAcrossItsPageGrid)
     const Case cases[] = {
         {"A", velto::kSpecFormAColumns, velto::SheetShownColumns, col("C"),
          gorvix_layout::a4Page().grid.columns()},
-        {"B", velto::kSpecFormBColumns, velto::SpecColNote + 1, col("A"), col("AE")},
+        {"B", velto::kSpecFormBColumns, velto::SpecColNote + 1, col("A"),
+         gorvix_layout::spbPage().grid.columns()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);

@@ -97,6 +97,20 @@ FORMS = [
     ("certificate sheet", ("Разработал", "Изготовил", "Согласовал"), 15,
      [("Обозначение", 60), ("Разработал", 27), ("Изготовил", 34), ("Согласовал", 29),
       ("Утвердил", 35)], 0),
+    # the A3 lists, their heads of two rows not fixed: GOST 2.106 form 5, the list of purchased
+    # items; the lists whose standard gives no widths as the program forms them
+    ("list of purchased items", ("Код", "продукции", "Поставщик"), None,
+     [("№ строки", 7), ("Наименование", 60), ("Код продукции", 45),
+      ("Обозначение документа на поставку", 70), ("Поставщик", 55), ("Куда входит", 70),
+      ("на изделие", 16), ("в комплекты", 16), ("на регулир.", 16), ("всего", 16),
+      ("Примечание", 24)], 0),
+    ("list of permits", ("разрешение", "Организация,"), None,
+     [("№ строки", 7), ("Наименование", 93), ("Обозначение документа на поставку", 75),
+      ("Организация, выдавшая разрешение", 75), ("№ протокола", 39), ("Куда входит", 67),
+      ("Примечание", 39)], 0),
+    ("list of specifications", ("Куда", "входит", "Общее"), None,
+     [("№ строки", 7), ("Обозначение", 75), ("Наименование", 135), ("Куда входит", 72),
+      ("Кол.", 10), ("Общее кол.", 11), ("Примечание", 85)], 0),
     # GOST 2.503, the change-registration sheet, its heads under its title
     ("change-registration sheet", ("регистрации", "изменений", "аннулиро-"), None,
      [("Изм.", 10), ("изменённых", 20), ("заменённых", 20), ("новых", 20),
@@ -598,11 +612,9 @@ def check_page(page, index, zero_words):
             found["frame_fault"] = fault
         hs, vs = frame_relative(h, v, frame)
         form_faults = []
-        # the forms of the A3 papers are not measured yet
-        if (round(width * MM), round(height * MM)) in ((210, 297), (297, 210)):
-            measure_table(hs, vs, words + turned_words(page), frame, size, found, form_faults)
-            measure_title_block(hs, vs, words, frame, size, found, form_faults)
-            measure_strip(hs, vs, frame, size, edges, found, form_faults)
+        measure_table(hs, vs, words + turned_words(page), frame, size, found, form_faults)
+        measure_title_block(hs, vs, words, frame, size, found, form_faults)
+        measure_strip(hs, vs, frame, size, edges, found, form_faults)
         if form_faults:
             found["form_faults"] = form_faults
     found["crossing"] = crossing_words(words, v)

@@ -3,6 +3,7 @@
 #include "sheets/PageForms.h"
 
 #include "core/SpecFormColumns.h"
+#include "sheets/A3ListLayout.h"
 
 #include <array>
 
@@ -109,18 +110,49 @@ const PageLayout& a4Page()
     return page;
 }
 
-const PageLayout& a3PageAsBefore()
+const FormColumns& a3FrameColumns()
+{
+    // C to AA keep the places they had on the grid laid before, to the whole millimetre
+    static const FormColumns f{kStripMm,
+                               {5,  7,  7,  7,  3,  5,  8, 10, 9,  6,  5,  5, 8,  8,  6,  13,
+                                21, 13, 5,  5,  6,  5,  5, 5,  10, 10, 25, 7, 10, 12, 11, 15,
+                                10, 22, 11, 11, 11, 10, 5, 5,  5,  5,  8,  7, 10, 10}};
+    return f;
+}
+
+const PageLayout& a3Page()
 {
     static const PageLayout page = [] {
-        PageLayout p;
+        std::vector<FormColumns> tables;
+        for (DocumentState s : {DocumentState::VsaEdit, DocumentState::VpaEdit,
+                                DocumentState::ViEdit, DocumentState::VdeaEdit})
+            tables.push_back({0, A3ListLayoutOf(s)->mm});
         std::vector<double> lines;
-        for (int c = 0; c <= 46; ++c)
-            lines.push_back(c);
+        auto add = [&](const FormColumns& f) {
+            double x = f.startMm;
+            lines.push_back(x);
+            for (double w : f.mm)
+                lines.push_back(x += w);
+        };
+        for (const FormColumns* f :
+             {&a3FrameColumns(), &a4FrameColumns(), &a4ChangeSheetColumns(), &a4TitlePageColumns()})
+            add(*f);
+        for (const FormColumns& t : tables)
+            add(t);
+        PageLayout p;
         p.grid = PageGrid(lines);
-        p.frame = p.changeSheet = p.titlePage = GridForm::oneToOne(46);
+        p.frame = GridForm(p.grid, a4FrameColumns());
+        p.changeSheet = GridForm(p.grid, a4ChangeSheetColumns());
+        p.titlePage = GridForm(p.grid, a4TitlePageColumns());
+        p.a3frame = GridForm(p.grid, a3FrameColumns());
         return p;
     }();
     return page;
+}
+
+std::vector<ColumnRun> a3TableRuns(DocumentState editState)
+{
+    return GridForm(a3Page().grid, {0, A3ListLayoutOf(editState)->mm}).runs();
 }
 
 std::vector<ColumnRun> a4TableRuns(DocumentState editState)

@@ -34,21 +34,33 @@ const FormColumns& a4TitlePageColumns();
 // The table of an A4 document of the given edit state, its columns from the frame's left line.
 const FormColumns& a4TableColumns(DocumentState editState);
 
-// A page grid and the frame, change-sheet and title-page forms laid on it.
+// A page grid and the frame, change-sheet and title-page forms laid on it; on an A3 page the
+// frame of the A3 list's own pages besides (`a3frame`), the change sheet and the title page
+// standing there as on an A4 page, at its left.
 struct PageLayout {
     PageGrid grid;
     GridForm frame;
     GridForm changeSheet;
     GridForm titlePage;
+    GridForm a3frame;
     // The print area's columns: the grid's all ("$A:$AM").
     QString printColumns() const;
 };
 
 // The A4 page of every A4 document.
 const PageLayout& a4Page();
-// The A3 page as it was laid before its grid had millimetres: the A4 grid's 26 columns and
-// the 20 of the A3 part, every form on them one to one.
-const PageLayout& a3PageAsBefore();
+
+// The columns of an A3 page's frame, A to AT as the frame code of the A3 lists names them: the
+// binding strip (A, B), the part left of the title block (C to AA, 210 mm), the change block
+// AB Изм. 7, AC Лист 10, AD:AE № докум. 23, AF Подп. 15, AG Дата 10 mm, the name AH:AM 70 mm,
+// the literas AN, AO, AP 5 mm each, Лист AQ:AR 15 and Листов AS:AT 20 mm; on following sheets
+// the designation AH:AS (110 mm) and Лист AT (10 mm).
+const FormColumns& a3FrameColumns();
+// The A3 page of every A3 list: the grid of its frame, of the tables of the four lists, and of
+// the change sheet and the title page of an A4 page at its left.
+const PageLayout& a3Page();
+// The runs of the A3 page grid that print the table of an A3 list, column after column.
+std::vector<ColumnRun> a3TableRuns(DocumentState editState);
 
 // The runs of the A4 page grid that print the table of an A4 document, column after column.
 std::vector<ColumnRun> a4TableRuns(DocumentState editState);

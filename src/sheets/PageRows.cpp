@@ -168,6 +168,39 @@ const PageRowPlan& a4TitlePageRows()
     return plan;
 }
 
+const PageRowPlan& a3FirstPageRows()
+{
+    // Its header of 8.6 and 17.4 mm; beside «Взам. инв. №» three table rows of 8.05 mm (a
+    // little off 8 mm, the height of the header's rows of variant B) and the strip above the
+    // approval inscription, beside «Подп. и дата» the block's rows of 12.1 and 7.9 mm and three
+    // of the title block.
+    static const PageRowPlan plan(1, {{1, 8.6},
+                                      {1, 17.4},
+                                      {13, 116.0 / 13},
+                                      {4, 8.75},
+                                      {3, 25.0 / 3},
+                                      {3, 8.05},
+                                      {1, 0.85},
+                                      {1, 12.1},
+                                      {1, 7.9},
+                                      kFirstTitleBlock});
+    return plan;
+}
+
+const PageRowPlan& a3NextPageRows()
+{
+    static const PageRowPlan plan(2, joined({{1, 8.6},
+                                             {1, 17.4},
+                                             {13, 116.0 / 13},
+                                             kStripDuplicate,
+                                             kStripDuplicateNumber,
+                                             kStripReplaced,
+                                             kStripSigned,
+                                             kStripOriginal},
+                                            kNextTitleBlock));
+    return plan;
+}
+
 const PageRowPlan& spbFirstPageRows()
 {
     static const PageRowPlan plan(1, {{1, 5},
@@ -223,6 +256,10 @@ std::vector<double> formedTableRowHeights()
         heights.insert(a4FirstPageRows().points(r));
     for (int r = 3; r <= 31; ++r)
         heights.insert(a4NextPageRows().points(r));
+    for (int r = 3; r <= 25; ++r)
+        heights.insert(a3FirstPageRows().points(r));
+    for (int r = 4; r <= 31; ++r)
+        heights.insert(a3NextPageRows().points(r));
     for (int r = 5; r <= 12; ++r)
         heights.insert(spbFirstPageRows().points(r));
     for (int r = 6; r <= 22; ++r)

@@ -69,6 +69,13 @@ const PageRowPlan& a4ChangeSheetRows();
 // block, which stay empty.
 const PageRowPlan& a4TitlePageRows();
 
+// The first page of an A3 list, rows 1 to 36 of the sheet: its two header rows, 23 table rows
+// (3 to 25), the block above the title block (26 to 28) and the title block (29 to 36).
+const PageRowPlan& a3FirstPageRows();
+// A following A3 page, rows 2 to 35 of its page block: its two header rows, 28 table rows (4 to
+// 31) and its title block (32 to 35).
+const PageRowPlan& a3NextPageRows();
+
 // The first page of the variant-B specification, rows 1 to 26 of the sheet: the binding
 // strip's captions and fields (5 and 7 mm, over the frame), the header (7 + 8 mm), 8 table rows
 // (5 to 12), the executions rows (three of 5 mm for the literas, 20 mm for the code), the custom

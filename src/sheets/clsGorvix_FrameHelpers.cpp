@@ -21,29 +21,6 @@ namespace xl = wb::xl;
 
 namespace {
 
-struct ColumnWidth {
-    const char* column;
-    double width;
-};
-
-// The A4 part of the A3 page grid, as it was laid before the grid had millimetres: the left
-// margin stamp (A, B), then the page body and the title block.
-constexpr std::array<ColumnWidth, 26> kGridA4{{
-    {"A", 2}, {"B", 2.85}, {"C", 2.8}, {"D", 2.8}, {"E", 1},   {"F", 2},   {"G", 3.5},
-    {"H", 4}, {"I", 4},    {"J", 2.5}, {"K", 2},   {"L", 2},   {"M", 3.5}, {"N", 3.5},
-    {"O", 2}, {"P", 6},    {"Q", 10},  {"R", 6},   {"S", 2},   {"T", 2},   {"U", 2},
-    {"V", 2}, {"W", 2},    {"X", 2},   {"Y", 4},   {"Z", 4.5},
-}};
-
-// The right part of an A3 page, beside the A4 grid.
-// AA, which stands between the A4 part and the title block, is two pixels (0.55 mm) wider than
-// 12 characters: at 12 the A3 frame prints 394.5 mm wide, not 395.
-constexpr std::array<ColumnWidth, 20> kGridA3{{
-    {"AA", 12.29}, {"AB", 3},   {"AC", 4.4}, {"AD", 5.3}, {"AE", 5},   {"AF", 7},   {"AG", 4.4},
-    {"AH", 6.5},   {"AI", 4.5}, {"AJ", 5},   {"AK", 7},   {"AL", 7},   {"AM", 2},   {"AN", 2},
-    {"AO", 2},     {"AP", 2},   {"AQ", 4.5}, {"AR", 1.3}, {"AS", 4.4}, {"AT", 4.4},
-}};
-
 // The width on the screen, in points, of a run of a page grid's columns laid for the standard
 // font of a new workbook.
 double gridRun(const PageGrid& grid, const ColumnRun& run)
@@ -54,14 +31,6 @@ double gridRun(const PageGrid& grid, const ColumnRun& run)
     for (int c = run.first; c <= run.last; ++c)
         points += wb::columnWidthToPoints(widths[size_t(c - 1)]);
     return points;
-}
-
-template <size_t N> void setWidths(wb::Worksheet& ws, const std::array<ColumnWidth, N>& table)
-{
-    for (const ColumnWidth& c : table) {
-        const QString col = QString::fromLatin1(c.column);
-        ws.range(col + u':' + col).setColumnWidth(c.width);
-    }
 }
 
 // The run of page-grid columns the name of a form prints in.
@@ -118,10 +87,8 @@ double clsGorvix::SpecNameCellWidth()
 
 void clsGorvix::GridWidthsA3()
 {
-    wb::Worksheet& ws = need(mWorksheet);
-    setWidths(ws, kGridA4);
-    setWidths(ws, kGridA3);
-    mPage = &a3PageAsBefore();
+    a3Page().grid.setWidths(need(mWorksheet));
+    mPage = &a3Page();
 }
 
 void gorvix_layout::gridWidthsSPB(wb::Worksheet& ws)

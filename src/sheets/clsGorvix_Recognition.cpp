@@ -1,6 +1,7 @@
 // The recognition of a worksheet: which document and form its headers show, the state of the
 // document and the parameters of a specification.
 
+#include "sheets/A3ListLayout.h"
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageForms.h"
 #include "sheets/clsGorvix.h"
@@ -111,6 +112,18 @@ QString earlierPlaces(const velto::SpecFormColumns& form, int row, int shift)
     return cells.join(u' ');
 }
 
+// Where the titles of an A3 list stand on its formed pages: the first column of the runs of the
+// table columns given, in the rows given ("-": a title skipped).
+QString a3Places(DocumentState edit, std::initializer_list<std::pair<int, int>> columnsAndRows)
+{
+    const std::vector<gorvix_layout::ColumnRun> runs = gorvix_layout::a3TableRuns(edit);
+    QStringList cells;
+    for (const auto& [column, row] : columnsAndRows)
+        cells << (column < 0 ? QStringLiteral("-")
+                             : wb::cellAddress(row, runs.at(size_t(column)).first));
+    return cells.join(u' ');
+}
+
 // Where the titles of an A4 list stand on its formed pages: row 1 of the first column of each
 // of its runs.
 QString listPlaces(DocumentState edit)
@@ -176,6 +189,11 @@ const std::vector<HeaderTest>& headerTests()
             const auto vs = one({"№ строки", design, "Наименование", "Куда входит", design, "Кол.",
                                  "Общее\nкол.", "Примечание"});
             t.push_back({edit, 1, 0, 0, place("A1 B1 C1 D1 D2 E2 F1 G1", vs)});
+            t.push_back(
+                {edit + 1, 1, 0, 0,
+                 place(a3Places(DocumentState(edit),
+                                {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {3, 2}, {-1, 0}, {5, 1}, {6, 1}}),
+                       vs)});
             t.push_back({edit + 1, 1, 0, 0, place("C1 D1 O1 AC1 AC2 - AJ1 AK1", vs)});
         }
 
@@ -186,6 +204,11 @@ const std::vector<HeaderTest>& headerTests()
         auto vpaBlank = vpa;
         vpaBlank[5] = {QStringLiteral("Куда входит (обозначение)")};
         t.push_back({10, 1, 0, 0, place("A1 B1 C1 D1 E1 F1 G1 K1", vpa)});
+        t.push_back(
+            {11, 1, 0, 0,
+             place(a3Places(DocumentState::VpaEdit,
+                            {{-1, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {10, 1}}),
+                   vpa)});
         t.push_back({11, 1, 0, 0, place("- D1 O1 R1 AA1 AE1 AK1|AJ1 AR1|AQ1", vpa)});
         t.push_back({11, 1, 0, 0, place("- D1 E1 F1 G1 K1 P1 W1", vpaBlank)});
 
@@ -194,6 +217,10 @@ const std::vector<HeaderTest>& headerTests()
                  "Организация,\nвыдавшая\nразрешение", "№ прото-\nкола раз-\nрешения\nи дата",
                  "Куда входит\n(обозначение)", note});
         t.push_back({12, 1, 0, 0, place("A1 B1 C1 D1 E1 F1 G1", vi)});
+        t.push_back({13, 1, 0, 0,
+                     place(a3Places(DocumentState::ViEdit,
+                                    {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}),
+                           vi)});
         t.push_back({13, 1, 0, 0, place("C1 D1 Q1 Z1 AF1 AI1 AP1", vi)});
 
         const auto pe = one({"Зона", "Поз.\nобозна-\nчение", "Наименование", "Кол.", "Примечание"});

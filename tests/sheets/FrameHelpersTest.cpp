@@ -28,19 +28,11 @@ struct Fixture : GorvixWorld {
     clsGorvix::Sheet docSheet() { return doc().shared_from_this(); }
 };
 
-double widthSum(const wb::Worksheet& ws, int c1, int c2)
-{
-    double sum = 0;
-    for (int c = c1; c <= c2; ++c)
-        sum += ws.columnWidth(c);
-    return sum;
-}
-
 } // namespace
 
 // The A4 page grid goes to the object's sheet, whichever sheet is active, and nowhere else:
 // every column prints at the millimetres of the grid, its lines where the forms want them; a
-// column past the grid keeps its width. The A3 grid is laid over the whole A3 page.
+// column past the grid keeps its width. The A3 grid is laid over the whole A3 page alike.
 TEST(FrameGrid, A4WidthsGoToTheObjectsSheetAndA3IsLaidWhole)
 {
     Fixture f;
@@ -67,12 +59,13 @@ TEST(FrameGrid, A4WidthsGoToTheObjectsSheetAndA3IsLaidWhole)
     wb::Worksheet& fresh = g.doc();
     FA::setCurrent(g.g, g.docSheet());
     FA::gridA3(g.g);
-    // AA two pixels wider than 12 characters, so that the A3 frame prints 395 mm wide
-    EXPECT_NEAR(widthSum(fresh, 27, 46), 93.99, 1e-9);
-    EXPECT_NEAR(widthSum(fresh, 1, 26), 82.95, 1e-9);
-    EXPECT_DOUBLE_EQ(fresh.columnWidth(27), 12.29);                    // AA
-    EXPECT_DOUBLE_EQ(fresh.columnWidth(44), 1.3);                      // AR
-    EXPECT_DOUBLE_EQ(fresh.columnWidth(47), wb::kStandardColumnWidth); // AU
+    const gorvix_layout::PageGrid& a3 = gorvix_layout::a3Page().grid;
+    printed = 0;
+    for (int c = 1; c <= a3.columns(); ++c)
+        printed += gorvix_layout::printedColumnMm(fresh.columnWidth(c), standard);
+    // the strip, then the A3 frame 395 mm wide
+    EXPECT_NEAR(printed, 12 + 395, 0.02);
+    EXPECT_DOUBLE_EQ(fresh.columnWidth(a3.columns() + 1), wb::kStandardColumnWidth);
 }
 
 TEST(FrameGrid, WithoutACurrentSheetTheGridFails)

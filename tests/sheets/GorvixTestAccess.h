@@ -73,6 +73,16 @@ struct GorvixTestAccess {
     {
         return gorvix_layout::a4Page().frame.address(frameCells);
     }
+    // The same on the frame of an A3 page.
+    static QString a3(const char* frameCells)
+    {
+        return gorvix_layout::a3Page().a3frame.address(QString::fromLatin1(frameCells));
+    }
+    static int a3Column(const char* frameLetters)
+    {
+        return gorvix_layout::a3Page().a3frame.first(
+            wb::columnNumber(QString::fromLatin1(frameLetters)));
+    }
     // The same on the change sheet and the title page.
     static QString a4ChangeSheet(const char* cells)
     {

@@ -166,6 +166,14 @@ TEST(PageRows, EveryPageIsAsHighAsItsFrameAndItsGraphsAsTheStandardWants)
                 << i;
     }
     EXPECT_NEAR(a4NextPageRows().mm(2, 35), 287, 1e-9);
+    // the A3 pages alike; the turned pages of variant B 185 mm from their header on
+    EXPECT_NEAR(a3FirstPageRows().mm(1, 36), 287, 1e-9);
+    EXPECT_NEAR(a3FirstPageRows().mm(23, 26), 25, 1e-9);
+    EXPECT_NEAR(a3FirstPageRows().mm(27, 31), 35, 1e-9);
+    EXPECT_NEAR(a3NextPageRows().mm(2, 35), 287, 1e-9);
+    EXPECT_NEAR(spbFirstPageRows().mm(3, 26), 185, 1e-9);
+    EXPECT_NEAR(spbNextPageRows().mm(4, 26), 185, 1e-9);
+    EXPECT_NEAR(spbChangeSheetRows().mm(3, 39), 185, 1e-9);
     for (int r = 2; r <= 24; ++r)
         EXPECT_GE(first.mm(r), 8) << r;
     for (int r = 3; r <= 31; ++r)
@@ -192,13 +200,22 @@ TEST(PageRows, TableRowsAreToldFromTheFramesRowsByTheirHeights)
     for (double h : kEarlierTableRows)
         EXPECT_TRUE(isFormedTableRowHeight(h)) << h;
     std::vector<double> frameRows;
-    for (int r : {1, 25, 26, 27, 28, 29, 36})
-        frameRows.push_back(a4FirstPageRows().points(r));
-    for (int r : {2, 32, 33, 34, 35})
-        frameRows.push_back(a4NextPageRows().points(r));
-    frameRows.push_back(a4ChangeSheetRows().points(2));
+    auto frame = [&](const PageRowPlan& plan, std::initializer_list<int> rows) {
+        for (int r : rows)
+            frameRows.push_back(plan.points(r));
+    };
+    frame(a4FirstPageRows(), {1, 25, 26, 27, 28, 29, 36});
+    frame(a4NextPageRows(), {2, 32, 33, 34, 35});
+    frame(a4ChangeSheetRows(), {2});
     for (int r = 2; r <= 31; ++r)
-        frameRows.push_back(a4TitlePageRows().points(r));
+        frame(a4TitlePageRows(), {r});
+    frame(a3FirstPageRows(), {1, 2, 26, 27, 28, 29});
+    frame(a3NextPageRows(), {2, 3, 32, 33, 34, 35});
+    frame(spbFirstPageRows(), {1, 2, 3, 4, 13, 16, 17, 18, 19});
+    frame(spbNextPageRows(), {2, 3, 4, 5, 23, 24, 25, 26});
+    // the turned change sheet goes row by row: none of its rows is a table row
+    for (int r = 1; r <= 39; ++r)
+        frame(spbChangeSheetRows(), {r});
     frameRows.push_back(kFooterRowHeight);
     for (double h : frameRows) {
         EXPECT_FALSE(isFormedTableRowHeight(h)) << h;

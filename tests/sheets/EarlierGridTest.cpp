@@ -173,7 +173,9 @@ TEST(EarlierGrid, ARolledBackWorkbookFormsAgainOnTheGridOfNow)
             wb::saveXlsx(*book, file);
             QString skip;
             const QJsonObject printed = testing_support::printCheck(file, skip);
-            if (!printed.isEmpty()) EXPECT_EQ(testing_support::printFaults(printed), QStringList());
+            if (!printed.isEmpty()) {
+                EXPECT_EQ(testing_support::printFaults(printed), QStringList());
+            }
         }
         ASSERT_TRUE(w.g.Rollback(sheet, QStringLiteral("Arial")));
         EXPECT_TRUE(textsOf(*sheet) == edit);

@@ -17,6 +17,14 @@ is looked at:
     landscape (the variant-B specification, bound along its top edge) 287 x 185 mm, 20 mm from
     the top edge and 5 mm from the others. A frame more than 0.5 mm off its size or its place
     is a fault;
+  - the forms inside the frame, in millimetres, against the standard's forms (FORMS and
+    TITLE_BLOCKS below): the height of the table's header and its column lines (the table is
+    told by the captions of its header), the title block's height, its rows and its graphs
+    (GOST 2.104 form 2 on a sheet that names its developer, form 2a on the others), and the
+    additional graphs 19-23 of the binding margin (12 mm wide, 5 mm of captions and 7 mm of
+    fields, 25/35/25/25/35 mm from the frame's lower line, or on the turned sheet from its left
+    line). A line more than 0.5 mm off its place is a fault, named with the page, what was
+    measured and what is wanted;
   - every word whose box crosses or touches a vertical cell line (a text cut at its cell);
   - every "0" or "30.12.99" printed on a sheet whose window hides zeros, past those that the
     sheet holds as text.
@@ -50,6 +58,92 @@ FORMATS = {(210, 297): "A4", (420, 297): "A3", (297, 210): "A4", (297, 420): "A3
 TOUCH_PT = 0.3  # a word that reaches this close to a line is cut by it
 ZERO_TEXTS = ("0", "30.12.99")
 LIST_SHEET = "список"
+FORM_TOLERANCE_MM = 0.5  # a line of a form further than this off its place is a fault
+SEARCH_MM = 4.0  # a line further than this off its place is taken for no line at all
+
+# The tables of the forms, told by the captions of their headers (every word listed stands in
+# the header): the header's height (None: not fixed), the widths of the columns from the frame's
+# left line, in millimetres, and where the header begins below the frame's upper line. The
+# first form whose captions all stand in a page's header is the page's.
+SPECIFICATION = [("Формат", 6), ("Зона", 6), ("Поз.", 8), ("Обозначение", 70),
+                 ("Наименование", 63), ("Кол.", 10), ("Примечание", 22)]
+ELEMENTS = [("Поз. обозначение", 20), ("Наименование", 110), ("Кол.", 10), ("Примечание", 45)]
+FORMS = [
+    # GOST 2.113 variant B, the group specification with a quantity for each execution: the
+    # columns of form 1, each execution's quantity 10 mm, the note the rest of the turned sheet
+    ("variant B", ("Формат", "Зона", "Поз.", "Обозначение", "Наименование", "исполн."), 15,
+     SPECIFICATION[:5] + [("Кол. на исполн. %d" % (i + 1), 10) for i in range(10)]
+     + [("Примечание", 34)], 0),
+    # GOST 2.106 form 1 and 1a, the specification; GOST 2.113 variant A alike
+    ("specification", ("Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол."), 15,
+     SPECIFICATION, 0),
+    ("specification", ("Size", "Zone", "Item", "Designation", "Name", "Quant"), 15,
+     SPECIFICATION, 0),
+    # GOST 2.701, the list of elements, with the zones of its diagram and without
+    ("list of elements", ("Зона", "обозна-", "Наименование", "Кол.", "Примечание"), 15,
+     [("Зона", 6)] + ELEMENTS[:1] + [("Наименование", 104)] + ELEMENTS[2:], 0),
+    ("list of elements", ("обозна-", "Наименование", "Кол.", "Примечание"), 15, ELEMENTS, 0),
+    # the lists whose standard gives no widths, as the program forms them
+    ("table of connections", ("Проводник", "Откуда", "Куда", "Длина"), 15,
+     [("Проводник", 22), ("Поз.", 17), ("Откуда идет", 48), ("Куда поступает", 47),
+      ("Длина", 21), ("Примечание", 30)], 0),
+    ("list of documents on data carriers", ("строки", "имя", "файла,", "Наименование"), 15,
+     [("№ строки", 7), ("Обозначение", 80), ("Наименование", 68), ("Примечание", 30)], 0),
+    ("list of files", ("строки", "Имя", "Программа"), 15,
+     [("№ строки", 7), ("Имя файла", 80), ("Программа", 68), ("Примечание", 30)], 0),
+    ("list of operating documents", ("документа", "нахождения"), 15,
+     [("Обозначение документа", 65), ("Наименование документа", 70), ("Кол. экз.", 10),
+      ("№ экз.", 10), ("Место нахождения", 30)], 0),
+    ("certificate sheet", ("Разработал", "Изготовил", "Согласовал"), 15,
+     [("Обозначение", 60), ("Разработал", 27), ("Изготовил", 34), ("Согласовал", 29),
+      ("Утвердил", 35)], 0),
+    # the A3 lists, their heads of two rows not fixed: GOST 2.106 form 5, the list of purchased
+    # items; the lists whose standard gives no widths as the program forms them
+    ("list of purchased items", ("Код", "продукции", "Поставщик"), None,
+     [("№ строки", 7), ("Наименование", 60), ("Код продукции", 45),
+      ("Обозначение документа на поставку", 70), ("Поставщик", 55), ("Куда входит", 70),
+      ("на изделие", 16), ("в комплекты", 16), ("на регулир.", 16), ("всего", 16),
+      ("Примечание", 24)], 0),
+    ("list of permits", ("разрешение", "Организация,"), None,
+     [("№ строки", 7), ("Наименование", 93), ("Обозначение документа на поставку", 75),
+      ("Организация, выдавшая разрешение", 75), ("№ протокола", 39), ("Куда входит", 67),
+      ("Примечание", 39)], 0),
+    ("list of specifications", ("Куда", "входит", "Общее"), None,
+     [("№ строки", 7), ("Обозначение", 75), ("Наименование", 135), ("Куда входит", 72),
+      ("Кол.", 10), ("Общее кол.", 11), ("Примечание", 85)], 0),
+    # GOST 2.503, the change-registration sheet, its heads under its title
+    ("change-registration sheet", ("регистрации", "изменений", "аннулиро-"), None,
+     [("Изм.", 10), ("изменённых", 20), ("заменённых", 20), ("новых", 20),
+      ("аннулированных", 20), ("Всего листов", 20), ("№ докум.", 25), ("Входящий №", 25),
+      ("Подп.", 15), ("Дата", 10)], 9.5),
+]
+
+# The title blocks of GOST 2.104 at the frame's lower right corner: height, width, and the
+# lines inside them in millimetres from the block's upper left corner: horizontal lines
+# (y, x from, x to) and vertical lines (x, y from, y to).
+TITLE_BLOCKS = {
+    "form 2": {
+        "height": 40,
+        "width": 185,
+        "rows": [(5, 0, 65), (10, 0, 65), (15, 0, 185), (20, 0, 65), (25, 0, 65), (30, 0, 65),
+                 (35, 0, 65), (20, 135, 185), (25, 135, 185)],
+        "graphs": [(7, 0, 15), (17, 0, 40), (40, 0, 40), (55, 0, 40), (65, 0, 40),
+                   (135, 15, 40), (140, 20, 25), (145, 20, 25), (150, 15, 25), (165, 15, 25)],
+    },
+    "form 2a": {
+        "height": 15,
+        "width": 185,
+        "rows": [(5, 0, 65), (10, 0, 65), (7, 175, 185)],
+        "graphs": [(7, 0, 15), (17, 0, 15), (40, 0, 15), (55, 0, 15), (65, 0, 15),
+                   (175, 0, 15)],
+    },
+}
+FIRST_SHEET_WORDS = ("Разраб.", "Designed")  # form 2 names the developer
+# The additional graphs 19-23 along the binding edge, from the frame's corner on: their
+# lengths, and the strip's captions and fields across it, the captions outermost.
+STRIP_GRAPHS = [("Инв. № подл.", 25), ("Подп. и дата", 35), ("Взам. инв. №", 25),
+                ("Инв. № дубл.", 25), ("Подп. и дата", 35)]
+STRIP_ACROSS = (5, 7)
 
 
 def fail(message):
@@ -120,6 +214,14 @@ def copy_with_one_sheet(src, dst, keep):
                     return tag.replace("<sheet ", '<sheet state="hidden" ', 1)
 
                 text = re.sub(r"<sheet\s[^>]*/>", sheet, text)
+                # a hidden sheet with a print area of its own is printed all the same: only
+                # the kept sheet keeps its print area
+                text = re.sub(
+                    r'<definedName name="_xlnm\.Print_(?:Area|Titles)" localSheetId="(\d+)"[^>]*>'
+                    r"[^<]*</definedName>",
+                    lambda m: m.group(0) if int(m.group(1)) == keep else "",
+                    text,
+                )
                 text = re.sub(r'activeTab="\d+"', 'activeTab="%d"' % keep, text)
                 if "activeTab" not in text:
                     text = text.replace("<workbookView", '<workbookView activeTab="%d"' % keep, 1)
@@ -197,6 +299,38 @@ def words_of(page):
     return out
 
 
+def turned_words(page):
+    """The words of the page's text turned a quarter round (written upwards), with their boxes:
+    the letters of one column, bottom up."""
+    from pdfminer.layout import LTChar
+
+    columns = []
+
+    def walk(obj):
+        for child in getattr(obj, "_objs", []):
+            if isinstance(child, LTChar):
+                if not child.upright and not child.get_text().isspace():
+                    columns.append(child)
+            else:
+                walk(child)
+
+    walk(page)
+    out = []
+    columns.sort(key=lambda c: (round(c.x0), c.y0))
+    word, box, last = "", None, None
+    for ch in columns:
+        if last is not None and (abs(ch.x0 - last.x0) > 1 or ch.y0 - last.y1 > 1.5):
+            out.append((word, box))
+            word, box = "", None
+        word += ch.get_text()
+        b = (ch.x0, ch.y0, ch.x1, ch.y1)
+        box = b if box is None else (min(box[0], b[0]), min(box[1], b[1]), max(box[2], b[2]), max(box[3], b[3]))
+        last = ch
+    if word:
+        out.append((word, box))
+    return out
+
+
 def lines_of(page):
     """Horizontal and vertical segments drawn on the page: (x0, y0, x1, y1)."""
     from pdfminer.layout import LTCurve
@@ -231,6 +365,194 @@ def frame_of(h, v):
         max(s[0] for s in vs),
         max(s[1] for s in hs),
     )
+
+
+def frame_relative(h, v, frame):
+    """The segments in millimetres from the frame's upper left corner, y downwards: horizontal
+    ones as (y, x from, x to), vertical ones as (x, y from, y to)."""
+    fx0, _, _, fy1 = frame
+    hs = [((fy1 - y) * MM, (a - fx0) * MM, (b - fx0) * MM) for a, y, b, _ in h]
+    vs = [((x - fx0) * MM, (fy1 - b) * MM, (fy1 - a) * MM) for x, a, _, b in v]
+    return hs, vs
+
+
+def line_near(segments, place, across):
+    """The place of the segment nearest `place` that passes `across` (every point of it, when
+    several are given), or None when none is within SEARCH_MM."""
+    points = across if isinstance(across, (list, tuple)) else [across]
+    best = None
+    for p in sorted({round(s[0], 2) for s in segments if abs(s[0] - place) <= SEARCH_MM}):
+        at = [s for s in segments if abs(s[0] - p) < 0.1]
+        if all(any(a - 0.4 <= q <= b + 0.4 for _, a, b in at) for q in points):
+            if best is None or abs(p - place) < abs(best - place):
+                best = p
+    return best
+
+
+def line_fault(what, got, want, origin):
+    """The fault of one line of a form, or None when it stands within the tolerance."""
+    if got is None:
+        return "%s: no line; the standard wants it %g mm from %s" % (what, want, origin)
+    if abs(got - want) > FORM_TOLERANCE_MM:
+        return "%s is %.1f mm from %s; the standard wants %g mm" % (what, got, origin, want)
+    return None
+
+
+def words_in(words, frame, box):
+    """The words whose middle lies in the box (x from, y from, x to, y to), in millimetres from
+    the frame's upper left corner."""
+    fx0, _, _, fy1 = frame
+    x0, y0, x1, y1 = box
+    out = []
+    for text, (a, b, c, d) in words:
+        x, y = ((a + c) / 2 - fx0) * MM, (fy1 - (b + d) / 2) * MM
+        if x0 <= x <= x1 and y0 <= y <= y1:
+            out.append(text)
+    return out
+
+
+def measure_table(hs, vs, words, frame, size, found, faults):
+    """The header's height and the column lines of the page's table against its form."""
+    width = size[0]
+    header_words = set(words_in(words, frame, (0, 0, width, 40)))
+    form = next((f for f in FORMS if all(w in header_words for w in f[1])), None)
+    if form is None:
+        return
+    name, _, want_header, columns, top = form
+    below = [s for s in hs if s[0] > top + 2]
+    if want_header is None:
+        # the header's lower line: the first line across the table below its upper one
+        ys = sorted({round(s[0], 2) for s in below})
+        bottom = next((y for y in ys if line_near(below, y, [1, width / 2, width - 1]) == y),
+                      None)
+    else:
+        bottom = line_near(below, want_header, [1, width / 2, width - 1])
+    found["table"] = {"form": name}
+    if want_header is not None:
+        fault = line_fault("the header's lower line", bottom, want_header,
+                           "the frame's upper line")
+        if fault:
+            faults.append(fault)
+    if bottom is None:
+        return
+    found["table"]["header_mm"] = round(bottom, 1)
+    # the column lines that cross the header just above its lower line
+    ys = bottom - 1
+    lines = sorted({round(x, 2) for x, a, b in vs if a - 0.4 <= ys <= b + 0.4})
+    lines = [x for x in lines if 0.5 < x < width - 0.5]
+    edges, x = [], 0
+    for caption, mm in columns[:-1]:
+        x += mm
+        edges.append((caption, x))
+    got = []
+    for caption, want in edges:
+        near = [l for l in lines if abs(l - want) <= SEARCH_MM]
+        line = min(near, key=lambda l: abs(l - want)) if near else None
+        got.append(line)
+        fault = line_fault("the column line after «%s»" % caption, line, want,
+                           "the frame's left line")
+        if fault:
+            faults.append(fault)
+    found["table"]["column_lines_mm"] = [None if g is None else round(g, 1) for g in got]
+    for l in lines:
+        if all(g is None or abs(l - g) > 0.05 for g in got):
+            faults.append("a column line %.1f mm from the frame's left line that the form "
+                          "does not have" % l)
+
+
+def measure_title_block(hs, vs, words, frame, size, found, faults):
+    """The title block at the frame's lower right corner against form 2 or 2a."""
+    width, height = size
+    left = width - 185
+    lower = words_in(words, frame, (left, height - 45, width, height))
+    if any(w in lower for w in FIRST_SHEET_WORDS):
+        form = "form 2"
+    elif line_near([s for s in hs if s[0] < height - 5], height - 15,
+                   [left + 1, left + 92, width - 1]) is not None:
+        form = "form 2a"
+    else:
+        return
+    t = TITLE_BLOCKS[form]
+    top = line_near([s for s in hs if s[0] < height - 5], height - t["height"],
+                    [left + 1, left + 92, width - 1])
+    found["title_block"] = {"form": form}
+    if top is None:
+        faults.append("the title block (%s): no upper line; the standard wants it %g mm high"
+                      % (form, t["height"]))
+        return
+    measured = height - top
+    found["title_block"]["height_mm"] = round(measured, 1)
+    if abs(measured - t["height"]) > FORM_TOLERANCE_MM:
+        faults.append("the title block (%s) is %.1f mm high; the standard wants %g mm"
+                      % (form, measured, t["height"]))
+    inside_h = [(y - top, a - left, b - left) for y, a, b in hs if top - 1 < y < height + 1]
+    inside_v = [(x - left, a - top, b - top) for x, a, b in vs if left - 1 < x < width + 1]
+    rows = []
+    for y, x0, x1 in t["rows"]:
+        got = line_near(inside_h, y, (x0 + x1) / 2)
+        rows.append(None if got is None else round(got, 1))
+        fault = line_fault("the title block's (%s) line across %g-%g mm" % (form, x0, x1), got, y,
+                           "its upper line")
+        if fault:
+            faults.append(fault)
+    graphs = []
+    for x, y0, y1 in t["graphs"]:
+        got = line_near(inside_v, x, (y0 + y1) / 2)
+        graphs.append(None if got is None else round(got, 1))
+        fault = line_fault("the title block's (%s) graph line at %g-%g mm down" % (form, y0, y1),
+                           got, x, "its left edge")
+        if fault:
+            faults.append(fault)
+    found["title_block"]["row_lines_mm"] = rows
+    found["title_block"]["graph_lines_mm"] = graphs
+
+
+def measure_strip(hs, vs, frame, size, edges, found, faults):
+    """The additional graphs 19-23 along the binding edge: along the left edge of a sheet bound
+    there from the frame's lower line up, along the upper edge of the turned sheet from its left
+    line on."""
+    width, height = size
+    across = sum(STRIP_ACROSS)
+    if edges["left"] >= 15:
+        # along the left edge, from the frame's lower line up; (y, x from, x to) become
+        # (distance from the lower line, ...), the strip left of the frame at negative x
+        cuts = [(height - y, a, b) for y, a, b in hs]
+        sides = vs
+        middle = -STRIP_ACROSS[1] / 2
+        along = height - 12.5
+        origin = "the frame's lower line"
+    elif edges["top"] >= 15:
+        # along the upper edge, from the frame's left line on
+        cuts = vs
+        sides = hs
+        middle = -STRIP_ACROSS[1] / 2
+        along = 12.5
+        origin = "the frame's left line"
+    else:
+        return
+    outer = line_near([s for s in sides if s[0] < -1], -across, along)
+    inner = line_near([s for s in sides if -across + 1 < s[0] < -1], -STRIP_ACROSS[1], along)
+    # no strip drawn (the account fields not shown): nothing to measure
+    strip_cuts = [c for c in cuts if c[1] - 0.4 <= middle <= c[2] + 0.4]
+    if outer is None and inner is None and not strip_cuts:
+        return
+    found["strip"] = {}
+    fault = line_fault("the binding strip's outer line", outer, -across, "the frame")
+    if fault:
+        faults.append(fault)
+    fault = line_fault("the binding strip's line between captions and fields", inner,
+                       -STRIP_ACROSS[1], "the frame")
+    if fault:
+        faults.append(fault)
+    place, graphs = 0, []
+    for caption, mm in STRIP_GRAPHS:
+        place += mm
+        got = line_near([c for c in cuts if c[0] > 1], place, middle)
+        graphs.append(None if got is None else round(got, 1))
+        fault = line_fault("the binding strip's line after «%s»" % caption, got, place, origin)
+        if fault:
+            faults.append(fault)
+    found["strip"]["lines_mm"] = graphs
 
 
 def crossing_words(words, v):
@@ -288,6 +610,13 @@ def check_page(page, index, zero_words):
         fault = frame_fault((width * MM, height * MM), size, edges)
         if fault:
             found["frame_fault"] = fault
+        hs, vs = frame_relative(h, v, frame)
+        form_faults = []
+        measure_table(hs, vs, words + turned_words(page), frame, size, found, form_faults)
+        measure_title_block(hs, vs, words, frame, size, found, form_faults)
+        measure_strip(hs, vs, frame, size, edges, found, form_faults)
+        if form_faults:
+            found["form_faults"] = form_faults
     found["crossing"] = crossing_words(words, v)
     for text, _ in words:
         if text in zero_words:
@@ -343,6 +672,9 @@ def check(path, keep=None):
                     report["faults"].append(
                         "%s page %d: %s" % (where, p["page"], p["frame_fault"])
                     )
+                if f["formed"]:
+                    for fault in p.get("form_faults", []):
+                        report["faults"].append("%s page %d: %s" % (where, p["page"], fault))
                 for w in p["crossing"]:
                     report["faults"].append(
                         "%s page %d: «%s» crosses a cell line" % (where, p["page"], w)
@@ -380,6 +712,9 @@ def main():
                     "  page %d: paper %s mm, frame %s mm, to the edges %s"
                     % (p["page"], p["paper_mm"], p.get("frame_mm"), p.get("edges_mm"))
                 )
+                for part in ("table", "title_block", "strip"):
+                    if part in p:
+                        print("    %s: %s" % (part, p[part]))
         for f in report["faults"]:
             print("FAULT " + f)
         print("%d faults" % len(report["faults"]))

@@ -2,17 +2,16 @@
 
 #include "sheets/DocumentState.h"
 
-#include <QStringList>
+#include <vector>
 
-// How the edit columns of an A3 list widen into the 46 columns A to AT of the formed page
-// grid: the whole columns inserted (in this order, each shifting the later ones at once),
-// the header cells of rows 1-2 merged, the column runs merged in every content row, and
-// whether column C of a content row takes the row's number (aligned to the bottom or not).
+// How the edit columns of an A3 list widen into the columns of the formed page grid: the
+// millimetres of the list's table columns, one an edit column (the row number first), from the
+// frame's left line over the A3 frame's 395 mm, and whether column C of a content row takes the
+// row's number (aligned to the bottom or not). The forming widens each edit column into the run
+// of grid columns between its lines (PageForms.h: a3TableRuns).
 struct A3ListLayout {
     DocumentState kind; // the edit state of the list
-    QStringList inserts;
-    QStringList headerMerges;
-    QStringList rowRuns;
+    std::vector<double> mm;
     bool numbered;
     bool numberAtBottom;
 };

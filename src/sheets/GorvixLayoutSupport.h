@@ -139,23 +139,30 @@ inline std::vector<ColumnRun> columnRuns(std::initializer_list<const char*> lett
     return runs;
 }
 
-// The runs of page-grid columns that print a column of a specification form, one a table
-// column, and those of all its columns, column after column.
-inline std::vector<ColumnRun> printedRuns(const velto::SpecFormColumn& column)
+// The runs of page-grid columns that printed a column of a specification form on pages formed
+// before the grid was laid from the millimetres (workbooks formed then still hold them), one a
+// table column, and those of all its columns, column after column.
+inline std::vector<ColumnRun> earlierRuns(const velto::SpecFormColumn& column)
 {
     std::vector<ColumnRun> runs;
-    for (const QString& run : column.printedRuns.toString().split(u' ', Qt::SkipEmptyParts))
+    for (const QString& run : column.earlierRuns.toString().split(u' ', Qt::SkipEmptyParts))
         runs.push_back(columnRun(run));
     return runs;
 }
-inline std::vector<ColumnRun> printedRuns(const velto::SpecFormColumns& form)
+inline std::vector<ColumnRun> earlierRuns(const velto::SpecFormColumns& form)
 {
     std::vector<ColumnRun> runs;
     for (const velto::SpecFormColumn& column : form)
-        for (const ColumnRun& run : printedRuns(column))
+        for (const ColumnRun& run : earlierRuns(column))
             runs.push_back(run);
     return runs;
 }
+
+// The runs of page-grid columns that print a column of a specification form, one a table
+// column, and those of all its columns, column after column (PageForms.cpp: form A on the A4
+// page grid, form B on the turned page's).
+std::vector<ColumnRun> printedRuns(const velto::SpecFormColumn& column);
+std::vector<ColumnRun> printedRuns(const velto::SpecFormColumns& form);
 
 // The edit columns widened into their runs of the page grid, from the left: the columns after
 // the first of every run of more than one column are inserted, each insertion moving the later

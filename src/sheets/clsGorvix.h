@@ -13,6 +13,9 @@ class clsFunc;
 namespace velto {
 struct Settings;
 }
+namespace gorvix_layout {
+struct PageLayout;
+}
 
 // The spreadsheet document object: lays out, recognises, forms and manages the ESKD documents
 // that live on worksheets. One instance for the program, made by the start-up. Its members are
@@ -197,8 +200,14 @@ private:
     static Sheet ListSheetOf(const wb::Worksheet& sheet);
 
     // ---- page grid and frame cell helpers (clsGorvix_FrameHelpers.cpp)
+    // The page grid of the A4 documents (PageForms.h) on the current worksheet; it becomes the
+    // grid the frames lay their cells on.
     void GridWidthsA4();
+    // The grid of the A3 lists, over the whole A3 page; it becomes the frames' grid.
     void GridWidthsA3();
+    // The grid the frames of the current worksheet are laid on: the one set last, the A4 grid
+    // before any is set.
+    const gorvix_layout::PageLayout& Page() const;
     static QString ConcatenateFormula(const QString& sRef1, const QString& sRef2);
     static double FontSizeByWordCount(const QString& sText, const QString& sFontName);
     static int FontFitLongText(wb::Range oCell, const QString& sFontName);
@@ -367,6 +376,7 @@ private:
     QString mFontName;
     bool mFontItalic = false;
     Sheet mWorksheet;
+    const gorvix_layout::PageLayout* mPage = nullptr; // the grid of the current worksheet
     std::shared_ptr<clsFunc> mFunc;
     const velto::Settings* mSettings = nullptr;
     std::array<QString, kSpisSlots> TitlesSpis;

@@ -3,22 +3,23 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
+#include "sheets/PageForms.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
 
 using namespace gorvix_layout;
-using gorvix_page::at;
 namespace xl = wb::xl;
 
 void clsGorvix::PageFooterAdd(wb::Range& oFooterRow)
 {
-    at(oFooterRow, "A1:L1").Merge();
-    wb::Range copied = at(oFooterRow, "M1:R1");
+    const GridForm& frame = Page().frame;
+    frame.at(oFooterRow, u"A1:L1").Merge();
+    wb::Range copied = frame.at(oFooterRow, u"M1:R1");
     copied.Merge();
     copied.Cells(1, 1).setConstant(RusOrEng(QStringLiteral("Копировал:")));
     copied.setHorizontalAlignment(xl::Left);
-    wb::Range size = at(oFooterRow, "S1:Z1");
+    wb::Range size = frame.at(oFooterRow, u"S1:Z1");
     size.Merge();
     size.Cells(1, 1).setConstant(RusOrEng(QStringLiteral("Формат А4")));
     size.setHorizontalAlignment(xl::Right);
@@ -29,7 +30,17 @@ void clsGorvix::ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet
                                const QString& sFontName, int iLinedLR)
 {
     const bool withRecord = oAttDoc != nullptr;
-    auto B = [&](const QString& address) { return at(oPage, address); };
+    // the register's cells in the sheet's own letters, on the page grid; the title block's
+    // and the frame's in the frame's
+    const GridForm& sheet = Page().changeSheet;
+    const GridForm& frameCells = Page().frame;
+    auto B = [&](const QString& address) { return sheet.at(oPage, address); };
+    // a reference from one cell of the register's row to another, as R1C1
+    auto rc = [&](const char* from, const char* to) {
+        const int d = sheet.first(wb::columnNumber(QString::fromLatin1(to))) -
+                      sheet.first(wb::columnNumber(QString::fromLatin1(from)));
+        return QStringLiteral("RC[%1]").arg(d);
+    };
     auto fs = [&](double iso, double arial, double other) {
         return FontSizeByFontName(sFontName, iso, arial, other);
     };
@@ -45,11 +56,9 @@ void clsGorvix::ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet
     head.setOrientation(0);
     head.changeStyle([](wb::Style& s) { s.alignment.indent = 0; });
     head.Font().setSize(fs(12, 11, 10));
-    const double heights[] = {25.4, 25.4, 43, 25};
-    for (int i = 0; i < 4; ++i)
-        gorvix_page::rows(oPage, 2 + i, 2 + i).setRowHeight(heights[i]);
-    // the register rows, whatever rows of the sheet stood there, as high as the frame leaves them
-    gorvix_page::rows(oPage, 6, 31).setRowHeight(kRegisterRow);
+    // the title, the heads and the register rows, whatever rows of the sheet stood there
+    for (int r = 2; r <= 31; ++r)
+        gorvix_page::rows(oPage, r, r).setRowHeight(a4ChangeSheetRows().points(r));
 
     struct Caption {
         const char* cells;
@@ -66,7 +75,7 @@ void clsGorvix::ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet
         {"M4:N4", 10, 8, 10, u"аннулиро-\nванных"},
         {"O3:P4", 10, 9, 10, u"Всего\nлистов\n(страниц)\nв докум."},
         {"Q3:Q4", 0, 0, 0, u"№\nдокум."},
-        {"R3:U4", 9, 8, 10, u"Входящий №\nсопроводительного\nдокум. и дата"},
+        {"R3:U4", 8, 7, 10, u"Входящий №\nсопроводительного\nдокум. и дата"},
         {"V3:X4", 0, 0, 0, u"Подп."},
         {"Y3:Z4", 0, 0, 0, u"Дата"},
     };
@@ -96,18 +105,26 @@ void clsGorvix::ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet
             B(QStringLiteral("E5"))
                 .setFormulaR1C1(QStringLiteral("=IF(") + izme.mid(1) +
                                 QStringLiteral("=\"\",\"\",\"—\")"));
+        // the replaced and the new sheets follow the change's number (C), the sheets in all
+        // the replaced (H) and the cancelled ones (M), the incoming number the notice (Q)
+        const QString c = rc("H", "C");
         B(QStringLiteral("H5"))
-            .setFormulaR1C1(QStringLiteral("=IF(RC[-5]=\"\",\"\",IF(RC[-5]=\"—\",\"—\",\"Все\"))"));
-        B(QStringLiteral("J5")).setFormulaR1C1(QStringLiteral("=IF(RC[-7]=\"—\",\"Все\",\"\")"));
+            .setFormulaR1C1(QStringLiteral("=IF(%1=\"\",\"\",IF(%1=\"—\",\"—\",\"Все\"))").arg(c));
+        B(QStringLiteral("J5"))
+            .setFormulaR1C1(QStringLiteral("=IF(%1=\"—\",\"Все\",\"\")").arg(rc("J", "C")));
         const QString n = QString::number(nSheet);
+        const QString h = rc("O", "H"), m = rc("O", "M");
         B(QStringLiteral("O5"))
-            .setFormulaR1C1(QStringLiteral("=IF(AND(RC[-7]<>\"\", RC[-7]<>\"—\"),\"") + n +
-                            QStringLiteral("\",IF(AND(RC[-2]<>\"\", RC[-2]<>\"—\"),\"") + n +
-                            QStringLiteral("\",IF(AND(RC[-7]=\"\", RC[-2]=\"\"),\"\",\"—\")))"));
-        B(QStringLiteral("R5")).setFormulaR1C1(QStringLiteral("=IF(RC[-1]=\"\",\"\",\"—\")"));
+            .setFormulaR1C1(QStringLiteral("=IF(AND(%1<>\"\", %1<>\"—\"),\"").arg(h) + n +
+                            QStringLiteral("\",IF(AND(%1<>\"\", %1<>\"—\"),\"").arg(m) + n +
+                            QStringLiteral("\",IF(AND(%1=\"\", %2=\"\"),\"\",\"—\")))").arg(h, m));
+        B(QStringLiteral("R5"))
+            .setFormulaR1C1(QStringLiteral("=IF(%1=\"\",\"\",\"—\")").arg(rc("R", "Q")));
         AttribTextToCell(B(QStringLiteral("Y5")), attr("aIzmdRef"));
     }
 
+    sheet.mergeWideCells(need(oPage.sheetPtr()), oPage.Row() + 1, oPage.Row() + 30, 3,
+                         sheet.columns());
     PageA4Next(oPage, nSheet, oAttDoc, sFontName, 0);
 
     if (iAccountFields != 0) {
@@ -118,10 +135,10 @@ void clsGorvix::ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet
     }
     wb::Range footerRow = gorvix_page::rows(oPage, footer, footer);
     PageFooterAdd(footerRow);
-    wb::Range frame = B(QStringLiteral("C2:Z%1").arg(footer - 1));
+    wb::Range frame = frameCells.at(oPage, QStringLiteral("C2:Z%1").arg(footer - 1));
     frame.Borders().setLineStyle(LineStyleContinuous());
     frame.Borders().setWeight(nExtWeight);
-    B(QStringLiteral("C32:L34")).Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+    frameCells.at(oPage, u"C32:L34").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
     wb::Range reg = B(QStringLiteral("C5:Z31"));
     if (iLinedLR != 0)
         reg.Borders(xl::InsideHorizontal).setWeight(nIntWeight);

@@ -7,6 +7,7 @@
 #include "sheets/A3ListLayout.h"
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
+#include "sheets/PageForms.h"
 #include "sheets/PagedForming.h"
 #include "sheets/clsGorvix.h"
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 using namespace gorvix_layout;
-using gorvix_page::at;
 namespace xl = wb::xl;
 
 namespace {
@@ -49,6 +49,32 @@ void mergeRunsKeepingValues(wb::Worksheet& ws, const std::vector<ColumnRun>& run
 {
     for (const ColumnRun& run : runs)
         mergeKeepingValue(runCells(ws, run, row, row));
+}
+
+// The header of rows 1 and 2 over the table's runs: every merge of the edit header reaches from
+// the first to the last column of the runs it stands over, and every other header cell of a run
+// of several columns is merged over its run.
+void headerOverRuns(wb::Worksheet& ws, const std::vector<ColumnRun>& runs)
+{
+    auto runOf = [&](int column) {
+        for (const ColumnRun& r : runs)
+            if (column >= r.first && column <= r.last) return r;
+        return ColumnRun{column, column, false};
+    };
+    std::vector<wb::Area> merges;
+    for (const wb::Area& m : ws.merges())
+        if (m.r1 >= 1 && m.r1 <= 2 && m.c1 >= 3) merges.push_back(m);
+    for (wb::Area m : merges) {
+        wb::Range(ws.shared_from_this(), m).UnMerge();
+        m.c1 = runOf(m.c1).first;
+        m.c2 = runOf(m.c2).last;
+        wb::Range(ws.shared_from_this(), m).Merge();
+    }
+    for (int r = 1; r <= 2; ++r)
+        for (const ColumnRun& run : runs) {
+            const wb::Area m = ws.mergeAreaOf(r, run.first);
+            if (run.span && m.c1 == m.c2 && m.r1 == m.r2) runCells(ws, run, r, r).Merge();
+        }
 }
 
 // Switches the application's screen updating on when the forming is left, however it ends.
@@ -117,19 +143,25 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
     margin.setVerticalAlignment(xl::Center);
     FormingYield();
 
-    for (const QString& cols : layout->inserts)
-        ws.range(cols).Insert();
+    const std::vector<ColumnRun> runs = a3TableRuns(sod);
+    insertRunColumns(ws, runs);
     FormingYield();
     GridWidthsA4();
     GridWidthsA3();
     FormingYield();
     PageA3First(oAD, settings.accountFields, settings.font, settings.logoFile);
     FormingYield();
+    // the frame's cells in its own letters, on the page grid
+    const GridForm& frame = a3Page().a3frame;
+    auto F = [&](const char* address) { return frame.range(ws, QString::fromLatin1(address)); };
+    auto at = [&](const wb::Range& block, const char* address) {
+        return frame.at(block, QString::fromLatin1(address));
+    };
 
     // a content row: its number in C (from 1 on every page) and its runs merged
     std::vector<ColumnRun> rowRuns;
-    for (const QString& run : layout->rowRuns)
-        rowRuns.push_back(columnRun(run));
+    for (const ColumnRun& run : runs)
+        if (run.span) rowRuns.push_back(run);
     auto contentRow = [&](int row, int number) {
         if (layout->numbered) {
             wb::Range c = ws.Cells(row, 3);
@@ -139,27 +171,27 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
         mergeRunsKeepingValues(ws, rowRuns, row);
         FormingYield();
     };
-    for (const QString& m : layout->headerMerges)
-        mergeKeepingValue(ws.range(m));
+    headerOverRuns(ws, runs);
     for (int r = 3; r <= 25; ++r)
         contentRow(r, r - 2);
-    ws.Rows(3, 25).setRowHeight(kTableRowA3First);
+    for (int r = 1; r <= 25; ++r)
+        ws.Rows(r).setRowHeight(a3FirstPageRows().points(r));
 
     // the lines of the first page
     if (settings.accountFields) {
         allLines(ws.range(QStringLiteral("A1:B13")), extWeight);
         allLines(ws.range(QStringLiteral("A16:B36")), extWeight);
     }
-    allLines(ws.range(QStringLiteral("C1:AT36")), extWeight);
-    ws.range(QStringLiteral("AB26:AG28")).Borders(xl::EdgeLeft).setLineStyle(xl::None);
+    allLines(F("C1:AT36"), extWeight);
+    F("AB26:AG28").Borders(xl::EdgeLeft).setLineStyle(xl::None);
     if (!settings.customFields) {
-        ws.range(QStringLiteral("AB26:AT28")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
-        ws.range(QStringLiteral("AB26:AT28")).Borders(xl::InsideVertical).setLineStyle(xl::None);
+        F("AB26:AT28").Borders(xl::InsideHorizontal).setLineStyle(xl::None);
+        F("AB26:AT28").Borders(xl::InsideVertical).setLineStyle(xl::None);
     }
-    ws.range(QStringLiteral("AH26:AT28")).Font().setColor(settings.customFields ? 0 : 16777215);
-    ws.range(QStringLiteral("AH36:AM36")).Borders(xl::EdgeTop).setLineStyle(xl::None);
+    F("AH26:AT28").Font().setColor(settings.customFields ? 0 : 16777215);
+    F("AH36:AM36").Borders(xl::EdgeTop).setLineStyle(xl::None);
     for (const char* inner : {"C2:AT25", "AB29:AG30", "AB32:AG36"})
-        ws.range(QString::fromLatin1(inner)).Borders(xl::InsideHorizontal).setWeight(intWeight);
+        F(inner).Borders(xl::InsideHorizontal).setWeight(intWeight);
     FormingYield();
 
     // the following pages, each on the 36 rows that begin at the anchor
@@ -175,12 +207,13 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
         PageA3Next(sheetNumber(), block, oAD, settings.font, QString());
         for (int r = 4; r <= 31; ++r)
             contentRow(top + r - 1, r - 3);
-        gorvix_page::rows(block, 4, 31).setRowHeight(kTableRowA3Next);
+        for (int r = 4; r <= 31; ++r)
+            gorvix_page::rows(block, r, r).setRowHeight(a3NextPageRows().points(r));
         if (settings.accountFields) allLines(at(block, "A18:B35"), extWeight);
         allLines(at(block, "C3:AT35"), extWeight);
         at(block, "C4:AT31").Borders(xl::InsideHorizontal).setWeight(intWeight);
         at(block, "AB32:AG33").Borders(xl::InsideHorizontal).setWeight(intWeight);
-        ws.range(QStringLiteral("A37:AT37")).Copy(at(block, "A36:AT36"));
+        F("A37:AT37").Copy(at(block, "A36:AT36"));
         selectNextPageAnchor(block);
         ScreenRefresh();
         formingStopPoint();
@@ -204,14 +237,14 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
     }
 
     if (pages > 1)
-        ws.range(QStringLiteral("AQ33"))
-            .setConstant(QString::number(settings.firstPageNumber + (title ? 1 : 0)));
+        F("AQ33").Cells(1, 1).setConstant(
+            QString::number(settings.firstPageNumber + (title ? 1 : 0)));
     nPagesCount = settings.firstPageNumber + pages - 1;
-    ws.range(QStringLiteral("AS33")).setConstant(QString::number(nPagesCount));
+    F("AS33").Cells(1, 1).setConstant(QString::number(nPagesCount));
     FormingYield();
 
     if (settings.forPrint) {
-        pagedPrintSetup(ws, QStringLiteral("$A:$AT"), xl::Landscape, xl::PaperA3, pages);
+        pagedPrintSetup(ws, Page().printColumns(), xl::Landscape, xl::PaperA3, pages);
         FormingYield();
     }
     SplitRowAndFreezPanes(oWorksheet, 75, 2);

@@ -5,6 +5,7 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
+#include "sheets/PageForms.h"
 #include "sheets/PagedForming.h"
 #include "sheets/clsGorvix.h"
 
@@ -14,14 +15,14 @@
 #include <vector>
 
 using namespace gorvix_layout;
-using gorvix_page::at;
 namespace xl = wb::xl;
 
 namespace {
 
 // The layout of one kind: the runs of grid columns its edit columns end up in (the columns
-// after the margin columns are widened into them) and the first block row merged on following
-// pages (the header row keeps the merges it was copied with where it is 3).
+// after the margin columns are widened into them; PageForms.h gives the table's millimetres)
+// and the first block row merged on following pages (the header row keeps the merges it was
+// copied with where it is 3).
 struct KindLayout {
     DocumentState state;
     const char16_t* title; // nullptr: the document kind of the record
@@ -32,22 +33,16 @@ struct KindLayout {
 
 const std::vector<KindLayout>& kindLayouts()
 {
+    using S = DocumentState;
     static const std::vector<KindLayout> t{
-        {DocumentState::SpaEdit, nullptr, printedRuns(velto::kSpecFormAColumns), 2, false},
-        {DocumentState::PeZonesEdit, u"Перечень элементов",
-         columnRuns({"C", "D:G", "H:T", "U:V", "W:Z"}), 3, false},
-        {DocumentState::PeEdit, u"Перечень элементов", columnRuns({"C:F", "G:T", "U:V", "W:Z"}), 3,
-         false},
-        {DocumentState::TbEdit, u"Таблица соединений",
-         columnRuns({"C:F", "G:H", "I:O", "P:R", "S:V", "W:Z"}), 3, false},
-        {DocumentState::VnEdit, u"Ведомость документов на носителях данных",
-         columnRuns({"C", "D:O", "P:V", "W:Z"}), 3, true},
-        {DocumentState::VfEdit, u"Ведомость файлов", columnRuns({"C", "D:O", "P:V", "W:Z"}), 3,
-         true},
-        {DocumentState::VeEdit, u"Ведомость эксплуатационных документов",
-         columnRuns({"C:L", "M:R", "S:T", "U:V", "W:Z"}), 2, false},
-        {DocumentState::UdEdit, u"Данные о топологии. Удостоверяющий лист",
-         columnRuns({"C:K", "L:O", "P:Q", "R:U", "V:Z"}), 2, false},
+        {S::SpaEdit, nullptr, a4TableRuns(S::SpaEdit), 2, false},
+        {S::PeZonesEdit, u"Перечень элементов", a4TableRuns(S::PeZonesEdit), 3, false},
+        {S::PeEdit, u"Перечень элементов", a4TableRuns(S::PeEdit), 3, false},
+        {S::TbEdit, u"Таблица соединений", a4TableRuns(S::TbEdit), 3, false},
+        {S::VnEdit, u"Ведомость документов на носителях данных", a4TableRuns(S::VnEdit), 3, true},
+        {S::VfEdit, u"Ведомость файлов", a4TableRuns(S::VfEdit), 3, true},
+        {S::VeEdit, u"Ведомость эксплуатационных документов", a4TableRuns(S::VeEdit), 2, false},
+        {S::UdEdit, u"Данные о топологии. Удостоверяющий лист", a4TableRuns(S::UdEdit), 2, false},
     };
     return t;
 }
@@ -84,14 +79,11 @@ void mergeRuns(wb::Worksheet& ws, const std::vector<ColumnRun>& runs, int row)
     }
 }
 
-// UD: the table rows in blocks of three without lines inside a block, in the column runs
-// C:K, L:O, P:Q, R:U and V:Z.
+// UD: the table rows in blocks of three without lines inside a block, in the column runs of
+// its table.
 void udBlocks(wb::Worksheet& ws, int firstRow, int lastStart)
 {
-    static const std::array<ColumnRun, 5> kUdRuns{
-        columnRun(QStringLiteral("C:K")), columnRun(QStringLiteral("L:O")),
-        columnRun(QStringLiteral("P:Q")), columnRun(QStringLiteral("R:U")),
-        columnRun(QStringLiteral("V:Z"))};
+    static const std::vector<ColumnRun> kUdRuns = a4TableRuns(DocumentState::UdEdit);
     for (int i = firstRow; i <= lastStart; i += 3) {
         for (const ColumnRun& run : kUdRuns)
             runCells(ws, run, i, i + 2).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
@@ -144,14 +136,21 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
     FormingYield();
     PageA4First(oAttDoc, settings.accountFields, settings.font, settings.logoFile);
 
+    // the frame's cells in its own letters, on the page grid
+    const GridForm& frame = Page().frame;
+    auto F = [&](const char* address) { return frame.range(ws, QString::fromLatin1(address)); };
+    auto at = [&](const wb::Range& block, const char* address) {
+        return frame.at(block, QString::fromLatin1(address));
+    };
     const std::vector<ColumnRun> merged = mergedRunsOf(*kind);
     for (int r = 1; r <= 24; ++r) {
         if (kind->numbered && r > 1) ws.Cells(r, 3).setValue(r - 1);
         mergeRuns(ws, merged, r);
         FormingYield();
     }
-    ws.Rows(2, 24).setRowHeight(kTableRowA4First);
-    wb::Range titleCell = ws.range(QStringLiteral("M36"));
+    for (int r = 1; r <= 24; ++r)
+        ws.Rows(r).setRowHeight(a4FirstPageRows().points(r));
+    wb::Range titleCell = F("M36");
     if (kind->title)
         titleCell.setConstant(QString::fromUtf16(kind->title));
     else if (oAttDoc)
@@ -163,22 +162,22 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
         allLines(ws.range(QStringLiteral("A1:B13")), extWeight);
         allLines(ws.range(QStringLiteral("A16:B36")), extWeight);
     }
-    allLines(ws.range(QStringLiteral("C1:Z36")), extWeight);
-    ws.range(QStringLiteral("C2:Z24")).Borders(xl::InsideHorizontal).setWeight(intWeight);
-    ws.range(QStringLiteral("C29:L30")).Borders(xl::InsideHorizontal).setWeight(intWeight);
-    ws.range(QStringLiteral("C32:L36")).Borders(xl::InsideHorizontal).setWeight(intWeight);
+    allLines(F("C1:Z36"), extWeight);
+    F("C2:Z24").Borders(xl::InsideHorizontal).setWeight(intWeight);
+    F("C29:L30").Borders(xl::InsideHorizontal).setWeight(intWeight);
+    F("C32:L36").Borders(xl::InsideHorizontal).setWeight(intWeight);
     if (settings.customFields) {
-        ws.range(QStringLiteral("C26:L28")).Borders(xl::EdgeTop).setLineStyle(xl::None);
+        F("C26:L28").Borders(xl::EdgeTop).setLineStyle(xl::None);
     } else {
-        ws.range(QStringLiteral("C25:Z28")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
-        ws.range(QStringLiteral("C25:Z28")).Borders(xl::InsideVertical).setLineStyle(xl::None);
-        ws.range(QStringLiteral("M25:Z28")).Font().setColor(16777215);
+        F("C25:Z28").Borders(xl::InsideHorizontal).setLineStyle(xl::None);
+        F("C25:Z28").Borders(xl::InsideVertical).setLineStyle(xl::None);
+        F("M25:Z28").Font().setColor(16777215);
     }
-    ws.range(QStringLiteral("M32:R36")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
+    F("M32:R36").Borders(xl::InsideHorizontal).setLineStyle(xl::None);
     if (state == DocumentState::UdEdit) {
         udBlocks(ws, 2, 20);
         // a merge keeps only its first entry: rows with entries stay table rows
-        wb::Range last = ws.range(QStringLiteral("C23:Z25"));
+        wb::Range last = F("C23:Z25");
         if (last.Text().isEmpty()) last.Merge();
     }
 
@@ -194,7 +193,8 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
         const int top = block.Row();
         PageA4NextInsert(sheetNumber(), block, oAttDoc, settings.font);
-        gorvix_page::rows(block, 3, 31).setRowHeight(kTableRowA4Next);
+        for (int r = 3; r <= 31; ++r)
+            gorvix_page::rows(block, r, r).setRowHeight(a4NextPageRows().points(r));
         for (int r = kind->firstMergedRow; r <= 31; ++r) {
             if (kind->numbered) ws.Cells(top + r - 1, 3).setValue(r - 2);
             mergeRuns(ws, merged, top + r - 1);
@@ -204,7 +204,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
         allLines(at(block, "C2:Z35"), extWeight);
         at(block, "C3:Z31").Borders(xl::InsideHorizontal).setWeight(intWeight);
         at(block, "C32:L33").Borders(xl::InsideHorizontal).setWeight(intWeight);
-        ws.range(QStringLiteral("A37:Z37")).Copy(at(block, "A36:Z36"));
+        F("A37:Z37").Copy(at(block, "A36:Z36"));
         if (state == DocumentState::UdEdit) {
             udBlocks(ws, top + 2, top + 26);
             wb::Range last = at(block, "C30:Z31");
@@ -234,17 +234,16 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
     }
 
     if (pages > 1)
-        ws.range(QStringLiteral("V33"))
-            .setConstant(QString::number(settings.firstPageNumber + (title ? 1 : 0)));
+        F("V33").setConstant(QString::number(settings.firstPageNumber + (title ? 1 : 0)));
     nPagesCount = settings.firstPageNumber + pages - 1;
-    ws.range(QStringLiteral("Y33")).setConstant(QString::number(nPagesCount));
+    F("Y33").setConstant(QString::number(nPagesCount));
     ws.Rows(2).Show();
     FormingRolledMetal(mWorksheet);
     FormingYield();
     ScreenRefresh();
 
     if (settings.forPrint) {
-        pagedPrintSetup(ws, QStringLiteral("$A:$Z"), xl::Portrait, xl::PaperA4, pages);
+        pagedPrintSetup(ws, Page().printColumns(), xl::Portrait, xl::PaperA4, pages);
     }
     SplitRowAndFreezPanes(oWorksheet, 100, 1);
 }

@@ -6,6 +6,7 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
+#include "sheets/PageForms.h"
 #include "sheets/PageRows.h"
 #include "sheets/clsGorvix.h"
 
@@ -21,8 +22,7 @@ namespace {
 // The printed runs of the columns of form B, and those of its quantities, one an execution.
 const std::vector<ColumnRun>& spbRuns()
 {
-    static const std::vector<ColumnRun> runs = printedRuns(velto::kSpecFormBColumns);
-    return runs;
+    return spbPage().tableRuns;
 }
 const std::vector<ColumnRun>& spbQuantityRuns()
 {
@@ -128,6 +128,20 @@ wb::Range cols(wb::Worksheet& ws, int first, int last, int r1, int r2)
     return ws.range(ws.Cells(r1, first), ws.Cells(r2, last));
 }
 
+// The cells of one of the turned page's forms, named in its letters, on the page grid.
+wb::Range in(wb::Worksheet& ws, const GridForm& form, const char* cells)
+{
+    return form.range(ws, QString::fromLatin1(cells));
+}
+
+// Sets rows first to last of a page block, the block's first row the sheet's row `top`, from
+// the page's plan.
+void pageRows(wb::Worksheet& ws, const PageRowPlan& plan, int top, int first, int last)
+{
+    for (int r = first; r <= last; ++r)
+        ws.Rows(top + r - 1).setRowHeight(plan.points(r));
+}
+
 } // namespace
 
 void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingSettings& settings,
@@ -225,7 +239,11 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     wb::SheetView& win = activeWindow(ws);
     win.freezePanes = false;
     win.displayZeros = false;
-    auto R = [&](const QString& address) { return ws.range(address); };
+    // the cells of the binding strip, of the table and of the frame in their own letters
+    const TurnedPageLayout& page = spbPage();
+    auto S = [&](const char* address) { return in(ws, page.strip, address); };
+    auto T = [&](const char* address) { return in(ws, page.table, address); };
+    auto F = [&](const char* address) { return in(ws, page.frame, address); };
     auto fs = [&](double iso, double arial, double other) {
         return FontSizeByFontName(sFontName, iso, arial, other);
     };
@@ -251,7 +269,7 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     ws.Rows(1, 2).Insert();
     const int stampColour = bAccountFields ? 0 : 16777215;
     wb::Range row1 = ws.Rows(1);
-    row1.setRowHeight(15);
+    row1.setRowHeight(spbFirstPageRows().points(1));
     row1.Font().setSize(fs(11, 10, 10));
     row1.Font().setColor(stampColour);
     row1.setHorizontalAlignment(xl::Center);
@@ -262,30 +280,31 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
         {"W1:AE1", u"Перв. примен."},
     };
     for (const auto& [address, caption] : captions) {
-        wb::Range c = R(QString::fromLatin1(address));
+        wb::Range c = S(address);
         if (c.CountLarge() > 1) c.Merge();
         c.Cells(1, 1).setConstant(QString::fromUtf16(caption));
     }
     wb::Range row2 = ws.Rows(2);
     row2.setNumberFormat(QStringLiteral("General"));
-    row2.setRowHeight(20);
+    row2.setRowHeight(spbFirstPageRows().points(2));
     row2.Font().setSize(fs(12, 11, 10));
     row2.Font().setColor(stampColour);
     row2.setHorizontalAlignment(xl::Center);
     row2.setVerticalAlignment(xl::Center);
     for (const char* address : {"A2:F2", "I2:K2", "L2:N2", "P2:V2", "W2:AE2"})
-        R(QString::fromLatin1(address)).Merge();
-    R(QStringLiteral("G2")).setHorizontalAlignment(xl::Right);
-    R(QStringLiteral("L2:N2")).setHorizontalAlignment(xl::Right);
+        S(address).Merge();
+    page.strip.mergeWideCells(ws, 1, 2, 1, page.strip.columns());
+    S("G2").setHorizontalAlignment(xl::Right);
+    S("L2:N2").setHorizontalAlignment(xl::Right);
     if (oAttDoc) {
         const std::pair<const char*, const char*> values[] = {
             {"A2", "aInpoRef"}, {"G2", "aInpdRef"}, {"H2", "aInvzRef"},
             {"I2", "aInduRef"}, {"L2", "aInddRef"}, {"P2", "aSpraRef"},
         };
         for (const auto& [address, member] : values)
-            AttribTextToCell(R(QString::fromLatin1(address)), attr(member));
+            AttribTextToCell(S(address).Cells(1, 1), attr(member));
         const QString perv = attr("aPervRef"), proj = attr("aProjRef");
-        wb::Range first = R(QStringLiteral("W2"));
+        wb::Range first = S("W2").Cells(1, 1);
         if (IsCellReference(perv))
             first.setFormulaR1C1(ConcatenateFormula(perv, proj));
         else if (!perv.isEmpty() && !proj.isEmpty())
@@ -313,17 +332,18 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
         AlertsOff quiet(app);
         (fourRows ? ws.Rows(5, 8) : ws.Rows(5, 6)).Delete();
     }
-    wb::Range lit = R(QStringLiteral("N13:N15"));
+    wb::Range lit = T("N13:N15");
     lit.setOrientation(90);
-    ws.Rows(13, 15).setRowHeight(15);
+    pageRows(ws, spbFirstPageRows(), 1, 13, 15);
     lit.Merge();
     lit.Cells(1, 1).setConstant(QStringLiteral("Лит."));
     lit.setVerticalAlignment(xl::Center);
     lit.setHorizontalAlignment(xl::Center);
     ws.Rows(13, 15).Font().setUnderline(xl::None);
     lit.Font().setSize(fs(14, 12, 10));
-    wb::Range code = R(QStringLiteral("N16"));
-    code.setConstant(sProjIndexName);
+    wb::Range code = T("N16");
+    code.Merge();
+    code.Cells(1, 1).setConstant(sProjIndexName);
     code.setVerticalAlignment(xl::Center);
     code.setHorizontalAlignment(xl::Center);
     ws.Rows(16).Font().setUnderline(xl::None);
@@ -341,27 +361,26 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     block.setOrientation(0);
     block.setShrinkToFit(false);
     block.Interior().setColorIndex(xl::None);
-    ws.Rows(17).setRowHeight(40);
-    ws.Rows(18).setRowHeight(23);
     wb::Range stamp = ws.Rows(19, 27);
     stamp.Font().setName(sFontName);
     stamp.Font().setSize(fs(11, 10, 10));
     stamp.setHorizontalAlignment(xl::Center);
     stamp.setVerticalAlignment(xl::Center);
-    stamp.setRowHeight(15);
+    pageRows(ws, spbFirstPageRows(), 1, 16, 26);
+    ws.Rows(27).setRowHeight(kFooterRowHeight);
 
     // the custom fields
-    R(QStringLiteral("P17:Q17")).Merge();
+    F("P17:Q17").Merge();
     const std::pair<const char*, const char*> custom[] = {{"R17:W17", "aAlitRef"},
                                                           {"X17:AE17", "aAdocRef"}};
     for (const auto& [address, member] : custom) {
-        wb::Range c = R(QString::fromLatin1(address));
+        wb::Range c = F(address);
         c.setHorizontalAlignment(xl::Center);
         c.Font().setSize(fs(11, 11, 10));
         c.Merge();
         if (oAttDoc) AttribTextToCell(c.Cells(1, 1), attr(member));
     }
-    wb::Range icus = R(QStringLiteral("P18:AE18"));
+    wb::Range icus = F("P18:AE18");
     icus.Merge();
     icus.setHorizontalAlignment(xl::Right);
     icus.Font().setSize(fs(20, 18, 10));
@@ -374,7 +393,12 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
                                     int nIntWeight, int nExtWeight)
 {
     wb::Worksheet& ws = need(mWorksheet);
-    auto R = [&](const char* address) { return ws.range(QString::fromLatin1(address)); };
+    // the cells of the frame, of the table and of the binding strip in their own letters
+    const TurnedPageLayout& page = spbPage();
+    const GridForm& frame = page.frame;
+    auto R = [&](const char* address) { return in(ws, frame, address); };
+    auto T = [&](const char* address) { return in(ws, page.table, address); };
+    auto S = [&](const char* address) { return in(ws, page.strip, address); };
     auto fs = [&](double iso, double arial, double other) {
         return FontSizeByFontName(sFontName, iso, arial, other);
     };
@@ -394,24 +418,24 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     };
 
     // the change block
-    R("J21:O21").setValues({QStringLiteral("Изм."), QStringLiteral("Лист"),
-                            QStringLiteral("№ докум."), QStringLiteral("Подп."), QString(),
-                            QStringLiteral("Дата")});
+    const char16_t* labels[] = {u"Изм.", u"Лист", u"№ докум.", u"Подп.", u"", u"Дата"};
+    for (int i = 0; i < 6; ++i)
+        frame.cell(ws, 21, 10 + i).setValue(QString::fromUtf16(labels[i]));
     R("J21").Font().setSize(fs(10, 8, 10));
     if (oAttDoc) {
-        AttribTextToCell(R("J20"), attr("aIzmeRef"));
-        AttribTextToCell(R("K20"), attr("aIzmlRef"));
-        AttribTextToCell(R("L20"), attr("aNdocRef"));
-        AttribTextToCell(R("O20"), attr("aIzmdRef"));
+        AttribTextToCell(R("J20").Cells(1, 1), attr("aIzmeRef"));
+        AttribTextToCell(R("K20").Cells(1, 1), attr("aIzmlRef"));
+        AttribTextToCell(R("L20").Cells(1, 1), attr("aNdocRef"));
+        AttribTextToCell(R("O20").Cells(1, 1), attr("aIzmdRef"));
     }
     R("L20").setShrinkToFit(true);
     dateFormat(R("O20"));
 
     // the signature rows
     for (int r = 22; r <= 26; ++r)
-        ws.range(QStringLiteral("J%1:K%1").arg(r)).Merge();
+        frame.range(ws, QStringLiteral("J%1:K%1").arg(r)).Merge();
     for (int r = 19; r <= 26; ++r)
-        ws.range(QStringLiteral("M%1:N%1").arg(r)).Merge();
+        frame.range(ws, QStringLiteral("M%1:N%1").arg(r)).Merge();
     R("J22:L26").setHorizontalAlignment(xl::Left);
     struct SignatureRow {
         int row;
@@ -428,7 +452,7 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
         {26, u"Утв.", nullptr, "aApprRef", "aAppdRef"},
     };
     for (const SignatureRow& s : signatures) {
-        auto cell = [&](int col) { return ws.Cells(s.row, col); };
+        auto cell = [&](int col) { return frame.cell(ws, s.row, col); };
         if (oAttDoc) {
             if (s.role)
                 cell(10).setConstant(QString::fromUtf16(s.role));
@@ -437,7 +461,8 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
             AttribTextToCell(cell(12), attr(s.surname));
             AttribTextToCell(cell(15), attr(s.date));
             // a long surname also covers the signature column of its row
-            if (FontFitLongText(cell(12), sFontName) > 14) ws.range(cell(12), cell(14)).Merge();
+            if (FontFitLongText(cell(12), sFontName) > 14)
+                frame.range(ws, QStringLiteral("L%1:N%1").arg(s.row)).Merge();
         } else if (s.role) {
             cell(10).setConstant(QString::fromUtf16(s.role));
         }
@@ -472,7 +497,9 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
         name.Font().setSize(FontSizeByWordCount(name.Cells(1, 1).Text(), sFontName));
     }
     merged("Y22:AA22").Cells(1, 1).setConstant(QStringLiteral("Лит."));
-    if (oAttDoc) LitesInsert(attr("aLiteRef"), R("Y23"), R("Z23"), R("AA23"));
+    if (oAttDoc)
+        LitesInsert(attr("aLiteRef"), R("Y23").Cells(1, 1), R("Z23").Cells(1, 1),
+                    R("AA23").Cells(1, 1));
     merged("AB22:AC22").Cells(1, 1).setConstant(QStringLiteral("Лист"));
     merged("AB23:AC23");
     merged("AD22:AE22").Cells(1, 1).setConstant(QStringLiteral("Листов"));
@@ -515,7 +542,7 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     notes.setHorizontalAlignment(xl::Left);
     notes.setOrientation(0);
     notes.Font().setSize(fs(14, 14, 10));
-    merged("J13:M16");
+    T("J13:M16").Merge();
     wb::Range approval = merged("J17:O18");
     approval.Font().setSize(fs(12, 12, 10));
     approval.setHorizontalAlignment(xl::Left);
@@ -528,19 +555,24 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
             runCells(ws, run, r, r).Merge();
     FormingYield();
 
+    // the cells of the executions rows, of the block above the title block, of the title block
+    // and of the footer that lie over several columns of the grid, each as one
+    page.table.mergeWideCells(ws, 13, 16, 10, page.table.columns());
+    frame.mergeWideCells(ws, 17, 27, 1, frame.columns());
+
     // the frame lines, in order
-    auto allLines = [&](const char* address) {
-        wb::Range r = R(address);
+    auto lines = [&](const wb::Range& r) {
         r.Borders().setLineStyle(LineStyleContinuous());
         r.Borders().setWeight(nExtWeight);
     };
+    auto allLines = [&](const char* address) { lines(R(address)); };
     if (bAccountFields) {
-        allLines("A1:N2");
-        allLines("P1:AE2");
+        lines(S("A1:N2"));
+        lines(S("P1:AE2"));
     }
     allLines("A3:AE12");
-    R("O3:AB3").Borders(xl::InsideVertical).setLineStyle(xl::None);
-    allLines("N13:AE16");
+    T("O3:AB3").Borders(xl::InsideVertical).setLineStyle(xl::None);
+    lines(T("N13:AE16"));
     R("P17:AE18").Font().setColor(bCustomFields ? 0 : 16777215);
     if (bCustomFields) {
         allLines("P17:AE18");
@@ -559,7 +591,7 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     R("J19:O20").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
     R("J22:O26").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
 
-    ws.Rows(5, 12).setRowHeight(kTableRowSpbFirst);
+    pageRows(ws, spbFirstPageRows(), 1, 3, 12);
     ws.Rows(27).setRowHeight(kFooterRowHeight);
 
     // the page loop starts from the footer row of the first page
@@ -589,16 +621,17 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
     long groupStart = 0;
     // the loop goes on while anything below the last footer row shows text, however many empty
     // rows stand between
+    const TurnedPageLayout& page = spbPage();
+    const GridForm& frame = page.frame;
     while (textBelow(ws, anchorRow(), 39)) {
         ++pages;
         const wb::Range block(mWorksheet, wb::Area{anchorRow(), 1, anchorRow() + 26, wb::MaxCols});
         const int top = block.Row();
-        auto B = [&](const char* address) { return at(block, address); };
+        // the frame's cells of the page in the frame's letters, on the page grid
+        auto B = [&](const char* address) { return frame.at(block, QString::fromLatin1(address)); };
         gorvix_page::rows(block, 2, 5).Insert();
-        const std::pair<int, double> heights[] = {{2, 15}, {3, 20}, {4, 20}, {5, 23}};
-        for (const auto& [r, h] : heights)
-            gorvix_page::rows(block, r, r).setRowHeight(h);
-        ws.range(QStringLiteral("A1:N2")).Copy(B("A2"));
+        pageRows(ws, spbNextPageRows(), top, 2, 5);
+        page.strip.range(ws, u"A1:N2").Copy(ws.Cells(top + 1, 1));
         if (headerSource)
             ws.Rows(headerSource, headerSource + 1).Copy(ws.Cells(top + 3, 1));
         else
@@ -630,16 +663,14 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
         // the title block and the footer
         gorvix_page::rows(block, 23, 27).Insert();
         wb::Range stamp = gorvix_page::rows(block, 23, 27);
-        stamp.setRowHeight(15);
-        gorvix_page::rows(block, 24, 24).setRowHeight(6);
-        gorvix_page::rows(block, 25, 25).setRowHeight(9);
+        pageRows(ws, spbNextPageRows(), top, 23, 26);
         stamp.Font().setName(sFontName);
         stamp.Font().setSize(fs(11, 10, 10));
         stamp.setNumberFormat(QStringLiteral("General"));
         stamp.setHorizontalAlignment(xl::Center);
         stamp.setOrientation(0);
         B("A23:I26").Merge();
-        ws.range(QStringLiteral("J21:O21")).Copy(B("J26"));
+        frame.range(ws, u"J21:O21").Copy(B("J26"));
         B("M23:N23").Merge();
         for (const char* m : {"J24:J25", "K24:K25", "L24:L25", "M24:N25", "O24:O25"})
             B(m).Merge();
@@ -655,9 +686,9 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
             auto change = [&](const char* cell, const char* member) {
                 const QString f = IzmFormula(marker, attr(member));
                 if (!f.isEmpty() && IsCellReference(marker) && f.startsWith(QLatin1String("=IF(")))
-                    B(cell).setFormulaR1C1(f);
+                    B(cell).Cells(1, 1).setFormulaR1C1(f);
                 else
-                    AttribTextToCell(B(cell), f);
+                    AttribTextToCell(B(cell).Cells(1, 1), f);
             };
             change("J24", "aIzmeRef");
             change("K24", "aIzmlRef");
@@ -679,12 +710,13 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
         number.setVerticalAlignment(xl::Center);
         number.Cells(1, 1).setConstant(QString::number(pages + nFirstPageNumber - 1));
         ws.Rows(27).Copy(ws.Cells(top + 26, 1));
-        gorvix_page::rows(block, 6, 22).setRowHeight(kTableRowSpbNext);
+        pageRows(ws, spbNextPageRows(), top, 6, 22);
         gorvix_page::rows(block, 27, 27).setRowHeight(kFooterRowHeight);
 
         for (int r = top + 5; r <= top + 21; ++r)
             for (const ColumnRun& run : spbContentRuns())
                 runCells(ws, run, r, r).Merge();
+        frame.mergeWideCells(ws, top + 22, top + 25, 1, frame.columns());
         for (const char* a : {"A6:AE22", "J22:AE26", "A22:I26"}) {
             B(a).Borders().setLineStyle(LineStyleContinuous());
             B(a).Borders().setWeight(nExtWeight);
@@ -697,11 +729,11 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
     }
     if (!note.isEmpty()) {
         FormingSPB_AddPageNumber(note, pages, groupStart, nFirstPageNumber);
-        wb::Range notes = ws.range(QStringLiteral("A13:I26"));
+        wb::Range notes = frame.range(ws, u"A13:I26");
         notes.Cells(1, 1).setConstant(note);
         notes.setVerticalAlignment(xl::Center);
     }
-    if (pages > 1) ws.range(QStringLiteral("AB23")).setValue(static_cast<double>(nFirstPageNumber));
+    if (pages > 1) frame.cell(ws, 23, 28).setValue(static_cast<double>(nFirstPageNumber));
     return pages;
 }
 
@@ -718,9 +750,14 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         return oAttDoc->TextByName(QString::fromLatin1(member));
     };
     const int footer = 27 + 26 * static_cast<int>(nPages - 1);
+    const TurnedPageLayout& page = spbPage();
     if (bChangeSheet) {
         const wb::Range block(mWorksheet, wb::Area{footer + 1, 1, footer + 39, wb::MaxCols});
-        auto B = [&](const char* address) { return at(block, address); };
+        // the change sheet's cells in its own letters, on the page grid
+        const GridForm& sheetCells = page.changeSheet;
+        auto B = [&](const char* address) {
+            return sheetCells.at(block, QString::fromLatin1(address));
+        };
         auto merged = [&](const char* address) {
             wb::Range r = B(address);
             r.Merge();
@@ -730,13 +767,12 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         wb::Range all = gorvix_page::rows(block, 1, 39);
         all.setOrientation(-90);
         all.Font().setSize(fs(11, 11, 10));
-        all.setRowHeight(15);
         all.setVerticalAlignment(xl::Center);
         all.setHorizontalAlignment(xl::Center);
-        gorvix_page::rows(block, 2, 2).setRowHeight(20);
-        ws.range(QStringLiteral("A1:N2")).Copy(B("A1"));
-        merged("O1:AE2");
-        gorvix_page::rows(block, 4, 4).setRowHeight(6);
+        // the binding strip over the frame, the frame's rows across the register's graphs
+        pageRows(ws, spbChangeSheetRows(), block.Row(), 1, 39);
+        page.strip.range(ws, u"A1:N2").Copy(ws.Cells(block.Row(), 1));
+        page.strip.at(block, u"O1:AE2").Merge();
 
         // the title block of the change sheet
         const QString izml = oAttDoc ? attr("aIzmlRef") : QString();
@@ -755,7 +791,6 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         izm.Font().setSize(fs(10, 8, 10));
         change(merged("B3:C4").Cells(1, 1), "aIzmeRef");
         merged("D3:D4");
-        gorvix_page::rows(block, 5, 5).setRowHeight(24);
         auto label = [&](const char* address, const char16_t* text) {
             wb::Range r = merged(address);
             r.Cells(1, 1).setConstant(QString::fromUtf16(text));
@@ -764,32 +799,29 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         label("A5:A6", u"Лист");
         change(merged("B5:C6").Cells(1, 1), "aIzmlRef");
         merged("D5:D6");
-        gorvix_page::rows(block, 11, 11).setRowHeight(9);
-        // the register's rows, the columns of the turned page, as narrow as its frame leaves them
-        for (int r = 3; r <= 39; ++r)
-            if (gorvix_page::rows(block, r, r).RowHeight() == 15)
-                gorvix_page::rows(block, r, r).setRowHeight(kTurnedRegisterRow);
         label("A7:A11", u"№ докум.");
         wb::Range doc = merged("B7:C11");
         doc.setShrinkToFit(true);
         change(doc.Cells(1, 1), "aNdocRef");
         merged("D7:D11");
-        label("A12:A14", u"Подп.");
-        merged("B12:C14");
-        merged("D12:D14");
-        label("A15:A16", u"Дата");
-        wb::Range date = merged("B15:C16");
+        // the signature and the date end where the register's graphs let them: Подп. over
+        // rows 12 and 13 (15 mm), Дата in row 14 (10 mm), the designation to row 35
+        label("A12:A13", u"Подп.");
+        merged("B12:C13");
+        merged("D12:D13");
+        label("A14", u"Дата");
+        wb::Range date = merged("B14:C14");
         date.Font().setSize(fs(8, 7, 10));
         date.setShrinkToFit(true);
         change(date.Cells(1, 1), "aIzmdRef");
-        merged("D15:D16");
-        wb::Range oboz = merged("A17:D37");
+        merged("D14");
+        wb::Range oboz = merged("A15:D35");
         oboz.Font().setSize(fs(20, 18, 10));
         if (oAttDoc) AttribTextToCell(oboz.Cells(1, 1), attr("aObozRef"));
-        wb::Range number = merged("A38:B39");
+        wb::Range number = merged("A36:B39");
         number.Font().setSize(fs(12, 11, 10));
         number.Cells(1, 1).setConstant(QString::number(sheet));
-        merged("C38:D39").Cells(1, 1).setConstant(QStringLiteral("Лист"));
+        merged("C36:D39").Cells(1, 1).setConstant(QStringLiteral("Лист"));
 
         // the register
         B("E3:Z39").setHorizontalAlignment(xl::Left);
@@ -799,27 +831,32 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
                                                     {33, 35}, {36, 39}};
         const int d = block.Row() - 1;
         for (const char* run : {"E:M", "N", "O", "P", "Q:R", "S", "T", "U", "V", "W:X", "Y:Z"}) {
-            const ColumnRun columns = columnRun(QString::fromLatin1(run));
+            const wb::Area letters =
+                wb::parseAddress(QString::fromLatin1(run).contains(u':')
+                                     ? QString::fromLatin1(run)
+                                     : QString::fromLatin1(run) + u':' + QString::fromLatin1(run));
+            const ColumnRun columns{sheetCells.first(letters.c1), sheetCells.last(letters.c2),
+                                    true};
             for (const auto& [r1, r2] : registerRows) {
                 wb::Range cell = runCells(*block.Parent(), columns, r1 + d, r2 + d);
                 cell.Merge();
                 if (r1 == 23) cell.setShrinkToFit(true);
             }
         }
-        if (oAttDoc) AttribTextToCell(B("Y3"), attr("aIzmeRef"));
-        B("Y6").setFormulaR1C1(QStringLiteral("=IF(R[-3]C=\"\",\"\",\"—\")"));
-        B("Y9").setFormulaR1C1(
+        if (oAttDoc) AttribTextToCell(B("Y3").Cells(1, 1), attr("aIzmeRef"));
+        B("Y6").Cells(1, 1).setFormulaR1C1(QStringLiteral("=IF(R[-3]C=\"\",\"\",\"—\")"));
+        B("Y9").Cells(1, 1).setFormulaR1C1(
             QStringLiteral("=IF(R[-6]C=\"\",\"\",IF(R[-6]C=\"—\",\"—\",\"Все\"))"));
-        B("Y13").setFormulaR1C1(QStringLiteral("=IF(R[-10]C=\"—\",\"Все\",\"\")"));
-        B("Y16").setConstant(QString());
+        B("Y13").Cells(1, 1).setFormulaR1C1(QStringLiteral("=IF(R[-10]C=\"—\",\"Все\",\"\")"));
+        B("Y16").Cells(1, 1).setConstant(QString());
         const QString n = QString::number(sheet);
-        B("Y19").setFormulaR1C1(
+        B("Y19").Cells(1, 1).setFormulaR1C1(
             QStringLiteral("=IF(AND(R[-10]C<>\"\", R[-10]C<>\"—\"),\"") + n +
             QStringLiteral("\",IF(AND(R[-3]C<>\"\", R[-3]C<>\"—\"),\"") + n +
             QStringLiteral("\",IF(AND(R[-10]C=\"\", R[-3]C=\"\"),\"\",\"—\")))"));
-        if (oAttDoc) AttribTextToCell(B("Y23"), attr("aNdocRef"));
-        B("Y27").setFormulaR1C1(QStringLiteral("=IF(R[-4]C=\"\",\"\",\"—\")"));
-        if (oAttDoc) AttribTextToCell(B("Y36"), attr("aIzmdRef"));
+        if (oAttDoc) AttribTextToCell(B("Y23").Cells(1, 1), attr("aNdocRef"));
+        B("Y27").Cells(1, 1).setFormulaR1C1(QStringLiteral("=IF(R[-4]C=\"\",\"\",\"—\")"));
+        if (oAttDoc) AttribTextToCell(B("Y36").Cells(1, 1), attr("aIzmdRef"));
         merged("AE3:AE39").Cells(1, 1).setConstant(QStringLiteral("Лист регистрации изменений"));
         merged("AD6:AD18").Cells(1, 1).setConstant(QStringLiteral("Номера листов (страниц)"));
         struct Header {
@@ -835,7 +872,7 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
             {"AA16:AC18", u"аннулиро-\nванных", 10, 8, 10},
             {"AA19:AD22", u"Всего\nлистов\n(страниц)\nв докум.", 10, 9, 10},
             {"AA23:AD26", u"№\nдокум.", 0, 0, 0},
-            {"AA27:AD32", u"Входящий №\nсопроводительного\nдокум. и дата", 9, 8, 10},
+            {"AA27:AD32", u"Входящий №\nсопроводительного\nдокум. и дата", 8, 7, 10},
             {"AA33:AD35", u"Подп.", 0, 0, 0},
             {"AA36:AD39", u"Дата", 0, 0, 0},
         };
@@ -844,6 +881,7 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
             r.Cells(1, 1).setConstant(QString::fromUtf16(h.text));
             if (h.iso > 0) r.Font().setSize(fs(h.iso, h.arial, h.other));
         }
+        sheetCells.mergeWideCells(ws, block.Row() + 2, block.Row() + 38, 1, sheetCells.columns());
         wb::Range frame = B("A3:AE39");
         frame.Borders().setLineStyle(LineStyleContinuous());
         frame.Borders().setWeight(nExtWeight);
@@ -851,20 +889,23 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         B("E3:Z39").Borders(xl::InsideVertical).setLineStyle(xl::None);
         FormingYield();
 
-        // the new column A: the footer of the change sheet
+        // the new column A: the footer of the change sheet, in the margin left of the frame
         ws.Columns(1).Insert();
         wb::Range a = ws.Columns(1);
         a.setOrientation(-90);
-        a.setColumnWidth(2);
+        a.setColumnWidth(PageGrid({0, 4.9}).characterWidths(ws.Parent()->styles().at(0).font)[0]);
         a.setHorizontalAlignment(xl::General);
         a.Font().setName(sFontName);
         a.Font().setSize(fs(11, 10, 10));
-        merged("A1:A16");
-        wb::Range copied = B("A17:A26");
+        auto footerCells = [&](int r1, int r2) {
+            return ws.range(ws.Cells(block.Row() + r1 - 1, 1), ws.Cells(block.Row() + r2 - 1, 1));
+        };
+        footerCells(1, 16).Merge();
+        wb::Range copied = footerCells(17, 26);
         copied.setVerticalAlignment(xl::Top);
         copied.Merge();
         copied.Cells(1, 1).setConstant(QStringLiteral("Копировал:"));
-        wb::Range format = B("A27:A39");
+        wb::Range format = footerCells(27, 39);
         format.setVerticalAlignment(xl::Bottom);
         format.Merge();
         format.Cells(1, 1).setConstant(QStringLiteral("Формат А4"));
@@ -872,7 +913,9 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
 
     // the number of sheets
     nPagesCount = nPages + nFirstPageNumber - (bChangeSheet ? 0 : 1);
-    ws.range(bChangeSheet ? QStringLiteral("AE23") : QStringLiteral("AD23"))
+    // the number of sheets, in Листов of the first title block (a column on with the change
+    // sheet's footer column before it)
+    ws.Cells(23, page.frame.first(30) + (bChangeSheet ? 1 : 0))
         .setConstant(QString::number(nPagesCount));
     ws.Rows(5).Show();
     FormingRolledMetal(mWorksheet);
@@ -887,7 +930,9 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         place.rowsAbove = 2;
         place.leftMm = 5;
         place.topMm = 20;
-        formedPageSetup(ws, bChangeSheet ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE"),
+        formedPageSetup(ws,
+                        QStringLiteral("$A:$") +
+                            wb::columnLetters(page.grid.columns() + (bChangeSheet ? 1 : 0)),
                         xl::Landscape, xl::PaperA4, place);
         for (long i = 1; i <= nPages; ++i)
             tryStep([&] {

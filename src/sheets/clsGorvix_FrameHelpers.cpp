@@ -3,6 +3,7 @@
 // one way an attribute text reaches a frame cell.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageForms.h"
 #include "sheets/clsGorvix.h"
 
 #include "platform/runtime/Like.h"
@@ -20,55 +21,16 @@ namespace xl = wb::xl;
 
 namespace {
 
-struct ColumnWidth {
-    const char* column;
-    double width;
-};
-
-// Columns A to Z: the left margin stamp (A, B), then the page body and the title block.
-constexpr std::array<ColumnWidth, 26> kGridA4{{
-    {"A", 2}, {"B", 2.85}, {"C", 2.8}, {"D", 2.8}, {"E", 1},   {"F", 2},   {"G", 3.5},
-    {"H", 4}, {"I", 4},    {"J", 2.5}, {"K", 2},   {"L", 2},   {"M", 3.5}, {"N", 3.5},
-    {"O", 2}, {"P", 6},    {"Q", 10},  {"R", 6},   {"S", 2},   {"T", 2},   {"U", 2},
-    {"V", 2}, {"W", 2},    {"X", 2},   {"Y", 4},   {"Z", 4.5},
-}};
-
-// The right part of an A3 page, beside the A4 grid.
-// AA, which stands between the A4 part and the title block, is two pixels (0.55 mm) wider than
-// 12 characters: at 12 the A3 frame prints 394.5 mm wide, not 395.
-constexpr std::array<ColumnWidth, 20> kGridA3{{
-    {"AA", 12.29}, {"AB", 3},   {"AC", 4.4}, {"AD", 5.3}, {"AE", 5},   {"AF", 7},   {"AG", 4.4},
-    {"AH", 6.5},   {"AI", 4.5}, {"AJ", 5},   {"AK", 7},   {"AL", 7},   {"AM", 2},   {"AN", 2},
-    {"AO", 2},     {"AP", 2},   {"AQ", 4.5}, {"AR", 1.3}, {"AS", 4.4}, {"AT", 4.4},
-}};
-
-// The page grid of the formed variant-B pages, A to AE, set once its columns are inserted: E
-// and P keep the widths of the edit sheet's item column and second quantity column.
-constexpr std::array<ColumnWidth, 29> kGridSPB{{
-    {"A", 2},   {"B", 0.9}, {"C", 0.6},   {"D", 2},     {"F", 1},     {"G", 17},
-    {"H", 13},  {"I", 4},   {"J", 3},     {"K", 4.5},   {"L", 10.5},  {"M", 2},
-    {"N", 4.5}, {"O", 4.5}, {"Q", 1.88},  {"R", 2.12},  {"S", 4.5},   {"T", 4.5},
-    {"U", 4.5}, {"V", 4.5}, {"W", 3},     {"X", 1},     {"Y", 2},     {"Z", 2},
-    {"AA", 2},  {"AB", 2},  {"AC", 4.63}, {"AD", 4.12}, {"AE", 4.88},
-}};
-
-// The width in points of a run of a page grid's columns.
-template <size_t N> double gridRun(const std::array<ColumnWidth, N>& table, const ColumnRun& run)
+// The width on the screen, in points, of a run of a page grid's columns laid for the standard
+// font of a new workbook.
+double gridRun(const PageGrid& grid, const ColumnRun& run)
 {
+    wb::Application app;
+    const std::vector<double> widths = grid.characterWidths(app.addWorkbook()->styles().at(0).font);
     double points = 0;
-    for (const ColumnWidth& c : table)
-        if (const int col = columnRun(QString::fromLatin1(c.column)).first;
-            col >= run.first && col <= run.last)
-            points += wb::columnWidthToPoints(c.width);
+    for (int c = run.first; c <= run.last; ++c)
+        points += wb::columnWidthToPoints(widths[size_t(c - 1)]);
     return points;
-}
-
-template <size_t N> void setWidths(wb::Worksheet& ws, const std::array<ColumnWidth, N>& table)
-{
-    for (const ColumnWidth& c : table) {
-        const QString col = QString::fromLatin1(c.column);
-        ws.range(col + u':' + col).setColumnWidth(c.width);
-    }
 }
 
 // The run of page-grid columns the name of a form prints in.
@@ -98,7 +60,13 @@ template <class Body> void ignoringFailure(Body&& body)
 
 void clsGorvix::GridWidthsA4()
 {
-    setWidths(need(mWorksheet), kGridA4);
+    a4Page().grid.setWidths(need(mWorksheet));
+    mPage = &a4Page();
+}
+
+const PageLayout& clsGorvix::Page() const
+{
+    return mPage ? *mPage : a4Page();
 }
 
 double clsGorvix::RowFontSize(const QString& sFontName)
@@ -112,19 +80,20 @@ double clsGorvix::SpecNameCellWidth()
     const auto edit = [](const velto::SpecFormColumns& form) {
         return wb::columnWidthToPoints(velto::SpecFormColumnAt(form, SpecColNaim).sheetWidth);
     };
-    return std::min({gridRun(kGridA4, nameRun(kSpecFormAColumns)),
-                     gridRun(kGridSPB, nameRun(kSpecFormBColumns)), edit(kSpecFormAColumns),
+    return std::min({gridRun(a4Page().grid, nameRun(kSpecFormAColumns)),
+                     gridRun(spbPage().grid, nameRun(kSpecFormBColumns)), edit(kSpecFormAColumns),
                      edit(kSpecFormBColumns)});
 }
 
 void clsGorvix::GridWidthsA3()
 {
-    setWidths(need(mWorksheet), kGridA3);
+    a3Page().grid.setWidths(need(mWorksheet));
+    mPage = &a3Page();
 }
 
 void gorvix_layout::gridWidthsSPB(wb::Worksheet& ws)
 {
-    setWidths(ws, kGridSPB);
+    spbPage().grid.setWidths(ws);
 }
 
 QString clsGorvix::ConcatenateFormula(const QString& sRef1, const QString& sRef2)

@@ -5,6 +5,8 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
+#include "sheets/PageForms.h"
+#include "sheets/PageRows.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -12,7 +14,6 @@
 #include <array>
 
 using namespace gorvix_layout;
-using gorvix_page::at;
 namespace xl = wb::xl;
 
 namespace {
@@ -30,7 +31,9 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
 {
     wb::Worksheet& ws = need(mWorksheet);
     clsAttDoc& rec = needRecord(oAD);
-    auto R = [&](const char* address) { return ws.range(QString::fromLatin1(address)); };
+    // the frame's cells in its own letters, on the page grid
+    const GridForm& frame = a3Page().a3frame;
+    auto R = [&](const char* address) { return frame.range(ws, QString::fromLatin1(address)); };
     auto fs = [&](double iso, double arial, double other) {
         return FontSizeByFontName(sFontName, iso, arial, other);
     };
@@ -51,7 +54,7 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     };
     auto six = [&](int row, const std::array<Six, 6>& cells) {
         for (int i = 0; i < 6; ++i) {
-            wb::Range c = ws.Cells(row, 28 + i);
+            wb::Range c = frame.cell(ws, row, 28 + i);
             if (cells[i].member)
                 AttribTextToCell(c, attr(cells[i].member));
             else
@@ -72,10 +75,8 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     block.setWrapText(false);
     block.setShrinkToFit(false);
     block.Interior().setColorIndex(xl::None);
-    ws.Rows(26, 37).setRowHeight(15);
-    ws.Rows(26).setRowHeight(5);
-    ws.Rows(27).setRowHeight(37);
-    ws.Rows(28).setRowHeight(23);
+    for (int r = 26; r <= 36; ++r)
+        ws.Rows(r).setRowHeight(a3FirstPageRows().points(r));
     ws.Rows(37).setRowHeight(kFooterRowHeight);
     block.setHorizontalAlignment(xl::Center);
     block.setVerticalAlignment(xl::Center);
@@ -111,9 +112,9 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     kind.setShrinkToFit(true);
 
     for (int r = 29; r <= 36; ++r)
-        ws.range(QStringLiteral("AD%1:AE%1").arg(r)).Merge();
+        frame.range(ws, QStringLiteral("AD%1:AE%1").arg(r)).Merge();
     for (int r = 32; r <= 36; ++r)
-        ws.range(QStringLiteral("AB%1:AC%1").arg(r)).Merge();
+        frame.range(ws, QStringLiteral("AB%1:AC%1").arg(r)).Merge();
 
     // the change block: the upper change row stays empty
     auto dateFormat = [&](wb::Range r) {
@@ -138,6 +139,8 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
               {nullptr, nullptr},
               {u"Подп.", nullptr},
               {u"Дата", nullptr}}});
+    // the caption «Изм.» of the 7-mm column at the size of its value above, which fits it
+    R("AB31").Font().setSize(fs(10, 8, 10));
 
     // the signature rows; a long surname also covers the signature column of its row
     dateFormat(R("AG32:AG36"));
@@ -149,15 +152,16 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
                      {nullptr, nullptr},
                      {nullptr, nullptr},
                      {nullptr, s.date}}});
-        if (FontFitLongText(ws.Cells(s.row, 30), sFontName) > 14)
-            ws.range(QStringLiteral("AD%1:AF%1").arg(s.row)).Merge();
+        if (FontFitLongText(frame.cell(ws, s.row, 30), sFontName) > 14)
+            frame.range(ws, QStringLiteral("AD%1:AF%1").arg(s.row)).Merge();
     }
 
     // literas, sheet, number of sheets (both left to the forming), organisation with the logo
     merged("AN32:AP32").Cells(1, 1).setConstant(QStringLiteral("Лит."));
     merged("AQ32:AR32").Cells(1, 1).setConstant(QStringLiteral("Лист"));
     merged("AS32:AT32").Cells(1, 1).setConstant(QStringLiteral("Листов"));
-    LitesInsert(attr("aLiteRef"), R("AN33"), R("AO33"), R("AP33"));
+    LitesInsert(attr("aLiteRef"), R("AN33").Cells(1, 1), R("AO33").Cells(1, 1),
+                R("AP33").Cells(1, 1));
     merged("AQ33:AR33");
     merged("AS33:AT33");
     wb::Range firm = merged("AN34:AT36");
@@ -215,6 +219,8 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
         else if (!proj.isEmpty())
             AttribTextToCell(value.Cells(1, 1), proj);
     }
+    // the frame's cells that lie over several columns of the grid, each as one
+    frame.mergeWideCells(ws, 26, 37, 3, frame.columns());
 }
 
 void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const QString& sFontName,
@@ -222,7 +228,9 @@ void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const 
 {
     wb::Worksheet& ws = need(oPage.sheetPtr());
     clsAttDoc& rec = needRecord(oAD);
-    auto B = [&](const char* address) { return at(oPage, address); };
+    // the frame's cells in its own letters, on the page grid
+    const GridForm& frame = a3Page().a3frame;
+    auto B = [&](const char* address) { return frame.at(oPage, QString::fromLatin1(address)); };
     auto fs = [&](double iso, double arial, double other) {
         return FontSizeByFontName(sFontName, iso, arial, other);
     };
@@ -235,9 +243,9 @@ void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const 
 
     // the column header of the first page, repeated
     gorvix_page::rows(oPage, 2, 3).Insert();
-    gorvix_page::rows(oPage, 2, 2).setRowHeight(24);
-    gorvix_page::rows(oPage, 3, 3).setRowHeight(50);
-    ws.range(QStringLiteral("C1:AT2")).Copy(B("C2:AT3"));
+    for (int r = 2; r <= 3; ++r)
+        gorvix_page::rows(oPage, r, r).setRowHeight(a3NextPageRows().points(r));
+    frame.range(ws, u"C1:AT2").Copy(B("C2:AT3"));
 
     gorvix_page::insertFrameBottom(oPage, sFontName, mFontItalic, fs(11, 10, 10));
 
@@ -272,10 +280,9 @@ void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const 
     B("AB35").Font().setSize(fs(10, 8, 10));
     B("AB35").setShrinkToFit(false);
     merged("AD35:AE35");
-    QVariantList labels;
-    for (const char16_t* l : {u"Изм.", u"Лист", u"№ докум.", u"", u"Подп.", u"Дата"})
-        labels << QString::fromUtf16(l);
-    B("AB35").setValues(labels);
+    const char16_t* labels[] = {u"Изм.", u"Лист", u"№ докум.", u"", u"Подп.", u"Дата"};
+    for (int i = 0; i < 6; ++i)
+        frame.cell(ws, oPage.Row() + 34, 28 + i).setValue(QString::fromUtf16(labels[i]));
     wb::Range designation = merged("AH32:AS35");
     AttribTextToCell(designation.Cells(1, 1), attr("aObozRef"));
     designation.Font().setSize(fs(20, 18, 10));
@@ -283,8 +290,8 @@ void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const 
     wb::Range label = merged("AT32:AT33");
     label.Cells(1, 1).setConstant(QStringLiteral("Лист"));
     label.setVerticalAlignment(xl::Center);
-    gorvix_page::rows(oPage, 33, 33).setRowHeight(6);
-    gorvix_page::rows(oPage, 34, 34).setRowHeight(9);
+    for (int r = 32; r <= 35; ++r)
+        gorvix_page::rows(oPage, r, r).setRowHeight(a3NextPageRows().points(r));
     wb::Range number = merged("AT34:AT35");
     if (sSheetText.isEmpty())
         number.Cells(1, 1).setValue(static_cast<double>(nSheet));
@@ -313,4 +320,6 @@ void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const 
         if (s.vertical) value.setVerticalAlignment(s.vertical);
     }
     ws.range(QStringLiteral("A16:B22")).Copy(B("A17:B23"));
+    // the frame's cells that lie over several columns of the grid, each as one
+    frame.mergeWideCells(ws, oPage.Row() + 31, oPage.Row() + 35, 3, frame.columns());
 }

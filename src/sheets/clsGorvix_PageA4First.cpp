@@ -4,6 +4,7 @@
 // No frame line is drawn here; the forming draws them once the frame is laid out.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageForms.h"
 #include "sheets/PageRows.h"
 #include "sheets/clsGorvix.h"
 
@@ -17,7 +18,6 @@ namespace xl = wb::xl;
 namespace {
 
 const QString kApproved = QStringLiteral("Утвержден");
-constexpr double kBlockHeights[] = {8, 14, 30, 24.5}; // rows 25 to 28
 
 } // namespace
 
@@ -27,7 +27,9 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
     velto::CatchFailure(dllFailure("PageA4First"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         ScreenUpdatingOnFailure screen(appOf(ws));
-        auto R = [&](const char* address) { return ws.range(QString::fromLatin1(address)); };
+        // the frame's cells in its own letters, on the page grid
+        const GridForm& frame = Page().frame;
+        auto R = [&](const char* address) { return frame.range(ws, QString::fromLatin1(address)); };
         auto fs = [&](double iso, double arial, double other) {
             return FontSizeByFontName(sFontName, iso, arial, other);
         };
@@ -62,10 +64,9 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
         block.setWrapText(false);
         block.setShrinkToFit(false);
         block.Interior().setColorIndex(xl::None);
-        for (int i = 0; i < 4; ++i)
-            ws.Rows(25 + i).setRowHeight(kBlockHeights[i]);
-        for (int r = 29; r <= 37; ++r)
-            ws.Rows(r).setRowHeight(r < 37 ? 15 : kFooterRowHeight);
+        for (int r = 25; r <= 36; ++r)
+            ws.Rows(r).setRowHeight(a4FirstPageRows().points(r));
+        ws.Rows(37).setRowHeight(kFooterRowHeight);
         R("A29:Z37").setHorizontalAlignment(xl::Center);
         R("A29:Z37").Font().setSize(fs(11, 10, 10));
 
@@ -117,11 +118,12 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
         // the change and signature columns, one merge per row and column group
         for (int r = 29; r <= 36; ++r) {
             const QString n = QString::number(r);
-            ws.range((r <= 31 ? QStringLiteral("D") : QStringLiteral("C")) + n +
-                     QStringLiteral(":E") + n)
+            frame
+                .range(ws, (r <= 31 ? QStringLiteral("D") : QStringLiteral("C")) + n +
+                               QStringLiteral(":E") + n)
                 .Merge();
             for (const char* group : {"F%1:H%1", "I%1:J%1", "K%1:L%1"})
-                ws.range(QString::fromLatin1(group).arg(n)).Merge();
+                frame.range(ws, QString::fromLatin1(group).arg(n)).Merge();
         }
         wb::Range changeDates = R("K29:L30");
         changeDates.Font().setSize(fs(8, 7, 10));
@@ -154,7 +156,7 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
         R("C32:H36").setHorizontalAlignment(xl::Left);
 
         for (const SignatureRow& s : kSignatureRows) {
-            auto cell = [&](int col) { return ws.Cells(s.row, col); };
+            auto cell = [&](int col) { return frame.cell(ws, s.row, col); };
             if (oAttDoc) {
                 if (s.role)
                     cell(3).setConstant(RusOrEng(QString::fromUtf16(s.role)));
@@ -165,7 +167,8 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
                 for (int col : {4, 5, 7, 8, 9, 10})
                     cell(col).setConstant(QString());
                 // a long surname also covers the signature column of its row
-                if (FontFitLongText(cell(6), sFontName) > 14) ws.range(cell(6), cell(10)).Merge();
+                if (FontFitLongText(cell(6), sFontName) > 14)
+                    frame.range(ws, QStringLiteral("F%1:J%1").arg(s.row)).Merge();
             } else if (s.role) {
                 cell(3).setConstant(RusOrEng(QString::fromUtf16(s.role)));
             }
@@ -237,5 +240,7 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
             else if (!proj.isEmpty())
                 AttribTextToCell(value.Cells(1, 1), proj);
         }
+        // the frame's cells that lie over several columns of the grid, each as one
+        frame.mergeWideCells(ws, 25, 37, 3, frame.columns());
     });
 }

@@ -4,6 +4,7 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
+#include "sheets/PageForms.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -11,7 +12,6 @@
 #include <array>
 
 using namespace gorvix_layout;
-using gorvix_page::at;
 namespace xl = wb::xl;
 
 QString clsGorvix::IzmFormula(const QString& sIzmlRef, const QString& sRef)
@@ -32,13 +32,14 @@ void clsGorvix::PageA4NextInsert(long nSheet, wb::Range& oPage, clsAttDoc* oAttD
     wb::Worksheet& ws = need(oPage.sheetPtr());
     gorvix_page::rows(oPage, 2, 2).Insert();
     wb::Range header = gorvix_page::rows(oPage, 2, 2);
-    header.setRowHeight(43);
+    header.setRowHeight(a4NextPageRows().points(2));
     header.Interior().setColorIndex(xl::None);
     header.Font().setBold(false);
     header.Font().setColor(0);
     header.Font().setName(sFontName);
     header.Font().setUnderline(xl::None);
-    ws.range(QStringLiteral("C1:Z1")).Copy(at(oPage, "C2:Z2"));
+    const GridForm& frame = Page().frame;
+    frame.range(ws, u"C1:Z1").Copy(frame.at(oPage, u"C2:Z2"));
     PageA4Next(oPage, nSheet, oAttDoc, sFontName, 0);
 }
 
@@ -47,7 +48,9 @@ void clsGorvix::PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc,
 {
     wb::Worksheet& ws = need(oPage.sheetPtr());
     const bool withRecord = oAttDoc != nullptr;
-    auto B = [&](const char* address) { return at(oPage, address); };
+    // the frame's cells in its own letters, on the page grid
+    const GridForm& frame = Page().frame;
+    auto B = [&](const char* address) { return frame.at(oPage, QString::fromLatin1(address)); };
     auto fs = [&](double iso, double arial, double other) {
         return FontSizeByFontName(sFontName, iso, arial, other);
     };
@@ -61,8 +64,8 @@ void clsGorvix::PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc,
     };
 
     gorvix_page::insertFrameBottom(oPage, sFontName, mFontItalic, fs(11, 10, 10));
-    gorvix_page::rows(oPage, 33, 33).setRowHeight(6);
-    gorvix_page::rows(oPage, 34, 34).setRowHeight(9);
+    for (int r = 32; r <= 35; ++r)
+        gorvix_page::rows(oPage, r, r).setRowHeight(a4NextPageRows().points(r));
 
     if (iStampOnly == 0) {
         auto dateFormat = [&](wb::Range r) {
@@ -98,11 +101,11 @@ void clsGorvix::PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc,
         B("C35").setShrinkToFit(false);
         for (const char* pair : {"D35:E35", "F35:H35", "I35:J35", "K35:L35"})
             merged(pair);
-        QVariantList labels;
-        for (const char16_t* l :
-             {u"Изм.", u"Лист", u"", u"№ докум.", u"", u"", u"Подп.", u"", u"Дата"})
-            labels << RusOrEng(QString::fromUtf16(l));
-        B("C35").setValues(labels);
+        const char16_t* labels[] = {u"Изм.", u"Лист",  u"", u"№ докум.", u"",
+                                    u"",     u"Подп.", u"", u"Дата"};
+        for (int i = 0; i < int(std::size(labels)); ++i)
+            frame.cell(ws, oPage.Row() + 34, 3 + i)
+                .setValue(RusOrEng(QString::fromUtf16(labels[i])));
         wb::Range designation = merged("M32:Y35");
         designation.Font().setSize(fs(20, 18, 10));
         designation.setVerticalAlignment(xl::Center);
@@ -139,4 +142,6 @@ void clsGorvix::PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc,
         value.Font().setSize(fs(12, 11, 10));
     }
     ws.range(QStringLiteral("A16:B22")).Copy(B("A17:B23"));
+    // the frame's cells that lie over several columns of the grid, each as one
+    frame.mergeWideCells(ws, oPage.Row() + 31, oPage.Row() + 35, 3, frame.columns());
 }

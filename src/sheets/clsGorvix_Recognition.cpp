@@ -1,7 +1,9 @@
 // The recognition of a worksheet: which document and form its headers show, the state of the
 // document and the parameters of a specification.
 
+#include "sheets/A3ListLayout.h"
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageForms.h"
 #include "sheets/clsGorvix.h"
 
 #include "core/SpecFormColumns.h"
@@ -96,6 +98,42 @@ QString printedPlaces(const velto::SpecFormColumns& form, int row, int shift)
     return cells.join(u' ');
 }
 
+// Where they stood on pages formed before the page grid was laid from the millimetres, and the
+// column of one of them there.
+int earlierColumn(const velto::SpecFormColumn& c, int shift)
+{
+    return gorvix_layout::earlierRuns(c).front().first + shift;
+}
+QString earlierPlaces(const velto::SpecFormColumns& form, int row, int shift)
+{
+    QStringList cells;
+    for (const velto::SpecFormColumn& c : form)
+        cells << wb::cellAddress(row, earlierColumn(c, shift));
+    return cells.join(u' ');
+}
+
+// Where the titles of an A3 list stand on its formed pages: the first column of the runs of the
+// table columns given, in the rows given ("-": a title skipped).
+QString a3Places(DocumentState edit, std::initializer_list<std::pair<int, int>> columnsAndRows)
+{
+    const std::vector<gorvix_layout::ColumnRun> runs = gorvix_layout::a3TableRuns(edit);
+    QStringList cells;
+    for (const auto& [column, row] : columnsAndRows)
+        cells << (column < 0 ? QStringLiteral("-")
+                             : wb::cellAddress(row, runs.at(size_t(column)).first));
+    return cells.join(u' ');
+}
+
+// Where the titles of an A4 list stand on its formed pages: row 1 of the first column of each
+// of its runs.
+QString listPlaces(DocumentState edit)
+{
+    QStringList cells;
+    for (const gorvix_layout::ColumnRun& run : gorvix_layout::a4TableRuns(edit))
+        cells << wb::cellAddress(1, run.first);
+    return cells.join(u' ');
+}
+
 const std::vector<HeaderTest>& headerTests()
 {
     static const std::vector<HeaderTest> tests = [] {
@@ -118,6 +156,7 @@ const std::vector<HeaderTest>& headerTests()
             {editPlaces(formA), 1, velto::WorksheetColumn(formatA.column),
              velto::WorksheetColumn(noteA.column)},
             {printedPlaces(formA, 1, 0), 2, printedColumn(formatA, 0), printedColumn(noteA, 0)},
+            {earlierPlaces(formA, 1, 0), 2, earlierColumn(formatA, 0), earlierColumn(noteA, 0)},
             {QStringLiteral("C1 D1 E1 G1 L1 P1 R1"), 2, 3, 18},
             {QStringLiteral("C1 D1 E1 G1 K1 O1 Q1"), 2, 3, 17},
             {QStringLiteral("C1 D1 E1 G1 K1 N1 O1"), 2, 3, 15},
@@ -137,9 +176,12 @@ const std::vector<HeaderTest>& headerTests()
         const auto& noteB = velto::SpecFormColumnAt(formB, velto::SpecColNote);
         t.push_back({3, 1, velto::WorksheetColumn(formatB.column),
                      velto::WorksheetColumn(noteB.column), place(editPlaces(formB), spb)});
-        for (int shift : {1, 0})
+        for (int shift : {1, 0}) {
             t.push_back({4, 3, printedColumn(formatB, shift), printedColumn(noteB, shift),
                          place(printedPlaces(formB, 3, shift), spb)});
+            t.push_back({4, 3, earlierColumn(formatB, shift), earlierColumn(noteB, shift),
+                         place(earlierPlaces(formB, 3, shift), spb)});
+        }
         t.push_back({4, 3, 1, 27, place("A3 B3 C3 D3 G3 M3 AA3", spb)});
 
         for (const auto& [design, edit] :
@@ -147,6 +189,11 @@ const std::vector<HeaderTest>& headerTests()
             const auto vs = one({"№ строки", design, "Наименование", "Куда входит", design, "Кол.",
                                  "Общее\nкол.", "Примечание"});
             t.push_back({edit, 1, 0, 0, place("A1 B1 C1 D1 D2 E2 F1 G1", vs)});
+            t.push_back(
+                {edit + 1, 1, 0, 0,
+                 place(a3Places(DocumentState(edit),
+                                {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {3, 2}, {-1, 0}, {5, 1}, {6, 1}}),
+                       vs)});
             t.push_back({edit + 1, 1, 0, 0, place("C1 D1 O1 AC1 AC2 - AJ1 AK1", vs)});
         }
 
@@ -157,6 +204,11 @@ const std::vector<HeaderTest>& headerTests()
         auto vpaBlank = vpa;
         vpaBlank[5] = {QStringLiteral("Куда входит (обозначение)")};
         t.push_back({10, 1, 0, 0, place("A1 B1 C1 D1 E1 F1 G1 K1", vpa)});
+        t.push_back(
+            {11, 1, 0, 0,
+             place(a3Places(DocumentState::VpaEdit,
+                            {{-1, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {10, 1}}),
+                   vpa)});
         t.push_back({11, 1, 0, 0, place("- D1 O1 R1 AA1 AE1 AK1|AJ1 AR1|AQ1", vpa)});
         t.push_back({11, 1, 0, 0, place("- D1 E1 F1 G1 K1 P1 W1", vpaBlank)});
 
@@ -165,11 +217,18 @@ const std::vector<HeaderTest>& headerTests()
                  "Организация,\nвыдавшая\nразрешение", "№ прото-\nкола раз-\nрешения\nи дата",
                  "Куда входит\n(обозначение)", note});
         t.push_back({12, 1, 0, 0, place("A1 B1 C1 D1 E1 F1 G1", vi)});
+        t.push_back({13, 1, 0, 0,
+                     place(a3Places(DocumentState::ViEdit,
+                                    {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}),
+                           vi)});
         t.push_back({13, 1, 0, 0, place("C1 D1 Q1 Z1 AF1 AI1 AP1", vi)});
 
         const auto pe = one({"Зона", "Поз.\nобозна-\nчение", "Наименование", "Кол.", "Примечание"});
         t.push_back({7, 1, 0, 0, place("A1 B1 C1 D1 E1", pe)});
         t.push_back({8, 1, 0, 0, place("- A1 B1 C1 D1", pe)});
+        t.push_back({9, 1, 0, 0, place(listPlaces(DocumentState::PeZonesEdit), pe)});
+        t.push_back(
+            {9, 1, 0, 0, place(QStringLiteral("- ") + listPlaces(DocumentState::PeEdit), pe)});
         for (const char* cells :
              {"C1 D1 H1 U1 W1", "C1 D1 G1 O1 Q1", "C1 D1 G1 N1 P1", "C1 D1 G1 M1 N1",
               "- C1 G1 M1 N1", "- C1 E1 J1 K1", "- D1 G1 L1 M1", "- C1 G1 U1 W1"})
@@ -214,6 +273,7 @@ const std::vector<HeaderTest>& headerTests()
         for (const L& l : lists) {
             const auto titles = one(l.titles);
             t.push_back({l.e, 1, 0, 0, place(l.edit, titles)});
+            t.push_back({l.f, 1, 0, 0, place(listPlaces(DocumentState(l.e)), titles)});
             t.push_back({l.f, 1, 0, 0, place(l.form, titles)});
         }
         return t;

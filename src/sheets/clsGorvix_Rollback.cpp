@@ -89,11 +89,23 @@ QString quantitiesCaption()
         .caption.toString();
 }
 
-// The runs of the formed page grid that print the quantities of form B, one an execution.
-std::vector<ColumnRun> quantityRuns()
+// The runs of a formed variant-B sheet's page grid that print a column of form B: those of
+// the grid of now, or those of the earlier grid where the sheet's header shows the designation
+// where that grid put it.
+std::vector<ColumnRun> formBRuns(const wb::Worksheet& ws, int column)
 {
-    return printedRuns(
-        velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColFirstQuantity));
+    const velto::SpecFormColumn& c = velto::SpecFormColumnAt(velto::kSpecFormBColumns, column);
+    const velto::SpecFormColumn& oboz =
+        velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColOboz);
+    const bool earlier = ws.textAt(3, earlierRuns(oboz).front().first) == oboz.caption &&
+                         ws.textAt(3, printedRuns(oboz).front().first) != oboz.caption;
+    return earlier ? earlierRuns(c) : printedRuns(c);
+}
+
+// The runs of the formed page grid that print the quantities of form B, one an execution.
+std::vector<ColumnRun> quantityRuns(const wb::Worksheet& ws)
+{
+    return formBRuns(ws, velto::SpecColFirstQuantity);
 }
 
 // The group marker rows of the execution blocks back where the page loop emptied them: a
@@ -104,12 +116,10 @@ std::vector<ColumnRun> quantityRuns()
 // marker in the first column of the designation.
 void groupMarkersBack(wb::Worksheet& ws)
 {
-    const int firstNumberCol = quantityRuns().front().first;
-    const int lastNumberCol = quantityRuns().back().last;
-    const int markerCol =
-        printedRuns(velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColOboz))
-            .front()
-            .first;
+    const std::vector<ColumnRun> quantities = quantityRuns(ws);
+    const int firstNumberCol = quantities.front().first;
+    const int lastNumberCol = quantities.back().last;
+    const int markerCol = formBRuns(ws, velto::SpecColOboz).front().first;
     auto numbers = [&](int row) {
         QStringList n;
         for (int c = firstNumberCol; c <= lastNumberCol; ++c)
@@ -139,6 +149,7 @@ std::vector<int> undoVariantB(wb::Worksheet& ws)
 {
     if (ws.range(QStringLiteral("A1:A27")).Text().isEmpty())
         ws.range(QStringLiteral("A:A")).Delete();
+    const std::vector<ColumnRun> runs = quantityRuns(ws);
     groupMarkersBack(ws);
     ws.Rows(1, 2).Delete();
     ws.Rows(3, 6).Insert();
@@ -151,7 +162,6 @@ std::vector<int> undoVariantB(wb::Worksheet& ws)
     const int row = head.Row() + 1;
     // the number of each execution's quantity column, in the first column of its run: "-" for
     // the basic execution, then "01", "02" and so on
-    const std::vector<ColumnRun> runs = quantityRuns();
     std::vector<int> placeholders;
     for (size_t k = 0; k < runs.size(); ++k) {
         wb::Range cell = ws.Cells(row, head.Column() + runs[k].first - runs.front().first);

@@ -5,6 +5,7 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
+#include "sheets/PageForms.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -12,7 +13,6 @@
 #include <array>
 
 using namespace gorvix_layout;
-using gorvix_page::at;
 namespace xl = wb::xl;
 
 namespace {
@@ -129,7 +129,10 @@ void clsGorvix::TitlePageAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet, 
                              int nWeight, bool bAccountFields, bool bFrame,
                              const QString& sFontName)
 {
-    auto B = [&](const char* address) { return at(oPage, address); };
+    // the page's cells in its own letters, on the page grid; the frame's in the frame's
+    const GridForm& page = Page().titlePage;
+    const GridForm& frameCells = Page().frame;
+    auto B = [&](const char* address) { return page.at(oPage, QString::fromLatin1(address)); };
     auto fs = [&](double iso, double arial, double other) {
         return FontSizeByFontName(sFontName, iso, arial, other);
     };
@@ -200,16 +203,19 @@ void clsGorvix::TitlePageAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet, 
     field("D31:Y31", "TitYear", xl::Center, xl::Center);
 
     for (int r = 2; r <= 31; ++r)
-        gorvix_page::rows(oPage, r, r).setRowHeight(r % 2 == 0 ? 26.5 : kTitlePageOddRow);
+        gorvix_page::rows(oPage, r, r).setRowHeight(a4TitlePageRows().points(r));
+    page.mergeWideCells(need(oPage.sheetPtr()), oPage.Row() + 1, oPage.Row() + 30, 3,
+                        page.columns());
     if (bFrame) PageA4Next(oPage, nSheet, oAttDoc, sFontName, -1);
     if (bAccountFields) {
-        wb::Range stamp = at(oPage, QStringLiteral("A%1:B%2").arg(footer - 18).arg(footer - 1));
+        wb::Range stamp =
+            frameCells.at(oPage, QStringLiteral("A%1:B%2").arg(footer - 18).arg(footer - 1));
         stamp.Borders().setLineStyle(LineStyleContinuous());
         stamp.Borders().setWeight(nWeight);
     }
     wb::Range footerRow = gorvix_page::rows(oPage, footer, footer);
     PageFooterAdd(footerRow);
-    wb::Range frame = at(oPage, QStringLiteral("C2:Z%1").arg(footer - 1));
+    wb::Range frame = frameCells.at(oPage, QStringLiteral("C2:Z%1").arg(footer - 1));
     for (int edge : {xl::EdgeTop, xl::EdgeBottom, xl::EdgeRight, xl::EdgeLeft}) {
         frame.Borders(edge).setLineStyle(LineStyleContinuous());
         frame.Borders(edge).setWeight(nWeight);

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +58,7 @@ struct Fixture : GorvixWorld {
     // edit rows 3 on: every edit column after the row number holds "<column letter><row>"
     void list(int state, int rows, int columns)
     {
+        kind = DocumentState(state);
         blank(state);
         for (int r = 3; r < 3 + rows; ++r)
             for (int c = 2; c <= columns; ++c)
@@ -80,7 +82,26 @@ struct Fixture : GorvixWorld {
         Sheet s = sheet;
         return int(g.StateOfDocument(s, rowHead, colFrmt, colPrim));
     }
-    QString text(const QString& a) { return sheet->range(a).Text(); }
+    QString text(const QString& a) { return sheet->range(a).Cells(1, 1).Text(); }
+    // the frame's cells named in its letters (AQ33), on the A3 page grid
+    static QString F(const char* a) { return GorvixTestAccess::a3(a); }
+    // the cells of the run of a table column of the list in a row, and its first cell
+    QString run(int tableColumn, int row) const { return runs(tableColumn, tableColumn, row); }
+    QString runs(int first, int last, int row) const
+    {
+        const auto all = gorvix_layout::a3TableRuns(kind);
+        return wb::Area{row, all.at(size_t(first)).first, row, all.at(size_t(last)).last}.address(
+            false);
+    }
+    QString cell(int tableColumn, int row) const
+    {
+        return run(tableColumn, row).section(u':', 0, 0);
+    }
+    int column(int tableColumn) const
+    {
+        return gorvix_layout::a3TableRuns(kind).at(size_t(tableColumn)).first;
+    }
+    DocumentState kind = DocumentState::VsaEdit;
     bool merged(const QString& a)
     {
         const wb::Area want = wb::parseAddress(a);
@@ -134,7 +155,7 @@ Contents contentsOf(const wb::Worksheet& ws)
 
 } // namespace
 
-// A VSA sheet formed has the 46 columns with every edit column at the start of its run; the
+// A VSA sheet formed has the A3 grid's columns with every edit column at the start of its run; the
 // rollback gives back the edit sheet with the same values, and forming that again gives the
 // first formed sheet, cell by cell and merge by merge.
 TEST(FormingA3, VsaFormedRolledBackAndFormedAgainIsTheSame)
@@ -144,14 +165,13 @@ TEST(FormingA3, VsaFormedRolledBackAndFormedAgainIsTheSame)
     const Contents edit = contentsOf(*f.sheet);
     ASSERT_EQ(f.form().status, Status::Formed);
     EXPECT_EQ(f.state(), 6);
-    EXPECT_EQ(lastColumn(*f.sheet), 46 + 1); // the list-sheet link stands beside the grid
-    const std::pair<const char*, const char*> placed[] = {
-        {"D3", "B3"}, {"O3", "C3"}, {"AC3", "D3"}, {"AI3", "E3"}, {"AJ3", "F3"}, {"AK3", "G3"}};
-    for (const auto& [cell, value] : placed)
-        EXPECT_EQ(f.text(cell), QString::fromLatin1(value)) << cell;
-    EXPECT_TRUE(f.merged("AC1:AI1")); // "Куда входит" over the designation and the quantity
-    EXPECT_EQ(f.text("AQ33"), QStringLiteral("1"));
-    EXPECT_EQ(f.text("AS33"), QStringLiteral("2"));
+    // the list-sheet link stands beside the grid
+    EXPECT_EQ(lastColumn(*f.sheet), gorvix_layout::a3Page().grid.columns() + 1);
+    for (int column = 1; column <= 6; ++column)
+        EXPECT_EQ(f.text(f.cell(column, 3)), QString(QChar(u'A' + column)) + u'3') << column;
+    EXPECT_TRUE(f.merged(f.runs(3, 4, 1))); // "Куда входит" over the designation and the quantity
+    EXPECT_EQ(f.text(f.F("AQ33")), QStringLiteral("1"));
+    EXPECT_EQ(f.text(f.F("AS33")), QStringLiteral("2"));
     EXPECT_EQ(f.pages, 2);
     const Contents formed = contentsOf(*f.sheet);
 
@@ -182,12 +202,11 @@ TEST(FormingA3, EveryKindFormedWithItsNumbering)
         int edit, formed, columns;
         bool numbered;
         int vertical;
-        const char* firstRun; // in the empty last row of page 2
     };
-    const Case cases[] = {{5, 6, 7, true, xl::Center, "D67:N67"},
-                          {10, 11, 11, true, xl::Bottom, "D67:N67"},
-                          {12, 13, 7, true, xl::Center, "D67:P67"},
-                          {14, 15, 7, false, xl::Center, "D67:N67"}};
+    const Case cases[] = {{5, 6, 7, true, xl::Center},
+                          {10, 11, 11, true, xl::Bottom},
+                          {12, 13, 7, true, xl::Center},
+                          {14, 15, 7, false, xl::Center}};
     for (const Case& c : cases) {
         Fixture f;
         f.list(c.edit, 40, c.columns);
@@ -203,15 +222,16 @@ TEST(FormingA3, EveryKindFormedWithItsNumbering)
                 EXPECT_EQ(f.sheet->Cells(row, 3).VerticalAlignment(), c.vertical) << c.edit;
             }
         }
-        EXPECT_EQ(f.text("D3"), QStringLiteral("B3"));
-        EXPECT_EQ(f.text("D40"), QStringLiteral("B26")); // edit row 26 opens page 2
-        EXPECT_EQ(f.text("D56"), QStringLiteral("B42"));
-        EXPECT_TRUE(f.merged(QString::fromLatin1(c.firstRun))) << c.edit;
+        EXPECT_EQ(f.text(f.cell(1, 3)), QStringLiteral("B3"));
+        EXPECT_EQ(f.text(f.cell(1, 40)), QStringLiteral("B26")); // edit row 26 opens page 2
+        EXPECT_EQ(f.text(f.cell(1, 56)), QStringLiteral("B42"));
+        // in the empty last row of page 2
+        EXPECT_TRUE(f.merged(f.run(1, 67))) << c.edit;
         // the second page repeats the header and carries its number under "Лист"
-        for (int col = 3; col <= 46; ++col)
+        for (int col = 3; col <= gorvix_layout::a3Page().grid.columns(); ++col)
             EXPECT_EQ(f.sheet->textAt(38, col), f.sheet->textAt(1, col)) << col;
-        EXPECT_EQ(f.text("AT70"), QStringLiteral("2"));
-        EXPECT_EQ(f.text("AN72"), QStringLiteral("Формат А3"));
+        EXPECT_EQ(f.text(f.F("AT70")), QStringLiteral("2"));
+        EXPECT_EQ(f.text(f.F("AN72")), QStringLiteral("Формат А3"));
     }
 }
 
@@ -223,15 +243,15 @@ TEST(FormingA3, ThreePagesTheirNumbersAndBreaks)
     f.list(5, 23 + 28 + 1, 7);
     ASSERT_EQ(f.form().status, Status::Formed);
     EXPECT_EQ(f.pages, 3);
-    EXPECT_EQ(f.text("AT70"), QStringLiteral("2"));
-    EXPECT_EQ(f.text("AT105"), QStringLiteral("3"));
-    EXPECT_EQ(f.sheet->range("AT105").Value().typeId(), QMetaType::Double);
-    EXPECT_EQ(f.text("AQ33"), QStringLiteral("1"));
-    EXPECT_EQ(f.text("AS33"), QStringLiteral("3"));
-    EXPECT_EQ(f.text("D75"), QStringLiteral("B54")); // the last row, first on page 3
+    EXPECT_EQ(f.text(f.F("AT70")), QStringLiteral("2"));
+    EXPECT_EQ(f.text(f.F("AT105")), QStringLiteral("3"));
+    EXPECT_EQ(f.sheet->range(f.F("AT105")).Cells(1, 1).Value().typeId(), QMetaType::Double);
+    EXPECT_EQ(f.text(f.F("AQ33")), QStringLiteral("1"));
+    EXPECT_EQ(f.text(f.F("AS33")), QStringLiteral("3"));
+    EXPECT_EQ(f.text(f.cell(1, 75)), QStringLiteral("B54")); // the last row, first on page 3
     EXPECT_EQ(f.breaksInside(107), (std::vector<int>{38, 73}));
     const wb::PageSetup& ps = f.sheet->pageSetup();
-    EXPECT_EQ(ps.printArea, QStringLiteral("$A:$AT"));
+    EXPECT_EQ(ps.printArea, gorvix_layout::a3Page().printColumns());
     // at 100 %, the frame 20 mm from the paper's left edge past the margin stamp, 5 mm from its
     // top, every page's frame 287 mm high
     EXPECT_EQ(std::tuple(ps.orientation, ps.paperSize, ps.zoom, ps.centerHorizontally),
@@ -259,12 +279,13 @@ import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 ids = [b.id + 1 for b in ws.row_breaks.brk if b.id < 107]
 if ids != [38, 73]: print("breaks", ids); sys.exit(1)
-if str(ws["AQ33"].value) != "1" or str(ws["AS33"].value) != "3": print("numbers"); sys.exit(1)
+if str(ws[sys.argv[2]].value) != "1" or str(ws[sys.argv[3]].value) != "3": print("numbers"); sys.exit(1)
 if ws.page_setup.orientation != "landscape" or str(ws.page_setup.paperSize) != "8":
     print("setup", ws.page_setup.orientation, ws.page_setup.paperSize); sys.exit(1)
 )PY");
         QProcess p;
-        p.start(python, {QStringLiteral("-c"), script, file});
+        p.start(python, {QStringLiteral("-c"), script, file, f.F("AQ33").section(u':', 0, 0),
+                         f.F("AS33").section(u':', 0, 0)});
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0)
             << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
@@ -275,8 +296,8 @@ if ws.page_setup.orientation != "landscape" or str(ws.page_setup.paperSize) != "
     one.list(5, 1, 7);
     ASSERT_EQ(one.form().status, Status::Formed);
     EXPECT_EQ(one.pages, 1);
-    EXPECT_EQ(one.text("AQ33"), QString());
-    EXPECT_EQ(one.text("AS33"), QStringLiteral("1"));
+    EXPECT_EQ(one.text(one.F("AQ33")), QString());
+    EXPECT_EQ(one.text(one.F("AS33")), QStringLiteral("1"));
     EXPECT_TRUE(one.sheet->hPageBreaks().empty());
 }
 
@@ -285,20 +306,18 @@ TEST(FormingA3, ViNoteAndVpaQuantitiesLandInTheirRuns)
     Fixture vi;
     vi.list(12, 2, 7);
     ASSERT_EQ(vi.form().status, Status::Formed);
-    EXPECT_EQ(vi.text("AP3"), QStringLiteral("G3"));
-    EXPECT_TRUE(vi.merged("AP3:AT3"));
-    EXPECT_EQ(vi.text("AP1"), QStringLiteral("Приме-\nчание"));
-    EXPECT_EQ(vi.text("AI3"), QStringLiteral("F3"));
+    EXPECT_EQ(vi.text(vi.cell(6, 3)), QStringLiteral("G3"));
+    EXPECT_TRUE(vi.merged(vi.run(6, 3)));
+    EXPECT_EQ(vi.text(vi.cell(6, 1)), QStringLiteral("Приме-\nчание"));
+    EXPECT_EQ(vi.text(vi.cell(5, 3)), QStringLiteral("F3"));
 
     Fixture vpa;
     vpa.list(10, 2, 11);
     ASSERT_EQ(vpa.form().status, Status::Formed);
-    const std::pair<const char*, const char*> placed[] = {
-        {"AK3", "G3"}, {"AL3", "H3"}, {"AM3", "I3"}, {"AP3", "J3"}, {"AR3", "K3"}};
-    for (const auto& [cell, value] : placed)
-        EXPECT_EQ(vpa.text(cell), QString::fromLatin1(value)) << cell;
-    for (const char* run : {"AM3:AO3", "AP3:AQ3", "AR3:AT3", "AK1:AQ1"})
-        EXPECT_TRUE(vpa.merged(run)) << run;
+    for (int column = 6; column <= 10; ++column)
+        EXPECT_EQ(vpa.text(vpa.cell(column, 3)), QString(QChar(u'A' + column)) + u'3') << column;
+    for (const QString& run : {vpa.run(8, 3), vpa.run(9, 3), vpa.run(10, 3), vpa.runs(6, 9, 1)})
+        EXPECT_TRUE(vpa.merged(run)) << run.toStdString();
 }
 
 // Rows after a gap of 15 or more empty rows are paged as long as anything is left below.
@@ -310,11 +329,11 @@ TEST(FormingA3, RowsAfterALongGapArePaged)
     ASSERT_EQ(f.form().status, Status::Formed);
     int row = 0;
     for (int r = 38; r <= 400 && row == 0; ++r)
-        if (f.sheet->textAt(r, 15) == QStringLiteral("После промежутка")) row = r;
+        if (f.sheet->textAt(r, f.column(2)) == QStringLiteral("После промежутка")) row = r;
     ASSERT_GT(row, 0);
-    EXPECT_TRUE(f.merged(QStringLiteral("O%1:AB%1").arg(row)));
+    EXPECT_TRUE(f.merged(f.run(2, row)));
     EXPECT_EQ(f.pages, 3);
-    EXPECT_EQ(f.text("AS33"), QStringLiteral("3"));
+    EXPECT_EQ(f.text(f.F("AS33")), QStringLiteral("3"));
 }
 
 // The change sheet comes only after more pages than the threshold and counts; the title page
@@ -340,9 +359,9 @@ TEST(FormingA3, ChangeSheetAndTitlePageCount)
         f.list(5, c.rows, 7);
         ASSERT_EQ(f.form().status, Status::Formed) << c.rows;
         EXPECT_EQ(f.pages, c.pages) << c.rows;
-        EXPECT_EQ(f.text("AS33"), QString::number(c.pages)) << c.rows;
+        EXPECT_EQ(f.text(f.F("AS33")), QString::number(c.pages)) << c.rows;
         if (c.rows == 60) {
-            EXPECT_EQ(f.text("C108"), QString::fromUtf8(c.changeTitle));
+            EXPECT_EQ(f.sheet->textAt(108, 3), QString::fromUtf8(c.changeTitle));
         }
     }
 }
@@ -359,13 +378,14 @@ TEST(FormingA3, WithATitlePageTheListIsNumberedAfterItAndPrintsOneSheetAPage)
     f.list(10, 60, 9);
     ASSERT_EQ(f.form().status, Status::Formed);
     EXPECT_EQ(f.pages, 5); // three list pages, the change sheet and the title page
-    EXPECT_EQ(f.text("AQ33"), QStringLiteral("2"));
-    EXPECT_EQ(f.text("AS33"), QStringLiteral("5"));
+    EXPECT_EQ(f.text(f.F("AQ33")), QStringLiteral("2"));
+    EXPECT_EQ(f.text(f.F("AS33")), QStringLiteral("5"));
     // the following pages carry 3 and 4 in their sheet cells
     QStringList numbers;
     for (int top : {37, 72})
         for (int r = top + 31; r <= top + 35; ++r)
-            for (int c = 40; c <= 46; ++c)
+            for (int c = GorvixTestAccess::a3Column("AN");
+                 c <= gorvix_layout::a3Page().grid.columns(); ++c)
                 if (const QString t = f.sheet->textAt(r, c); t.size() == 1 && t.at(0).isDigit())
                     numbers << t;
     EXPECT_EQ(numbers, (QStringList{"3", "4"}));
@@ -378,9 +398,39 @@ TEST(FormingA3, WithATitlePageTheListIsNumberedAfterItAndPrintsOneSheetAPage)
     QString skip;
     const QJsonObject printed = testing_support::printCheck(file, skip);
     if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
-    // (a caption of the A3 title block still runs past its narrow cell: not asked here)
-    EXPECT_EQ(testing_support::printFaults(printed, QStringLiteral("crosses")), QStringList());
+    // every page's forms at their millimetres, every caption inside its cell
+    EXPECT_EQ(testing_support::printFaults(printed), QStringList());
     EXPECT_EQ(testing_support::printedPages(printed), QList<int>{5});
+}
+
+// The A3 lists besides the purchased items printed: the list of specifications, of permits and
+// of documents in electronic form, each table's column lines where its form has them, its title
+// blocks and binding strip at the standard's millimetres.
+TEST(FormingA3, EveryListPrintsAtTheMillimetresOfItsForm)
+{
+    Fixture f;
+    const std::pair<int, const char*> kinds[] = {
+        {5, "list of specifications"}, {12, "list of permits"}, {14, "list of specifications"}};
+    QStringList want;
+    for (const auto& [kind, form] : kinds) {
+        f.sheet = f.book->addSheet(nullptr, f.book->sheet(f.book->Count()))->shared_from_this();
+        f.list(kind, 30, 7);
+        ASSERT_EQ(f.form().status, Status::Formed) << kind;
+        want << QString::fromLatin1(form) << QString::fromLatin1(form);
+    }
+    f.book->sheet(1)->setVisible(false);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lists.xlsx"));
+    wb::saveXlsx(*f.book, file);
+    QString skip;
+    const QJsonObject printed = testing_support::printCheck(file, skip);
+    if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_EQ(testing_support::printFaults(printed), QStringList());
+    QStringList forms;
+    for (const QJsonValue& sheet : printed.value("sheets").toArray())
+        for (const QJsonValue& page : sheet.toObject().value("page_list").toArray())
+            forms << page.toObject().value("table").toObject().value("form").toString();
+    EXPECT_EQ(forms, want);
 }
 
 TEST(FormingA3, FirstPageNumberCarriesThroughThePages)
@@ -390,9 +440,9 @@ TEST(FormingA3, FirstPageNumberCarriesThroughThePages)
     f.list(5, 40, 7);
     ASSERT_EQ(f.form().status, Status::Formed);
     EXPECT_EQ(f.pages, 4);
-    EXPECT_EQ(f.text("AQ33"), QStringLiteral("3"));
-    EXPECT_EQ(f.text("AS33"), QStringLiteral("4"));
-    EXPECT_EQ(f.text("AT70"), QStringLiteral("4"));
+    EXPECT_EQ(f.text(f.F("AQ33")), QStringLiteral("3"));
+    EXPECT_EQ(f.text(f.F("AS33")), QStringLiteral("4"));
+    EXPECT_EQ(f.text(f.F("AT70")), QStringLiteral("4"));
 }
 
 // The account fields decide the margin stamp's lines and colour, the custom fields the block
@@ -408,9 +458,10 @@ TEST(FormingA3, AccountAndCustomFields)
         EXPECT_EQ(f.border(5, 1, wb::BorderLeft).lineStyle != xl::None, on);
         EXPECT_EQ(f.border(60, 1, wb::BorderLeft).lineStyle != xl::None, on); // page 2 stamp
         EXPECT_EQ(f.fontColor("A3"), on ? 0 : 16777215);
-        EXPECT_EQ(f.fontColor("AI26"), on ? 0 : 16777215);
-        EXPECT_EQ(f.border(27, 40, wb::BorderTop).lineStyle != xl::None ||
-                      f.border(26, 40, wb::BorderBottom).lineStyle != xl::None,
+        EXPECT_EQ(f.sheet->range(f.F("AI26")).Cells(1, 1).Font().Color(), on ? 0 : 16777215);
+        const int an = GorvixTestAccess::a3Column("AN");
+        EXPECT_EQ(f.border(27, an, wb::BorderTop).lineStyle != xl::None ||
+                      f.border(26, an, wb::BorderBottom).lineStyle != xl::None,
                   on);
         // the outer frame is there in both cases, thin lines between the table rows
         EXPECT_EQ(f.border(5, 3, wb::BorderLeft).weight, xl::Medium);
@@ -482,7 +533,7 @@ TEST(FormingA3, PurchasedItemsReferencesCountFromTheFirstPage)
         ASSERT_EQ(f.form().status, Status::Formed);
         int found = 0;
         for (int r = 1; r <= 12; ++r)
-            for (int c = 1; c <= 46; ++c)
+            for (int c = 1; c <= gorvix_layout::a3Page().grid.columns(); ++c)
                 if (f.sheet->textAt(r, c) == QString::fromUtf8(want)) ++found;
         EXPECT_EQ(found, 1) << want;
         EXPECT_TRUE(f.responder.messages().empty());

@@ -30,6 +30,8 @@ namespace {
 
 namespace xl = wb::xl;
 using Status = clsGorvix::FormingStatus;
+using gorvix_layout::ColumnRun;
+constexpr int kOboz = 3, kNaim = 4; // the table columns of the designation and the name
 
 struct Fixture : GorvixWorld {
     clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
@@ -58,7 +60,22 @@ struct Fixture : GorvixWorld {
                          }),
                          stopFlag, pages);
     }
-    QString text(const QString& a) { return sheet->range(a).Text(); }
+    // the text of a frame's cells, named in the frame's letters (V33, C108), on the page grid
+    QString text(const QString& a) { return sheet->range(GA::a4(a)).Cells(1, 1).Text(); }
+    // the cells of the run of a table column of the specification in a row ("G40:O40")
+    static QString run(int tableColumn, int row)
+    {
+        const ColumnRun r = gorvix_layout::a4TableRuns(DocumentState::SpaEdit).at(tableColumn);
+        return wb::Area{row, r.first, row, r.last}.address(false);
+    }
+    static QString runs(int firstColumn, int lastColumn, int row)
+    {
+        const auto all = gorvix_layout::a4TableRuns(DocumentState::SpaEdit);
+        return wb::Area{row, all.at(firstColumn).first, row, all.at(lastColumn).last}.address(
+            false);
+    }
+    static int nameColumn() { return GA::nameColumnA4(); }
+    static int designationColumn() { return GA::a4TableColumn(DocumentState::SpaEdit, 3); }
     // What the print check finds printing the workbook, saved into the folder; empty, with the
     // reason, when it cannot check.
     QJsonObject printChecked(const QTemporaryDir& dir, QString& skip)
@@ -139,19 +156,20 @@ TEST(FormingA4, SixtyRowsMakeThreePagesSetUpForPrinting)
     EXPECT_EQ(f.pages, 3);
     EXPECT_EQ(f.text("V33"), QStringLiteral("1"));
     EXPECT_EQ(f.text("Y33"), QStringLiteral("3"));
-    EXPECT_EQ(f.sheet->range("Z70").Value().toDouble(), 2);
-    EXPECT_EQ(f.sheet->range("Z105").Value().toDouble(), 3);
-    for (int c = 3; c <= 26; ++c)
+    EXPECT_EQ(f.sheet->range(GA::a4("Z70")).Cells(1, 1).Value().toDouble(), 2);
+    EXPECT_EQ(f.sheet->range(GA::a4("Z105")).Cells(1, 1).Value().toDouble(), 3);
+    for (int c = 3; c <= gorvix_layout::a4Page().grid.columns(); ++c)
         EXPECT_EQ(f.sheet->textAt(38, c), f.sheet->textAt(1, c)) << c;
-    EXPECT_TRUE(f.merged("G38:O38"));
+    EXPECT_TRUE(f.merged(f.run(kOboz, 38)));
     // the table rows go on from page to page: 23 on the first, 29 on the next
-    EXPECT_EQ(f.text("P24"), QStringLiteral("Деталь 23"));
-    EXPECT_EQ(f.text("P39"), QStringLiteral("Деталь 24"));
-    EXPECT_EQ(f.text("P67"), QStringLiteral("Деталь 52"));
-    EXPECT_EQ(f.text("P74"), QStringLiteral("Деталь 53"));
-    EXPECT_TRUE(f.merged("P74:U74"));
+    const int naim = f.nameColumn();
+    EXPECT_EQ(f.sheet->textAt(24, naim), QStringLiteral("Деталь 23"));
+    EXPECT_EQ(f.sheet->textAt(39, naim), QStringLiteral("Деталь 24"));
+    EXPECT_EQ(f.sheet->textAt(67, naim), QStringLiteral("Деталь 52"));
+    EXPECT_EQ(f.sheet->textAt(74, naim), QStringLiteral("Деталь 53"));
+    EXPECT_TRUE(f.merged(f.run(kNaim, 74)));
     const wb::PageSetup& ps = f.sheet->pageSetup();
-    EXPECT_EQ(ps.printArea, QStringLiteral("$A:$Z"));
+    EXPECT_EQ(ps.printArea, gorvix_layout::a4Page().printColumns());
     // The frame printed 176.9 x 281 mm: its rows of 26 points made a page taller than the
     // paper, and the zoom was lowered to fit it. Every page's frame is 287 mm high, its footer
     // line fits in the 5 mm under it, and the page prints at 100 % with the frame 20 mm from the
@@ -160,11 +178,13 @@ TEST(FormingA4, SixtyRowsMakeThreePagesSetUpForPrinting)
         EXPECT_NEAR(f.heightMm(top, bottom), 287, 0.5) << top;
         EXPECT_LE(5 + f.heightMm(top, bottom + 1), 297) << top;
     }
-    EXPECT_DOUBLE_EQ(f.sheet->rowHeight(2), f.sheet->rowHeight(24));
-    EXPECT_DOUBLE_EQ(f.sheet->rowHeight(39), f.sheet->rowHeight(67));
+    // no table row under 8 mm, the header 15 mm
+    for (int r : {2, 24, 39, 67})
+        EXPECT_GE(f.heightMm(r, r), 7.99) << r;
+    EXPECT_NEAR(f.heightMm(38, 38), 15, 0.02);
     const wb::Font& standard = f.book->styles().at(0).font;
-    const double stamp =
-        wb::printedColumnWidthPoints(2, standard) + wb::printedColumnWidthPoints(2.85, standard);
+    const double stamp = wb::printedColumnWidthPoints(f.sheet->columnWidth(1), standard) +
+                         wb::printedColumnWidthPoints(f.sheet->columnWidth(2), standard);
     EXPECT_NEAR((ps.leftMargin + stamp) * 25.4 / 72, 20, 0.01);
     EXPECT_NEAR(ps.topMargin * 25.4 / 72, 5, 0.01);
     EXPECT_EQ(
@@ -200,8 +220,8 @@ TEST(FormingA4, OneSheetAndTheFirstRowOfAFollowingPage)
             EXPECT_TRUE(f.breaks().empty());
         }
         if (c.rows == 24) {
-            EXPECT_EQ(f.text("P39"), QStringLiteral("Деталь 24"));
-            EXPECT_TRUE(f.merged("P66:U66")); // empty rows are merged too
+            EXPECT_EQ(f.sheet->textAt(39, f.nameColumn()), QStringLiteral("Деталь 24"));
+            EXPECT_TRUE(f.merged(f.run(kNaim, 66))); // empty rows are merged too
         }
     }
 }
@@ -216,10 +236,11 @@ TEST(FormingA4, AnEmptyGapDoesNotEndTheDocument)
     bool found = false;
     int row = 0;
     for (int r = 38; r <= 400; ++r)
-        if (f.sheet->textAt(r, 16) == QStringLiteral("После промежутка")) found = true, row = r;
+        if (f.sheet->textAt(r, f.nameColumn()) == QStringLiteral("После промежутка"))
+            found = true, row = r;
     ASSERT_TRUE(found);
     EXPECT_GT(f.pages, 4);
-    EXPECT_TRUE(f.merged(QStringLiteral("P%1:U%1").arg(row)));
+    EXPECT_TRUE(f.merged(f.run(kNaim, row)));
 }
 
 // A text the edit sheet writes over the designation and the name cells (the variable data's
@@ -239,12 +260,12 @@ TEST(FormingA4, ATextOverTheDesignationAndTheNameStaysOverBoth)
         ASSERT_EQ(f.form().status, Status::Formed);
         int at = 0;
         for (int r = 1; r <= 200 && !at; ++r)
-            if (f.sheet->textAt(r, 7) == heading) at = r;
+            if (f.sheet->textAt(r, f.designationColumn()) == heading) at = r;
         ASSERT_GT(at, 0) << row;
-        EXPECT_TRUE(f.merged(QStringLiteral("G%1:U%1").arg(at))) << row << " at " << at;
+        EXPECT_TRUE(f.merged(f.runs(kOboz, kNaim, at))) << row << " at " << at;
         // the rows around it keep their runs
-        EXPECT_TRUE(f.merged(QStringLiteral("G%1:O%1").arg(at + 1))) << row;
-        EXPECT_TRUE(f.merged(QStringLiteral("P%1:U%1").arg(at + 1))) << row;
+        EXPECT_TRUE(f.merged(f.run(kOboz, at + 1))) << row;
+        EXPECT_TRUE(f.merged(f.run(kNaim, at + 1))) << row;
     }
 }
 
@@ -267,9 +288,9 @@ TEST(FormingA4, NumbersAndBlocksOfTheLists)
             ud.sheet->Cells(r, 1).setValue(QStringLiteral("У%1").arg(r));
         if (entry) ud.sheet->Cells(24, 1).setValue(QStringLiteral("Запись 24"));
         ASSERT_EQ(ud.form().status, Status::Formed);
-        EXPECT_EQ(ud.merged("C23:Z25"), !entry);
+        EXPECT_EQ(ud.merged(GA::a4("C23:Z25")), !entry);
         if (entry) {
-            EXPECT_EQ(ud.text("C24"), QStringLiteral("Запись 24"));
+            EXPECT_EQ(ud.sheet->textAt(24, 3), QStringLiteral("Запись 24"));
         }
         // three-row blocks without inner lines, lines between the blocks
         EXPECT_FALSE(ud.lineAbove(3, 3));
@@ -310,10 +331,13 @@ TEST(FormingA4, ChangeSheetFirstEntryFollowsTheChange)
         rec.SetByName("aIzmeRef", QString::fromUtf8(c.change));
         f.rec = &rec;
         ASSERT_EQ(f.form().status, Status::Formed);
-        EXPECT_EQ(f.text("C111"), QString::fromUtf8(c.change));
-        EXPECT_EQ(f.text("H111"), QString::fromUtf8(c.h)) << c.change;
-        EXPECT_EQ(f.text("J111"), QString::fromUtf8(c.j)) << c.change;
-        EXPECT_EQ(f.text("O111"), QString::fromUtf8(c.o)) << c.change;
+        auto entry = [&](const char* cell) {
+            return f.sheet->range(GA::a4ChangeSheet(cell)).Cells(1, 1).Text();
+        };
+        EXPECT_EQ(entry("C111"), QString::fromUtf8(c.change));
+        EXPECT_EQ(entry("H111"), QString::fromUtf8(c.h)) << c.change;
+        EXPECT_EQ(entry("J111"), QString::fromUtf8(c.j)) << c.change;
+        EXPECT_EQ(entry("O111"), QString::fromUtf8(c.o)) << c.change;
     }
 }
 
@@ -336,18 +360,24 @@ TEST(FormingA4, TitlePageTakesTheFirstNumber)
     auto T = [&](int row, const char* col) {
         return QString::fromLatin1(col) + QString::number(t + row);
     };
-    EXPECT_TRUE(f.merged(T(8, "Q") + u':' + T(9, "Z")));
-    EXPECT_EQ(f.text(T(10, "S")), QStringLiteral("И. И. Иванов"));
-    EXPECT_EQ(f.text(T(13, "D")), QStringLiteral("КОРПУС \"МАЛЫЙ\""));
+    auto page = [&](const QString& cells) { return GA::a4TitlePage(cells.toLatin1().constData()); };
+    EXPECT_TRUE(f.merged(page(T(8, "Q") + u':' + T(9, "Z"))));
+    EXPECT_EQ(f.sheet->range(page(T(10, "S"))).Cells(1, 1).Text(), QStringLiteral("И. И. Иванов"));
+    EXPECT_EQ(f.sheet->range(page(T(13, "D"))).Cells(1, 1).Text(),
+              QStringLiteral("КОРПУС \"МАЛЫЙ\""));
     EXPECT_EQ(f.text(T(36, "M")), QStringLiteral("Копировал:"));
-    // the rows alternate, neither of them the edit height nor a table row's, and the frame
-    // of rows 2 to 35 is 287 mm high
-    for (int r = 2; r <= 31; ++r)
-        EXPECT_EQ(f.sheet->rowHeight(t + r), r % 2 == 0 ? 26.5 : 24.75) << r;
+    // neither of its rows is the edit height nor a table row's, and the frame of rows 2 to 35
+    // is 287 mm high
+    for (int r = 2; r <= 31; ++r) {
+        const double h = f.sheet->rowHeight(t + r);
+        EXPECT_FALSE(gorvix_layout::isFormedTableRowHeight(h)) << r;
+        EXPECT_GT(std::fabs(h - 26), 0.4) << r;
+    }
     EXPECT_NEAR(f.heightMm(t + 2, t + 35), 287, 0.5);
     // an empty block has no lines
-    EXPECT_EQ(f.border(t + 21, 17, wb::BorderBottom).lineStyle, xl::None);
-    EXPECT_EQ(f.border(t + 22, 17, wb::BorderBottom).lineStyle, xl::None);
+    const int q = GA::a4TitlePageColumn("Q");
+    EXPECT_EQ(f.border(t + 21, q, wb::BorderBottom).lineStyle, xl::None);
+    EXPECT_EQ(f.border(t + 22, q, wb::BorderBottom).lineStyle, xl::None);
 }
 
 TEST(FormingA4, IzmFormulaShowsTheChangeOfSomeSheetsOnly)
@@ -387,10 +417,11 @@ TEST(FormingA4, RolledMetalPairsLoseTheirInnerLine)
         f.sheet->Cells(4, 3).setValue(QString::fromUtf8(c.pos1));
         f.sheet->Cells(5, 3).setValue(QString::fromUtf8(c.pos2));
         ASSERT_EQ(f.form().status, Status::Formed);
-        for (int col : {16, 21})
+        const ColumnRun name = gorvix_layout::a4TableRuns(DocumentState::SpaEdit).at(kNaim);
+        for (int col : {name.first, name.last})
             EXPECT_EQ(f.lineAbove(5, col), !c.joined) << col;
-        EXPECT_TRUE(f.lineAbove(6, 16));
-        EXPECT_TRUE(f.lineAbove(4, 16));
+        EXPECT_TRUE(f.lineAbove(6, name.first));
+        EXPECT_TRUE(f.lineAbove(4, name.first));
     }
 }
 
@@ -427,18 +458,21 @@ TEST(FormingA4, SavedDocumentReadsBackWithItsPagesAndLogo)
 import sys, zipfile, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 merges = [str(m) for m in ws.merged_cells.ranges]
-for m in ["G38:O38", "M29:Z31", "C108:Z108", "V33:X33"]:
+for m in sys.argv[2].split():
     if m not in merges: print("no merge", m); sys.exit(1)
 if ws["C1"].border.left.style != "medium": print("left", ws["C1"].border.left.style); sys.exit(1)
-if str(ws.print_area) .find("$A:$Z") < 0: print("area", ws.print_area); sys.exit(1)
+if str(ws.print_area) .find(sys.argv[3]) < 0: print("area", ws.print_area); sys.exit(1)
 ids = [b.id for b in ws.row_breaks.brk]
 if ids != [37, 72, 107, 142, 177]: print("breaks", ids); sys.exit(1)
 z = zipfile.ZipFile(sys.argv[1])
 drawings = "".join(z.read(n).decode() for n in z.namelist() if n.startswith("xl/drawings/drawing"))
 if 'name="LOGO"' not in drawings: print("no logo"); sys.exit(1)
 )PY");
+    const QStringList merges{f.run(kOboz, 38), GA::a4("M29:Z31"), GA::a4ChangeSheet("C108:Z108"),
+                             GA::a4("V33:X33")};
     QProcess p;
-    p.start(python, {QStringLiteral("-c"), script, file});
+    p.start(python, {QStringLiteral("-c"), script, file, merges.join(u' '),
+                     gorvix_layout::a4Page().printColumns()});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
                                << p.readAllStandardError().toStdString();
@@ -529,10 +563,111 @@ TEST(FormingA4, ThePrintCheckNamesAFrameOffItsSizeOrPlace)
             EXPECT_EQ(faults, QStringList()) << c.what;
             continue;
         }
-        ASSERT_EQ(faults.size(), 1) << c.what << ": " << faults.join(u'|').toStdString();
-        EXPECT_TRUE(faults.front().contains(QStringLiteral("wants 185 x 287 mm at 20/5/5/5 mm")))
-            << faults.front().toStdString();
+        // the frame's fault, once; printed smaller, the forms inside it are off too
+        EXPECT_EQ(faults.filter(QStringLiteral("wants 185 x 287 mm at 20/5/5/5 mm")).size(), 1)
+            << c.what << ": " << faults.join(u'|').toStdString();
     }
+}
+
+// The demo's specification as the earlier page grid formed it printed its frames at size and
+// its forms not: the designation 5 mm short, the title block 42.3 mm high in rows of 5.3 mm,
+// the binding strip's graphs too long. The print check names each of those faults with its
+// page, what it measured and what the standard wants; a document formed now has none.
+TEST(FormingA4, ThePrintCheckNamesTheFormsOffTheStandard)
+{
+    QString skip;
+    const QJsonObject earlier = testing_support::printCheck(
+        testing_support::fixture(QStringLiteral("sheets/earlier-grid/demo-specification.xlsx")),
+        skip);
+    if (earlier.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    const QStringList faults = testing_support::printFaults(earlier);
+    for (const char* want :
+         {"page 1: the column line after «Обозначение» is 87.1 mm from the frame's left line; "
+          "the standard wants 90 mm",
+          "page 2: the column line after «Формат» is 6.8 mm from the frame's left line; the "
+          "standard wants 6 mm",
+          "page 1: the title block (form 2) is 42.3 mm high; the standard wants 40 mm",
+          "page 1: the title block's (form 2) line across 0-185 mm is 15.9 mm from its upper "
+          "line; the standard wants 15 mm",
+          "page 1: the title block's (form 2) graph line at 15-40 mm down is 134.1 mm from its "
+          "left edge; the standard wants 135 mm",
+          "page 3: the title block (form 2a) is 15.9 mm high; the standard wants 15 mm",
+          "page 1: the binding strip's line after «Инв. № дубл.» is 113.3 mm from the frame's "
+          "lower line; the standard wants 110 mm"})
+        EXPECT_EQ(faults.filter(QString::fromUtf8(want)).size(), 1)
+            << want << "\n"
+            << faults.join(u'\n').toStdString();
+    // the frame itself printed at its size: no fault of it
+    EXPECT_TRUE(faults.filter(QStringLiteral("the frame is")).isEmpty());
+
+    Fixture f;
+    f.spa(40);
+    ASSERT_EQ(f.form().status, Status::Formed);
+    QTemporaryDir dir;
+    const QJsonObject now = f.printChecked(dir, skip);
+    if (now.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_EQ(testing_support::printFaults(now), QStringList());
+    const QJsonObject first = now.value("sheets")
+                                  .toArray()
+                                  .at(0)
+                                  .toObject()
+                                  .value("page_list")
+                                  .toArray()
+                                  .at(0)
+                                  .toObject();
+    EXPECT_EQ(first.value("table").toObject().value("form").toString(),
+              QStringLiteral("specification"));
+    EXPECT_EQ(first.value("title_block").toObject().value("form").toString(),
+              QStringLiteral("form 2"));
+    EXPECT_EQ(first.value("strip").toObject().value("lines_mm").toArray().size(), 5);
+}
+
+// Every A4 list printed: its table's header and column lines at the millimetres of its form,
+// its title blocks, binding strip and change sheet at the standard's, and every text in its
+// cell.
+TEST(FormingA4, EveryListPrintsAtTheMillimetresOfItsForm)
+{
+    using Make = void (*)(clsGorvix&, clsGorvix::Sheet&);
+    const std::pair<Make, const char*> kinds[] = {
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_PE(s, true, "Arial", false); },
+         "list of elements"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_PE(s, false, "Arial", false); },
+         "list of elements"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_TB(s, "Arial", false); },
+         "table of connections"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_VN(s, "Arial", false); },
+         "list of documents on data carriers"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_VF(s, "Arial", false); }, "list of files"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_VE(s, "Arial", false); },
+         "list of operating documents"},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_UD(s, "Arial", false); },
+         "certificate sheet"},
+    };
+    Fixture f;
+    f.lrSheets = 1; // each list with its change sheet
+    QStringList want;
+    for (const auto& [make, form] : kinds) {
+        f.sheet = f.book->addSheet(nullptr, f.book->sheet(f.book->Count()))->shared_from_this();
+        make(f.g, f.sheet);
+        for (int r = 2; r <= 31; ++r)
+            f.sheet->Cells(r, 2).setValue(QStringLiteral("запись %1").arg(r));
+        ASSERT_EQ(f.form().status, Status::Formed) << form;
+        want << QString::fromLatin1(form);
+    }
+    f.book->sheet(1)->setVisible(false);
+    QTemporaryDir dir;
+    QString skip;
+    const QJsonObject printed = f.printChecked(dir, skip);
+    if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_EQ(testing_support::printFaults(printed), QStringList());
+    QStringList forms, changeSheets;
+    for (const QJsonValue& sheet : printed.value("sheets").toArray()) {
+        const QJsonArray pages = sheet.toObject().value("page_list").toArray();
+        forms << pages.at(0).toObject().value("table").toObject().value("form").toString();
+        changeSheets << pages.last().toObject().value("table").toObject().value("form").toString();
+    }
+    EXPECT_EQ(forms, want);
+    EXPECT_EQ(changeSheets, QStringList(want.size(), QStringLiteral("change-registration sheet")));
 }
 
 TEST(FormingA4, ATextFarBelowTheTableFormsQuickly)
@@ -547,7 +682,7 @@ TEST(FormingA4, ATextFarBelowTheTableFormsQuickly)
     const wb::Range found = f.sheet->Cells().Find(QStringLiteral("Далеко внизу"));
     ASSERT_FALSE(found.isNothing());
     EXPECT_LT(found.Row(), 37 + 35 * 4) << "on one of the pages after the table";
-    EXPECT_TRUE(f.merged(QStringLiteral("P%1:U%1").arg(found.Row())));
+    EXPECT_TRUE(f.merged(f.run(kNaim, found.Row())));
     EXPECT_LT(f.pages, 8);
 }
 

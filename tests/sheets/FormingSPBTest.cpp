@@ -48,7 +48,19 @@ struct Fixture : GorvixWorld {
         }
     }
     static int executionColumn(int e) { return e <= 10 ? 5 + e : 6 + e; }
-    QString text(const QString& a) { return sheet->range(a).Text(); }
+    // The cells named in the letters of one of the turned page's forms, on its grid: the
+    // binding strip's, the frame's, the table's, the change sheet's.
+    static QString S(const char* a) { return gorvix_layout::spbPage().strip.address(u(a)); }
+    static QString F(const char* a) { return gorvix_layout::spbPage().frame.address(u(a)); }
+    static QString T(const char* a) { return gorvix_layout::spbPage().table.address(u(a)); }
+    static QString C(const char* a) { return gorvix_layout::spbPage().changeSheet.address(u(a)); }
+    static QString u(const char* a) { return QString::fromLatin1(a); }
+    // the worksheet column of a table column of form B
+    static int column(int tableColumn)
+    {
+        return gorvix_layout::spbPage().tableRuns.at(size_t(tableColumn)).first;
+    }
+    QString text(const QString& a) { return sheet->range(a).Cells(1, 1).Text(); }
     // a prepared sheet of four executions and three content rows, then its first page
     void firstPage(clsAttDoc* rec, bool custom = true, bool account = true,
                    const QString& logo = {})
@@ -64,24 +76,26 @@ struct Fixture : GorvixWorld {
         GA::spbFirstPage(g, rec, true, true);
         return GA::spbPages(g, rec, firstPage);
     }
-    wb::Border border(const char* cell, wb::BorderSlot slot)
+    wb::Border border(const QString& cell, wb::BorderSlot slot)
     {
-        const wb::Range r = sheet->range(QString::fromLatin1(cell));
+        const wb::Range r = sheet->range(cell).Cells(1, 1);
         return book->styles().at(sheet->styleAt(r.Row(), r.Column())).borders[slot];
     }
-    bool merged(const char* a)
+    bool merged(const QString& a)
     {
-        const wb::Area want = wb::parseAddress(QString::fromLatin1(a));
+        const wb::Area want = wb::parseAddress(a);
         for (const wb::Area& m : sheet->merges())
             if (m == want) return true;
         return false;
     }
-    double width(const QString& a)
+    // the millimetres the columns of the cells print at
+    double widthMm(const QString& a)
     {
         double w = 0;
         const wb::Area area = wb::parseAddress(a);
         for (int c = area.c1; c <= area.c2; ++c)
-            w += sheet->Columns(c).ColumnWidth();
+            w += gorvix_layout::printedColumnMm(sheet->Columns(c).ColumnWidth(),
+                                                book->styles().at(0).font);
         return w;
     }
 };
@@ -97,42 +111,56 @@ TEST(FormingSPB, PreparationLeavesTheGridTheStampAndTheExecutionsRows)
     f.spb(4, 10);
     f.sheet->Cells(3, 6).setValue(QStringLiteral("О1")); // litera of execution 1
     GA::spbPrepare(f.g, nullptr, f.sheet, true, false);
-    const std::pair<const char*, const char*> texts[] = {
-        {"A1", "Инв. № подл."},
-        {"G1", "Подп. и дата"},
-        {"H1", "Взам. инв. №"},
-        {"I1", "Инв. № дубл."},
-        {"L1", "Подп. и дата"},
-        {"P1", "Справ. №"},
-        {"W1", "Перв. примен."},
-        {"N13", "Лит."},
-        {"N16", "Код"},
-        {"O4", "-"},
-        {"S4", "03"},
-        {"F5", "АБВГ.7"},
-        {"I5", "Деталь 7"},
-        {"AC5", "прим 7"},
-        {"O5", "107"},
-        {"S5", "407"},
-        {"F12", "АБВГ.14"},
-        {"O13", "О1"},
-        {"F28", "АБВГ.15"},
-        {"F29", "АБВГ.16"},
+    const std::pair<QString, const char*> texts[] = {
+        {f.S("A1"), "Инв. № подл."},
+        {f.S("G1"), "Подп. и дата"},
+        {f.S("H1"), "Взам. инв. №"},
+        {f.S("I1"), "Инв. № дубл."},
+        {f.S("L1"), "Подп. и дата"},
+        {f.S("P1"), "Справ. №"},
+        {f.S("W1"), "Перв. примен."},
+        {f.T("N13"), "Лит."},
+        {f.T("N16"), "Код"},
+        {f.T("O4"), "-"},
+        {f.T("S4"), "03"},
+        {f.T("F5"), "АБВГ.7"},
+        {f.T("I5"), "Деталь 7"},
+        {f.T("AC5"), "прим 7"},
+        {f.T("O5"), "107"},
+        {f.T("S5"), "407"},
+        {f.T("F12"), "АБВГ.14"},
+        {f.T("O13"), "О1"},
+        {f.T("F28"), "АБВГ.15"},
+        {f.T("F29"), "АБВГ.16"},
     };
     for (const auto& [cell, want] : texts)
-        EXPECT_EQ(f.text(QString::fromLatin1(cell)), QString::fromUtf8(want)) << cell;
-    EXPECT_DOUBLE_EQ(f.width("F:H"), 31);
-    EXPECT_DOUBLE_EQ(f.width("I:N"), 28.5);
-    EXPECT_DOUBLE_EQ(f.width("N:N"), 4.5);
-    EXPECT_DOUBLE_EQ(f.width("A:AE"), 2 + 0.9 + 0.6 + 2 + 4 + 31 + 28.5 + 4.5 + 4.5 + 1.88 + 2.12 +
-                                          4 * 4.5 + 3 + 1 + 2 + 2 + 2 + 2 + 4.63 + 4.12 + 4.88);
-    const std::pair<int, double> heights[] = {{1, 15},  {2, 20},  {13, 15}, {16, 57},
-                                              {17, 40}, {18, 23}, {19, 15}, {27, 15}};
-    for (const auto& [row, h] : heights)
-        EXPECT_DOUBLE_EQ(f.sheet->Rows(row).RowHeight(), h) << row;
-    for (const char* m : {"A1:F1", "W1:AE1", "A2:F2", "W2:AE2", "N13:N15", "P17:Q17", "R17:W17",
-                          "X17:AE17", "P18:AE18"})
-        EXPECT_TRUE(f.merged(m)) << m;
+        EXPECT_EQ(f.text(cell), QString::fromUtf8(want)) << cell.toStdString();
+    // the table's columns at the millimetres of form B, the strip's graphs at the standard's
+    for (auto [cells, mm] : {std::pair{"F:H", 70.0},
+                             {"I:N", 63},
+                             {"N:N", 11},
+                             {"O:O", 10},
+                             {"AC:AE", 34},
+                             {"A:AE", 287}})
+        EXPECT_NEAR(f.widthMm(f.T(cells)), mm, 0.05) << cells;
+    for (auto [cells, mm] : {std::pair{"A:F", 25.0},
+                             {"G:G", 35},
+                             {"H:H", 25},
+                             {"I:K", 25},
+                             {"L:N", 35},
+                             {"P:V", 60},
+                             {"W:AE", 60}})
+        EXPECT_NEAR(f.widthMm(f.S(cells)), mm, 0.05) << cells;
+    // rows in millimetres: the strip, the executions rows, the custom fields, the title block
+    const std::pair<int, double> heights[] = {{1, 5},   {2, 7},  {13, 5}, {16, 20},
+                                              {17, 14}, {18, 8}, {19, 5}};
+    for (const auto& [row, mm] : heights)
+        EXPECT_NEAR(f.sheet->Rows(row).RowHeight() * 25.4 / 72, mm, 0.02) << row;
+    EXPECT_DOUBLE_EQ(f.sheet->Rows(27).RowHeight(), 13);
+    for (const QString& m :
+         {f.S("A1:F1"), f.S("W1:AE1"), f.S("A2:F2"), f.S("W2:AE2"), f.T("N13:N15"), f.F("P17:Q17"),
+          f.F("R17:W17"), f.F("X17:AE17"), f.F("P18:AE18")})
+        EXPECT_TRUE(f.merged(m)) << m.toStdString();
     EXPECT_EQ(f.sheet->range("A1").Font().Color(), 0);
     EXPECT_TRUE(f.app.DisplayAlerts);
 }
@@ -245,7 +273,7 @@ TEST(FormingSPB, FirstUseCellJoinsTheFirstUseAndTheProject)
         rec.SetByName(QStringLiteral("aPervRef"), QString::fromUtf8(c.perv));
         rec.SetByName(QStringLiteral("aProjRef"), QString::fromUtf8(c.proj));
         GA::spbPrepare(f.g, &rec, f.sheet, true, false);
-        wb::Range w2 = f.sheet->range("W2");
+        wb::Range w2 = f.sheet->range(f.S("W2")).Cells(1, 1);
         if (c.formula) {
             EXPECT_EQ(w2.FormulaR1C1(),
                       GA::concatenate(QString::fromUtf8(c.perv), QString::fromUtf8(c.proj)))
@@ -270,16 +298,16 @@ TEST(FormingSPB, HiddenStampAndTheTwoRowForm)
     f.sheet->Cells(3, 6).setValue(QStringLiteral("О1"));
     f.sheet->Cells(4, 6).setValue(QStringLiteral("К1"));
     GA::spbPrepare(f.g, nullptr, f.sheet, false, false, QStringLiteral("Шифр"));
-    EXPECT_EQ(f.text("A1"), QStringLiteral("Инв. № подл."));
+    EXPECT_EQ(f.text(f.S("A1")), QStringLiteral("Инв. № подл."));
     EXPECT_EQ(f.sheet->range("A1").Font().Color(), 16777215);
-    EXPECT_EQ(f.sheet->range("W2").Font().Color(), 16777215);
-    EXPECT_EQ(f.text("O15"), QStringLiteral("О1"));
-    EXPECT_EQ(f.text("O16"), QStringLiteral("К1"));
-    EXPECT_TRUE(f.text("O13").isEmpty());
-    EXPECT_TRUE(f.text("O14").isEmpty());
-    EXPECT_EQ(f.text("N16"), QStringLiteral("Шифр"));
-    EXPECT_EQ(f.text("F5"), QStringLiteral("АБВГ.7"));
-    EXPECT_EQ(f.text("F6"), QStringLiteral("АБВГ.8"));
+    EXPECT_EQ(f.sheet->range(f.S("W2")).Cells(1, 1).Font().Color(), 16777215);
+    EXPECT_EQ(f.text(f.T("O15")), QStringLiteral("О1"));
+    EXPECT_EQ(f.text(f.T("O16")), QStringLiteral("К1"));
+    EXPECT_TRUE(f.text(f.T("O13")).isEmpty());
+    EXPECT_TRUE(f.text(f.T("O14")).isEmpty());
+    EXPECT_EQ(f.text(f.T("N16")), QStringLiteral("Шифр"));
+    EXPECT_EQ(f.text(f.T("F5")), QStringLiteral("АБВГ.7"));
+    EXPECT_EQ(f.text(f.T("F6")), QStringLiteral("АБВГ.8"));
 }
 
 // Without a record only the fixed captions are written; the merges, the lines and the logo
@@ -302,25 +330,28 @@ TEST(FormingSPB, FirstPageWithoutARecordHasTheCaptionsMergesAndLines)
         {"J17", ""},          {"AB23", ""},          {"AD23", ""},         {"A13", ""},
     };
     for (const auto& [cell, want] : texts)
-        EXPECT_EQ(f.text(QString::fromLatin1(cell)), QString::fromUtf8(want)) << cell;
-    for (const char* m : {"A3:B4",    "F3:H4",     "I3:N4",   "O3:S3",    "T3:AB3",   "AA4:AB4",
-                          "AC3:AE4",  "A13:I26",   "J13:M16", "J17:O18",  "P19:AE21", "P22:X26",
-                          "Y24:AE26", "A27:O27",   "P27:X27", "Y27:AE27", "J22:K22",  "M19:N19",
-                          "F5:H5",    "AC12:AE12", "Q13:R13", "AC16:AE16"})
-        EXPECT_TRUE(f.merged(m)) << m;
-    EXPECT_FALSE(f.merged("L22:N22"));
-    EXPECT_FALSE(f.sheet->range("O13").MergeCells()) << "execution 1 has one column";
+        EXPECT_EQ(f.text(f.F(cell)), QString::fromUtf8(want)) << cell;
+    for (const char* m : {"A3:B4", "F3:H4", "I3:N4", "O3:S3", "T3:AB3", "AA4:AB4", "AC3:AE4",
+                          "J13:M16", "F5:H5", "AC12:AE12", "Q13:R13", "AC16:AE16"})
+        EXPECT_TRUE(f.merged(f.T(m))) << m;
+    for (const char* m : {"A13:I26", "J17:O18", "P19:AE21", "P22:X26", "Y24:AE26", "A27:O27",
+                          "P27:X27", "Y27:AE27", "J22:K22", "M19:N19"})
+        EXPECT_TRUE(f.merged(f.F(m))) << m;
+    EXPECT_FALSE(f.merged(f.F("L22:N22")));
+    // execution 1's column is one cell of its own, merged with no neighbour
+    EXPECT_EQ(f.sheet->mergeAreaOf(13, f.column(velto::SpecColFirstQuantity)).address(false),
+              f.T("O13"));
     ASSERT_EQ(f.sheet->pictures().size(), 1u);
     EXPECT_EQ(f.sheet->pictures().front().row, 24);
     // lines: the frame heavy, the content rows and the signature rows thin, no line inside
     // the quantity heading
-    EXPECT_EQ(f.border("A3", wb::BorderTop).weight, wb::xl::Medium);
-    EXPECT_EQ(f.border("F6", wb::BorderTop).weight, wb::xl::Thin);
-    EXPECT_EQ(f.border("L23", wb::BorderTop).weight, wb::xl::Thin);
-    EXPECT_EQ(f.border("J19", wb::BorderTop).weight, wb::xl::Medium);
-    EXPECT_EQ(f.border("A26", wb::BorderBottom).weight, wb::xl::Medium);
-    EXPECT_EQ(f.border("S3", wb::BorderRight).lineStyle, wb::xl::None);
-    EXPECT_EQ(f.border("A1", wb::BorderTop).lineStyle, wb::xl::Continuous);
+    EXPECT_EQ(f.border(f.T("A3"), wb::BorderTop).weight, wb::xl::Medium);
+    EXPECT_EQ(f.border(f.T("F6"), wb::BorderTop).weight, wb::xl::Thin);
+    EXPECT_EQ(f.border(f.F("L23"), wb::BorderTop).weight, wb::xl::Thin);
+    EXPECT_EQ(f.border(f.F("J19"), wb::BorderTop).weight, wb::xl::Medium);
+    EXPECT_EQ(f.border(f.F("A26"), wb::BorderBottom).weight, wb::xl::Medium);
+    EXPECT_EQ(f.border(f.T("S3"), wb::BorderRight).lineStyle, wb::xl::None);
+    EXPECT_EQ(f.border(f.S("A1"), wb::BorderTop).lineStyle, wb::xl::Continuous);
     EXPECT_EQ(f.app.Selection().Address(false), QStringLiteral("A27"));
 }
 
@@ -347,7 +378,7 @@ TEST(FormingSPB, ExecutionsHeadingFollowsTheDesignation)
         rec.SetByName(QStringLiteral("aObozRef"), QString::fromUtf8(c.ref));
         rec.SetByName(QStringLiteral("aOboz"), QString::fromUtf8(c.oboz));
         f.firstPage(&rec);
-        const wb::Range t3 = f.sheet->range("T3");
+        const wb::Range t3 = f.sheet->range(f.T("T3")).Cells(1, 1);
         EXPECT_EQ(t3.HasFormula(), c.formula != nullptr) << c.ref;
         if (c.formula) {
             EXPECT_EQ(t3.Formula(), QString::fromUtf8(c.formula));
@@ -357,10 +388,10 @@ TEST(FormingSPB, ExecutionsHeadingFollowsTheDesignation)
     Fixture empty;
     empty.spb(4, 3);
     GA::spbPrepare(empty.g, nullptr, empty.sheet, true, false);
-    const QString before = empty.text("T3");
+    const QString before = empty.text(empty.T("T3"));
     clsAttDoc rec;
     GA::spbFirstPage(empty.g, &rec, true, true);
-    EXPECT_EQ(empty.text("T3"), before);
+    EXPECT_EQ(empty.text(empty.T("T3")), before);
 }
 
 // A surname longer than 14 characters covers the signature column of its row.
@@ -372,10 +403,10 @@ TEST(FormingSPB, LongSurnamesCoverTheSignatureColumn)
     rec.SetByName(QStringLiteral("aChecRef"), QStringLiteral("Константинополь")); // 15
     rec.SetByName(QStringLiteral("aAddbRef"), QStringLiteral("Согл."));
     f.firstPage(&rec);
-    EXPECT_FALSE(f.merged("L22:N22"));
-    EXPECT_TRUE(f.merged("L23:N23"));
-    EXPECT_EQ(f.text("J24"), QStringLiteral("Согл."));
-    EXPECT_EQ(f.text("J22"), QStringLiteral("Разраб."));
+    EXPECT_FALSE(f.merged(f.F("L22:N22")));
+    EXPECT_TRUE(f.merged(f.F("L23:N23")));
+    EXPECT_EQ(f.text(f.F("J24")), QStringLiteral("Согл."));
+    EXPECT_EQ(f.text(f.F("J22")), QStringLiteral("Разраб."));
 }
 
 // Custom fields off: their texts are white and only the right edge is drawn; account fields
@@ -384,14 +415,16 @@ TEST(FormingSPB, HiddenCustomFieldsAndAccountFields)
 {
     Fixture f;
     f.firstPage(nullptr, false, false);
-    EXPECT_EQ(f.sheet->range("R17").Font().Color(), 16777215);
-    EXPECT_EQ(f.border("AE17", wb::BorderRight).lineStyle, wb::xl::Continuous);
-    EXPECT_EQ(f.border("R17", wb::BorderTop).lineStyle, wb::xl::None);
-    EXPECT_EQ(f.border("A1", wb::BorderTop).lineStyle, wb::xl::None);
+    EXPECT_EQ(f.sheet->range(f.F("R17")).Cells(1, 1).Font().Color(), 16777215);
+    const QString right = f.F("AE17");
+    EXPECT_EQ(f.border(right.mid(right.indexOf(u':') + 1), wb::BorderRight).lineStyle,
+              wb::xl::Continuous);
+    EXPECT_EQ(f.border(f.F("R17"), wb::BorderTop).lineStyle, wb::xl::None);
+    EXPECT_EQ(f.border(f.S("A1"), wb::BorderTop).lineStyle, wb::xl::None);
     Fixture on;
     on.firstPage(nullptr, true, true);
-    EXPECT_EQ(on.sheet->range("R17").Font().Color(), 0);
-    EXPECT_EQ(on.border("R17", wb::BorderTop).lineStyle, wb::xl::Continuous);
+    EXPECT_EQ(on.sheet->range(on.F("R17")).Cells(1, 1).Font().Color(), 0);
+    EXPECT_EQ(on.border(on.F("R17"), wb::BorderTop).lineStyle, wb::xl::Continuous);
 }
 
 // Every following page has 26 rows of its own: header rows, 17 table rows, title block and
@@ -401,24 +434,27 @@ TEST(FormingSPB, FollowingPagesOfTwentySixRowsWithTheirSheetNumbers)
     Fixture f;
     f.spb(4, 8 + 18);
     EXPECT_EQ(f.pages(nullptr, 3), 3);
-    const std::pair<const char*, const char*> texts[] = {
-        {"A28", "Инв. № подл."}, {"P28", ""},           {"O31", "-"},       {"S31", "03"},
-        {"F32", "АБВГ.15"},      {"F48", "АБВГ.31"},    {"J52", "Изм."},    {"AE49", "Лист"},
-        {"AE51", "4"},           {"P53", "Копировал:"}, {"F58", "АБВГ.32"}, {"F59", ""},
-        {"AE77", "5"},           {"AB23", "3"},         {"A13", ""},
+    const std::pair<QString, const char*> texts[] = {
+        {f.S("A28"), "Инв. № подл."}, {f.S("P28"), ""},        {f.T("O31"), "-"},
+        {f.T("S31"), "03"},           {f.T("F32"), "АБВГ.15"}, {f.T("F48"), "АБВГ.31"},
+        {f.F("J52"), "Изм."},         {f.F("AE49"), "Лист"},   {f.F("AE51"), "4"},
+        {f.F("P53"), "Копировал:"},   {f.T("F58"), "АБВГ.32"}, {f.T("F59"), ""},
+        {f.F("AE77"), "5"},           {f.F("AB23"), "3"},      {f.F("A13"), ""},
     };
     for (const auto& [cell, want] : texts)
-        EXPECT_EQ(f.text(QString::fromLatin1(cell)), QString::fromUtf8(want)) << cell;
+        EXPECT_EQ(f.text(cell), QString::fromUtf8(want)) << cell.toStdString();
     EXPECT_TRUE(f.text("A80").isEmpty());
     EXPECT_EQ(f.app.Selection().Address(false), QStringLiteral("A79"));
-    const std::pair<int, double> heights[] = {{28, 15}, {29, 20}, {30, 20}, {31, 23},
-                                              {49, 15}, {50, 6},  {51, 9},  {52, 15}};
-    for (const auto& [row, h] : heights)
-        EXPECT_DOUBLE_EQ(f.sheet->Rows(row).RowHeight(), h) << row;
-    for (const char* m : {"F32:H32", "AC48:AE48", "A49:I52", "P49:AD52", "AE51:AE52", "J50:J51"})
-        EXPECT_TRUE(f.merged(m)) << m;
-    EXPECT_EQ(f.border("F33", wb::BorderTop).weight, wb::xl::Thin);
-    EXPECT_EQ(f.border("J48", wb::BorderBottom).weight, wb::xl::Medium);
+    // the strip, the header, the title block of form 2a in millimetres
+    const std::pair<int, double> heights[] = {{28, 5}, {29, 7}, {30, 7}, {31, 8},
+                                              {49, 5}, {50, 2}, {51, 3}, {52, 5}};
+    for (const auto& [row, mm] : heights)
+        EXPECT_NEAR(f.sheet->Rows(row).RowHeight() * 25.4 / 72, mm, 0.02) << row;
+    for (const QString& m : {f.T("F32:H32"), f.T("AC48:AE48"), f.F("A49:I52"), f.F("P49:AD52"),
+                             f.F("AE51:AE52"), f.F("J50:J51")})
+        EXPECT_TRUE(f.merged(m)) << m.toStdString();
+    EXPECT_EQ(f.border(f.T("F33"), wb::BorderTop).weight, wb::xl::Thin);
+    EXPECT_EQ(f.border(f.F("J48"), wb::BorderBottom).weight, wb::xl::Medium);
 }
 
 // A table that fits the first page makes no following page and leaves the sheet cell empty;
@@ -428,8 +464,8 @@ TEST(FormingSPB, PagesGoOnWhileTextFollowsBelow)
     Fixture one;
     one.spb(4, 8);
     EXPECT_EQ(one.pages(), 1);
-    EXPECT_TRUE(one.text("AB23").isEmpty());
-    EXPECT_TRUE(one.text("A13").isEmpty());
+    EXPECT_TRUE(one.text(one.F("AB23")).isEmpty());
+    EXPECT_TRUE(one.text(one.F("A13")).isEmpty());
     EXPECT_EQ(one.app.Selection().Address(false), QStringLiteral("A27"));
 
     Fixture gap;
@@ -449,14 +485,14 @@ TEST(FormingSPB, AGroupOfExecutionsBeginsItsPage)
     Fixture f;
     f.spb(11, 8);
     EXPECT_EQ(f.pages(), 2);
-    EXPECT_EQ(f.text("O31"), QStringLiteral("10"));
-    EXPECT_TRUE(f.text("F32").isEmpty());
-    EXPECT_TRUE(f.text("O32").isEmpty());
-    EXPECT_EQ(f.text("F33"), QStringLiteral("АБВГ.7"));
-    EXPECT_EQ(f.sheet->Cells(33, 15).Value().toInt(), 1107);
-    EXPECT_EQ(f.text("O4"), QStringLiteral("-"));
-    EXPECT_EQ(f.text("AA4"), QStringLiteral("09"));
-    EXPECT_EQ(f.text("A13"), QStringLiteral("Исполнения 10 - см. лист 2"));
+    EXPECT_EQ(f.text(f.T("O31")), QStringLiteral("10"));
+    EXPECT_TRUE(f.text(f.T("F32")).isEmpty());
+    EXPECT_TRUE(f.text(f.T("O32")).isEmpty());
+    EXPECT_EQ(f.text(f.T("F33")), QStringLiteral("АБВГ.7"));
+    EXPECT_EQ(f.sheet->Cells(33, f.column(velto::SpecColFirstQuantity)).Value().toInt(), 1107);
+    EXPECT_EQ(f.text(f.T("O4")), QStringLiteral("-"));
+    EXPECT_EQ(f.text(f.T("AA4")), QStringLiteral("09"));
+    EXPECT_EQ(f.text(f.F("A13")), QStringLiteral("Исполнения 10 - см. лист 2"));
 }
 
 // The executions note lists each group with its sheets, runs of consecutive numbers shortened;
@@ -466,8 +502,9 @@ TEST(FormingSPB, ExecutionsNoteListsTheGroupsWithTheirSheets)
     Fixture f;
     f.spb(22, 42); // the table on pages 1 to 3, each group's copy of it on three more pages
     EXPECT_EQ(f.pages(), 9);
-    EXPECT_EQ(f.text("A13"), QStringLiteral("Исполнения 10...19 - см. лист 4...6\n") +
-                                 QString(14, u' ') + QStringLiteral("20, 21 - см. лист 7...9"));
+    EXPECT_EQ(f.text(f.F("A13")), QStringLiteral("Исполнения 10...19 - см. лист 4...6\n") +
+                                      QString(14, u' ') +
+                                      QStringLiteral("20, 21 - см. лист 7...9"));
 
     struct Case {
         std::vector<const char*> numbers;
@@ -489,8 +526,8 @@ TEST(FormingSPB, ExecutionsNoteListsTheGroupsWithTheirSheets)
                 .setConstant(QString::fromLatin1(c.numbers[i]));
         m.sheet->Cells(16, 4).setValue(QStringLiteral("АБВГ.16"));
         EXPECT_EQ(m.pages(), 2);
-        EXPECT_EQ(m.text("A13"), QString::fromUtf8(c.note)) << c.numbers.size();
-        EXPECT_EQ(m.text("O31"), QString::fromLatin1(c.numbers[0]));
+        EXPECT_EQ(m.text(m.F("A13")), QString::fromUtf8(c.note)) << c.numbers.size();
+        EXPECT_EQ(m.text(m.T("O31")), QString::fromLatin1(c.numbers[0]));
     }
 }
 
@@ -504,16 +541,15 @@ TEST(FormingSPB, ChangeSheetNumberOfSheetsAndPrintSetup)
         int lrSheets;
         long pages;
         int changeTop; // 0: none
-        const char* countCell;
-        const char* area;
         std::vector<int> breaks;
     };
     const Case cases[] = {
-        {8 + 18, true, 2, 4, 80, "AE23", "$A:$AF", {28, 54, 80}},
-        {8 + 18, false, 2, 3, 0, "AD23", "$A:$AE", {28, 54, 80}},
-        {8 + 18, true, 3, 3, 0, "AD23", "$A:$AE", {28, 54, 80}},
-        {8, true, 0, 2, 28, "AE23", "$A:$AF", {28}},
+        {8 + 18, true, 2, 4, 80, {28, 54, 80}},
+        {8 + 18, false, 2, 3, 0, {28, 54, 80}},
+        {8 + 18, true, 3, 3, 0, {28, 54, 80}},
+        {8, true, 0, 2, 28, {28}},
     };
+    const gorvix_layout::TurnedPageLayout& page = gorvix_layout::spbPage();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, change sheet " << c.changeTop);
         Fixture f;
@@ -521,8 +557,12 @@ TEST(FormingSPB, ChangeSheetNumberOfSheetsAndPrintSetup)
         long pages = 0;
         GA::spbForm(f.g, nullptr, f.sheet, 1, true, c.addLR, c.lrSheets, pages);
         EXPECT_EQ(pages, c.pages);
-        EXPECT_EQ(f.text(QString::fromLatin1(c.countCell)), QString::number(c.pages));
-        EXPECT_EQ(f.sheet->pageSetup().printArea, QString::fromLatin1(c.area));
+        // with the change sheet, a column on: its footer column A stands before the grid
+        const int shift = c.changeTop ? 1 : 0;
+        EXPECT_EQ(f.sheet->Cells(23, page.frame.first(30) + shift).Text(),
+                  QString::number(c.pages));
+        EXPECT_EQ(f.sheet->pageSetup().printArea,
+                  QStringLiteral("$A:$") + wb::columnLetters(page.grid.columns() + shift));
         EXPECT_EQ(f.sheet->pageSetup().zoom, 100);
         EXPECT_EQ(f.sheet->pageSetup().orientation, wb::xl::Landscape);
         const std::vector<int> breaks(f.sheet->hPageBreaks().begin(), f.sheet->hPageBreaks().end());
@@ -530,9 +570,9 @@ TEST(FormingSPB, ChangeSheetNumberOfSheetsAndPrintSetup)
         if (c.changeTop) {
             const int t = c.changeTop;
             // the columns as drawn, one further right after the new column A
-            EXPECT_EQ(f.sheet->Cells(t + 2, 32).Text(),
+            EXPECT_EQ(f.sheet->Cells(t + 2, page.changeSheet.first(31) + 1).Text(),
                       QStringLiteral("Лист регистрации изменений"));
-            EXPECT_EQ(f.sheet->Cells(t + 37, 2).Text(), QString::number(c.pages));
+            EXPECT_EQ(f.sheet->Cells(t + 35, 2).Text(), QString::number(c.pages));
             EXPECT_EQ(f.sheet->Cells(t + 16, 1).Text(), QStringLiteral("Копировал:"));
             EXPECT_EQ(f.sheet->Cells(t + 26, 1).Text(), QStringLiteral("Формат А4"));
             EXPECT_EQ(f.sheet->Cells(t, 2).Text(), QStringLiteral("Инв. № подл."));
@@ -566,12 +606,14 @@ TEST(FormingSPB, FirstRegisterLineFollowsTheChange)
         rec.SetByName(QStringLiteral("aNdocRef"), QStringLiteral("АБВ.12-26"));
         long pages = 0;
         GA::spbForm(f.g, &rec, f.sheet, 1, false, true, 2, pages);
-        // the line's column Y:Z is Z:AA once column A is inserted; the change sheet is 80 to 118
+        // the line's column Y:Z is a column on once column A is inserted; the change sheet is
+        // 80 to 118
         const std::pair<int, const char*> cells[] = {{82, c.change},   {85, c.changed},
                                                      {88, c.replaced}, {92, c.added},
                                                      {98, c.total},    {106, c.incoming}};
+        const int y = gorvix_layout::spbPage().changeSheet.first(25) + 1;
         for (const auto& [row, want] : cells)
-            EXPECT_EQ(f.sheet->Cells(row, 26).Text(), QString::fromUtf8(want))
+            EXPECT_EQ(f.sheet->Cells(row, y).Text(), QString::fromUtf8(want))
                 << c.change << " row " << row;
         EXPECT_TRUE(f.sheet->pageSetup().printArea.isEmpty());
         EXPECT_TRUE(f.sheet->hPageBreaks().empty());
@@ -597,21 +639,23 @@ TEST(FormingSPB, FormingEntryFormsTheSheetOnce)
     EXPECT_EQ(pages, 2);
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     EXPECT_EQ(int(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim)), 4);
-    const std::pair<const char*, const char*> texts[] = {
-        {"A1", "Инв. № подл."}, {"W1", "Перв. примен."}, {"N13", "Лит."}, {"N16", "Код"}};
+    const std::pair<QString, const char*> texts[] = {{f.S("A1"), "Инв. № подл."},
+                                                     {f.S("W1"), "Перв. примен."},
+                                                     {f.T("N13"), "Лит."},
+                                                     {f.T("N16"), "Код"}};
     for (const auto& [cell, want] : texts)
-        EXPECT_EQ(f.text(QString::fromLatin1(cell)), QString::fromUtf8(want)) << cell;
-    EXPECT_DOUBLE_EQ(f.width("F:H"), 31);
-    EXPECT_DOUBLE_EQ(f.width("I:N"), 28.5);
-    EXPECT_DOUBLE_EQ(f.sheet->Rows(17).RowHeight(), 40);
-    EXPECT_DOUBLE_EQ(f.sheet->Rows(18).RowHeight(), 23);
+        EXPECT_EQ(f.text(cell), QString::fromUtf8(want)) << cell.toStdString();
+    EXPECT_NEAR(f.widthMm(f.T("F:H")), 70, 0.05);
+    EXPECT_NEAR(f.widthMm(f.T("I:N")), 63, 0.05);
+    EXPECT_NEAR(f.sheet->Rows(17).RowHeight() * 25.4 / 72, 14, 0.02);
+    EXPECT_NEAR(f.sheet->Rows(18).RowHeight() * 25.4 / 72, 8, 0.02);
     const auto used = f.sheet->UsedRange().Address();
     const auto again =
         f.g.Forming(nullptr, f.sheet, TypicalForming([](FormingSettings& s) { s.linedLR = false; }),
                     nullptr, pages);
     EXPECT_NE(again.status, clsGorvix::FormingStatus::Formed);
     EXPECT_EQ(f.sheet->UsedRange().Address(), used);
-    EXPECT_EQ(f.text("A1"), QStringLiteral("Инв. № подл."));
+    EXPECT_EQ(f.text(f.S("A1")), QStringLiteral("Инв. № подл."));
 }
 
 // The formed workbook as another reader sees it: landscape at 100 %, the change sheet's
@@ -636,16 +680,33 @@ ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 if ws.page_setup.orientation != "landscape": print("orientation", ws.page_setup.orientation); sys.exit(1)
 if ws.page_setup.scale != 100: print("zoom", ws.page_setup.scale); sys.exit(1)
 merges = [str(m) for m in ws.merged_cells.ranges]
-for m in ["AF82:AF118", "AE85:AE97", "B96:E116", "A96:A105", "AE23:AF23"]:
+for m in sys.argv[2].split():
     if m not in merges: print("no merge", m); sys.exit(1)
-for c in ["AF82", "B82", "AB85"]:
+turned = sys.argv[3].split()
+for c in turned:
     if ws[c].alignment.textRotation != 180: print("rotation", c, ws[c].alignment.textRotation); sys.exit(1)
-if ws["AF82"].value != "Лист регистрации изменений": print("title", ws["AF82"].value); sys.exit(1)
+if ws[turned[0]].value != "Лист регистрации изменений": print("title", ws[turned[0]].value); sys.exit(1)
 ids = [b.id for b in ws.row_breaks.brk]
 if ids != [27, 53, 79]: print("breaks", ids); sys.exit(1)
 )PY");
+    // the change sheet's cells in its letters, a column on after its footer column A; the
+    // first page's number of sheets alike
+    const gorvix_layout::TurnedPageLayout& page = gorvix_layout::spbPage();
+    auto shifted = [&](const gorvix_layout::GridForm& form, int row, const char* letters) {
+        wb::Area a = wb::parseAddress(form.address(QString::fromLatin1(letters)));
+        a.r1 += row - 1, a.r2 += row - 1, ++a.c1, ++a.c2;
+        return a.address(false);
+    };
+    auto first = [&](const QString& cells) { return cells.section(u':', 0, 0); };
+    const QStringList merges{shifted(page.changeSheet, 80, "AE3:AE39"),
+                             shifted(page.changeSheet, 80, "AD6:AD18"),
+                             shifted(page.changeSheet, 80, "A15:D35"), QStringLiteral("A96:A105"),
+                             shifted(page.frame, 1, "AD23:AE23")};
+    const QStringList turned{first(shifted(page.changeSheet, 80, "AE3")),
+                             first(shifted(page.changeSheet, 80, "A3")),
+                             first(shifted(page.changeSheet, 80, "AA6"))};
     QProcess p;
-    p.start(python, {QStringLiteral("-c"), script, file});
+    p.start(python, {QStringLiteral("-c"), script, file, merges.join(u' '), turned.join(u' ')});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
                                << p.readAllStandardError().toStdString();

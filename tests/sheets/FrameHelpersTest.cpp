@@ -28,41 +28,44 @@ struct Fixture : GorvixWorld {
     clsGorvix::Sheet docSheet() { return doc().shared_from_this(); }
 };
 
-double widthSum(const wb::Worksheet& ws, int c1, int c2)
-{
-    double sum = 0;
-    for (int c = c1; c <= c2; ++c)
-        sum += ws.columnWidth(c);
-    return sum;
-}
-
 } // namespace
 
-TEST(FrameGrid, A4WidthsGoToTheObjectsSheetAndA3AddsOnlyTheExtension)
+// The A4 page grid goes to the object's sheet, whichever sheet is active, and nowhere else:
+// every column prints at the millimetres of the grid, its lines where the forms want them; a
+// column past the grid keeps its width. The A3 grid is laid over the whole A3 page alike.
+TEST(FrameGrid, A4WidthsGoToTheObjectsSheetAndA3IsLaidWhole)
 {
     Fixture f;
     wb::Worksheet& doc = f.doc();
-    doc.range(QStringLiteral("AA:AA")).setColumnWidth(30);
+    const gorvix_layout::PageGrid& grid = gorvix_layout::a4Page().grid;
+    const int past = grid.columns() + 1;
+    doc.Columns(past).setColumnWidth(30);
     f.list().Activate(); // another sheet is the active one
     FA::setCurrent(f.g, f.docSheet());
     FA::gridA4(f.g);
-    EXPECT_NEAR(widthSum(doc, 1, 26), 82.95, 1e-9);
-    EXPECT_DOUBLE_EQ(doc.columnWidth(2), 2.85);
-    EXPECT_DOUBLE_EQ(doc.columnWidth(17), 10); // Q
-    EXPECT_DOUBLE_EQ(doc.columnWidth(27), 30); // AA keeps its width
+    const wb::Font& standard = f.book->styles().at(0).font;
+    double printed = 0;
+    for (int c = 1; c <= grid.columns(); ++c) {
+        printed += gorvix_layout::printedColumnMm(doc.columnWidth(c), standard);
+        EXPECT_NEAR(printed, grid.lineMm(c + 1) - grid.lineMm(1), 0.02) << c;
+    }
+    // the binding strip of 5 and 7 mm, the frame 185 mm wide
+    EXPECT_NEAR(grid.lineMm(3) - grid.lineMm(1), 12, 1e-9);
+    EXPECT_NEAR(grid.lineMm(past) - grid.lineMm(3), 185, 1e-9);
+    EXPECT_DOUBLE_EQ(doc.columnWidth(past), 30);
     EXPECT_DOUBLE_EQ(f.list().columnWidth(1), wb::kStandardColumnWidth);
 
     Fixture g;
     wb::Worksheet& fresh = g.doc();
     FA::setCurrent(g.g, g.docSheet());
     FA::gridA3(g.g);
-    // AA two pixels wider than 12 characters, so that the A3 frame prints 395 mm wide
-    EXPECT_NEAR(widthSum(fresh, 27, 46), 93.99, 1e-9);
-    EXPECT_DOUBLE_EQ(fresh.columnWidth(27), 12.29); // AA
-    EXPECT_DOUBLE_EQ(fresh.columnWidth(44), 1.3);   // AR
-    for (int c = 1; c <= 26; ++c)
-        EXPECT_DOUBLE_EQ(fresh.columnWidth(c), wb::kStandardColumnWidth) << c;
-    EXPECT_DOUBLE_EQ(fresh.columnWidth(47), wb::kStandardColumnWidth); // AU
+    const gorvix_layout::PageGrid& a3 = gorvix_layout::a3Page().grid;
+    printed = 0;
+    for (int c = 1; c <= a3.columns(); ++c)
+        printed += gorvix_layout::printedColumnMm(fresh.columnWidth(c), standard);
+    // the strip, then the A3 frame 395 mm wide
+    EXPECT_NEAR(printed, 12 + 395, 0.02);
+    EXPECT_DOUBLE_EQ(fresh.columnWidth(a3.columns() + 1), wb::kStandardColumnWidth);
 }
 
 TEST(FrameGrid, WithoutACurrentSheetTheGridFails)

@@ -6,6 +6,8 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/workbook/Workbook.h"
+#include "sheets/PageForms.h"
+#include "sheets/PageRows.h"
 #include "sheets/clsGorvix.h"
 #include "support/TestSupport.h"
 
@@ -56,6 +58,51 @@ struct GorvixTestAccess {
 
     // page frames
     static void gridA4(clsGorvix& g) { g.GridWidthsA4(); }
+    // The worksheet column of a formed A4 page that a frame's column (its letters, "S") or a
+    // frame's cells ("S32:U32") stand in, and the address of those cells on the page grid.
+    static int a4Column(const char* frameLetters)
+    {
+        return gorvix_layout::a4Page().frame.first(
+            wb::columnNumber(QString::fromLatin1(frameLetters)));
+    }
+    static QString a4(const char* frameCells)
+    {
+        return gorvix_layout::a4Page().frame.address(QString::fromLatin1(frameCells));
+    }
+    static QString a4(const QString& frameCells)
+    {
+        return gorvix_layout::a4Page().frame.address(frameCells);
+    }
+    // The same on the frame of an A3 page.
+    static QString a3(const char* frameCells)
+    {
+        return gorvix_layout::a3Page().a3frame.address(QString::fromLatin1(frameCells));
+    }
+    static int a3Column(const char* frameLetters)
+    {
+        return gorvix_layout::a3Page().a3frame.first(
+            wb::columnNumber(QString::fromLatin1(frameLetters)));
+    }
+    // The same on the change sheet and the title page.
+    static QString a4ChangeSheet(const char* cells)
+    {
+        return gorvix_layout::a4Page().changeSheet.address(QString::fromLatin1(cells));
+    }
+    static QString a4TitlePage(const char* cells)
+    {
+        return gorvix_layout::a4Page().titlePage.address(QString::fromLatin1(cells));
+    }
+    static int a4TitlePageColumn(const char* letters)
+    {
+        return gorvix_layout::a4Page().titlePage.first(
+            wb::columnNumber(QString::fromLatin1(letters)));
+    }
+    // The first worksheet column of a table column of a formed A4 document of the edit state.
+    static int a4TableColumn(DocumentState edit, int tableColumn)
+    {
+        return gorvix_layout::a4TableRuns(edit).at(size_t(tableColumn)).first;
+    }
+    static int nameColumnA4() { return a4TableColumn(DocumentState::SpaEdit, 4); }
     static void gridA3(clsGorvix& g) { g.GridWidthsA3(); }
     static QString concatenate(const QString& a, const QString& b)
     {

@@ -13,6 +13,8 @@
 // The names of this file's own, kept apart from the sources compiled with it in one unit.
 namespace name_cell_test {
 
+using GA = GorvixTestAccess;
+
 namespace {
 
 struct Fixture : GorvixWorld {
@@ -44,9 +46,9 @@ TEST(SpecNameCell, NoWiderThanTheNameCellOfEitherVariantEditedOrFormed)
         f.sheet->Cells(2, 5).setValue(QStringLiteral("Деталь"));
         EXPECT_GE(f.cellWidth(2, 5), width);
         ASSERT_EQ(f.form(QStringLiteral("Arial")), clsGorvix::FormingStatus::Formed);
-        // form A's run P:U is the narrowest of all
-        ASSERT_EQ(f.sheet->textAt(2, 16), QStringLiteral("Деталь"));
-        EXPECT_DOUBLE_EQ(f.cellWidth(2, 16), width);
+        // form A's run of the name is the narrowest of all
+        ASSERT_EQ(f.sheet->textAt(2, GA::nameColumnA4()), QStringLiteral("Деталь"));
+        EXPECT_DOUBLE_EQ(f.cellWidth(2, GA::nameColumnA4()), width);
     }
     {
         Fixture f;
@@ -57,8 +59,12 @@ TEST(SpecNameCell, NoWiderThanTheNameCellOfEitherVariantEditedOrFormed)
         f.sheet->Cells(7, 5).setValue(QStringLiteral("Деталь"));
         EXPECT_GE(f.cellWidth(7, 5), width);
         ASSERT_EQ(f.form(QStringLiteral("Arial")), clsGorvix::FormingStatus::Formed);
-        ASSERT_EQ(f.sheet->textAt(5, 9), QStringLiteral("Деталь"));
-        EXPECT_GE(f.cellWidth(5, 9), width);
+        const int naim = gorvix_layout::printedRuns(
+                             velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColNaim))
+                             .front()
+                             .first;
+        ASSERT_EQ(f.sheet->textAt(5, naim), QStringLiteral("Деталь"));
+        EXPECT_GE(f.cellWidth(5, naim), width);
     }
 }
 
@@ -74,7 +80,7 @@ TEST(SpecNameCell, NamesAreSetAtTheSizeOfATableRowEditedAndFormed)
         f.sheet->Cells(2, 5).setValue(QStringLiteral("Деталь"));
         EXPECT_DOUBLE_EQ(f.sheet->Cells(2, 5).Font().Size(), size) << name;
         ASSERT_EQ(f.form(font), clsGorvix::FormingStatus::Formed) << name;
-        const wb::Range formed = f.sheet->Cells(2, 16);
+        const wb::Range formed = f.sheet->Cells(2, GA::nameColumnA4());
         EXPECT_EQ(formed.Font().Name(), font);
         EXPECT_DOUBLE_EQ(formed.Font().Size(), size) << name;
     }

@@ -49,11 +49,13 @@ struct Fixture : GorvixWorld {
         wb::Range block(doc().shared_from_this(), wb::Area{37, 1, 72, wb::MaxCols});
         FA::pageA3Next(g, number, block, &rec, QStringLiteral("Arial"), sheetText);
     }
-    QString text(const char* a) { return doc().range(QString::fromLatin1(a)).Text(); }
-    QString r1c1(const char* a) { return doc().range(QString::fromLatin1(a)).FormulaR1C1(); }
+    // the first cell of the frame's cells (named in the frame's letters) on the A3 page grid
+    wb::Range at(const char* a) { return doc().range(FA::a3(a)).Cells(1, 1); }
+    QString text(const char* a) { return at(a).Text(); }
+    QString r1c1(const char* a) { return at(a).FormulaR1C1(); }
     bool merged(const char* a)
     {
-        const wb::Area want = wb::parseAddress(QString::fromLatin1(a));
+        const wb::Area want = wb::parseAddress(FA::a3(a));
         return std::find(doc().merges().begin(), doc().merges().end(), want) !=
                doc().merges().end();
     }
@@ -74,9 +76,11 @@ TEST(PageA3First, RowsLabelsMergesAndReferences)
     EXPECT_TRUE(f.responder.messages().empty());
     EXPECT_EQ(f.text("C25"), QStringLiteral("строка 25"));
     EXPECT_EQ(f.text("C38"), QStringLiteral("строка 26")); // twelve rows lower
-    // the footer line under the frame stands in the 5-mm margin under it
-    for (auto [row, h] : {std::pair{26, 5.0}, {27, 37.0}, {28, 23.0}, {29, 15.0}, {37, 13.0}})
-        EXPECT_EQ(f.doc().rowHeight(row), h) << row;
+    // the block above the title block and the title block in millimetres; the footer line
+    // under the frame stands in the 5-mm margin under it
+    for (auto [row, mm] : {std::pair{26, 0.85}, {27, 12.1}, {28, 7.9}, {29, 5.0}})
+        EXPECT_NEAR(f.doc().rowHeight(row) * 25.4 / 72, mm, 0.02) << row;
+    EXPECT_EQ(f.doc().rowHeight(37), 13);
 
     // references become formulas that follow the list sheet; other texts stay as they are
     EXPECT_EQ(f.r1c1("AH29"), QStringLiteral("=список!R12C3"));
@@ -107,9 +111,9 @@ TEST(PageA3First, RowsLabelsMergesAndReferences)
           "AN34:AT36", "A37:AG37",  "AH37:AM37", "AN37:AT37", "A1:A6",     "B1:B6",
           "A14:B15",   "A23:A26",   "B23:B26",   "A32:A36",   "B32:B36"})
         EXPECT_TRUE(f.merged(m)) << m;
-    EXPECT_EQ(f.doc().range("AG30").NumberFormat(), QStringLiteral("dd.mm.yy"));
-    EXPECT_EQ(f.doc().range("AG32").HorizontalAlignment(), xl::Center);
-    EXPECT_EQ(f.doc().range("B16").VerticalAlignment(), xl::Top);
+    EXPECT_EQ(f.at("AG30").NumberFormat(), QStringLiteral("dd.mm.yy"));
+    EXPECT_EQ(f.at("AG32").HorizontalAlignment(), xl::Center);
+    EXPECT_EQ(f.at("B16").VerticalAlignment(), xl::Top);
 }
 
 TEST(PageA3First, FirstUseCell)
@@ -163,9 +167,9 @@ TEST(PageA3First, AccountFieldsOffWhitensTheFrameRowsOfTheStamp)
     for (bool account : {true, false}) {
         Fixture f;
         f.first(account);
-        EXPECT_EQ(f.doc().range("A27").Font().Color(), account ? 0 : 16777215);
-        EXPECT_EQ(f.doc().range("B32").Font().Color(), account ? 0 : 16777215);
-        EXPECT_EQ(f.doc().range("A20").Font().Color(), 0);
+        EXPECT_EQ(f.at("A27").Font().Color(), account ? 0 : 16777215);
+        EXPECT_EQ(f.at("B32").Font().Color(), account ? 0 : 16777215);
+        EXPECT_EQ(f.at("A20").Font().Color(), 0);
         EXPECT_EQ(f.text("A27"), QStringLiteral("Подп. и дата"));
     }
 }
@@ -174,22 +178,24 @@ TEST(PageA3Next, HeaderTitleBlockAndStampOfAFollowingPage)
 {
     Fixture f;
     f.doc().Cells(1, 4).setConstant(QStringLiteral("Обозначение"));
-    f.doc().Cells(2, 30).setConstant(QStringLiteral("Кол."));
+    f.doc().Cells(2, FA::a3Column("AD")).setConstant(QStringLiteral("Кол."));
     f.attribute("aObozRef", 3, QStringLiteral("АБВГ.468157.001"));
     f.attribute("aInddRef", 8, QStringLiteral("Подпись дубл."));
     f.first();
     f.next(2);
     EXPECT_TRUE(f.responder.messages().empty());
-    for (int c = 3; c <= 46; ++c) {
+    for (int c = 3; c <= gorvix_layout::a3Page().grid.columns(); ++c) {
         EXPECT_EQ(f.doc().textAt(38, c), f.doc().textAt(1, c)) << c;
         EXPECT_EQ(f.doc().textAt(39, c), f.doc().textAt(2, c)) << c;
     }
     EXPECT_EQ(f.text("C40"), QStringLiteral("строка 26")); // the page's first table row
-    const std::pair<int, double> heights[] = {{38, 24}, {39, 50}, {68, 15}, {69, 6},
-                                              {70, 9},  {71, 15}, {72, 13}};
-    for (auto [row, h] : heights)
-        EXPECT_EQ(f.doc().rowHeight(row), h) << row;
-    EXPECT_EQ(f.doc().range("AT70").Value().toDouble(), 2);
+    // the header and the title block of form 2a in millimetres, the footer line
+    const std::pair<int, double> heights[] = {{38, 8.6}, {39, 17.4}, {68, 5},
+                                              {69, 2},   {70, 3},    {71, 5}};
+    for (auto [row, mm] : heights)
+        EXPECT_NEAR(f.doc().rowHeight(row) * 25.4 / 72, mm, 0.02) << row;
+    EXPECT_EQ(f.doc().rowHeight(72), 13);
+    EXPECT_EQ(f.at("AT70").Value().toDouble(), 2);
     EXPECT_EQ(f.text("AT68"), QStringLiteral("Лист"));
     EXPECT_EQ(f.r1c1("AH68"), QStringLiteral("=список!R12C3"));
     const std::pair<const char*, const char*> labels[] = {
@@ -205,14 +211,14 @@ TEST(PageA3Next, HeaderTitleBlockAndStampOfAFollowingPage)
                           "AT68:AT69", "AT70:AT71", "A67:A71", "B63:B66", "A60:A62"})
         EXPECT_TRUE(f.merged(m)) << m;
     // the change dates are not centred
-    EXPECT_EQ(f.doc().range("AG68").HorizontalAlignment(), xl::General);
-    EXPECT_EQ(f.doc().range("AG69").HorizontalAlignment(), xl::General);
-    EXPECT_EQ(f.doc().range("AG69").NumberFormat(), QStringLiteral("dd.mm.yy"));
+    EXPECT_EQ(f.at("AG68").HorizontalAlignment(), xl::General);
+    EXPECT_EQ(f.at("AG69").HorizontalAlignment(), xl::General);
+    EXPECT_EQ(f.at("AG69").NumberFormat(), QStringLiteral("dd.mm.yy"));
 
     Fixture labelled;
     labelled.first();
     labelled.next(2, QStringLiteral("2а"));
-    EXPECT_EQ(labelled.doc().range("AT70").Value().toString(), QStringLiteral("2а"));
+    EXPECT_EQ(labelled.at("AT70").Value().toString(), QStringLiteral("2а"));
 }
 
 // The change shows on the following pages only when it concerns some sheets; plain values

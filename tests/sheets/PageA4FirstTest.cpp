@@ -47,11 +47,13 @@ struct Fixture : GorvixWorld {
     {
         FA::pageA4First(g, withRecord ? &rec : nullptr, account, QStringLiteral("Arial"), logo);
     }
-    QString text(const char* a) { return doc().range(QString::fromLatin1(a)).Text(); }
-    QString r1c1(const char* a) { return doc().range(QString::fromLatin1(a)).FormulaR1C1(); }
+    // the first cell of the frame's cells (named in the frame's letters) on the page grid
+    wb::Range at(const char* a) { return doc().range(FA::a4(a)).Cells(1, 1); }
+    QString text(const char* a) { return at(a).Text(); }
+    QString r1c1(const char* a) { return at(a).FormulaR1C1(); }
     bool merged(const char* a)
     {
-        const wb::Area want = wb::parseAddress(QString::fromLatin1(a));
+        const wb::Area want = wb::parseAddress(FA::a4(a));
         for (const wb::Area& m : doc().merges())
             if (m == want) return true;
         return false;
@@ -80,20 +82,22 @@ TEST(PageA4First, RowsFormatsAndReferencesOfTheFirstPage)
     // the rows that stood at 25 and below moved down by thirteen
     EXPECT_EQ(f.text("C24"), QStringLiteral("строка 24"));
     EXPECT_EQ(f.text("C38"), QStringLiteral("строка 25"));
-    for (auto [row, h] :
-         {std::pair{25, 8.0}, {26, 14.0}, {27, 30.0}, {28, 24.5}, {29, 15.0}, {37, 13.0}})
-        EXPECT_DOUBLE_EQ(f.doc().rowHeight(row), h) << row;
+    // the block above the title block and the title block in millimetres, the footer line in
+    // the margin under the frame
+    for (auto [row, mm] : {std::pair{25, 3.0}, {26, 16.0 / 3}, {27, 11.4}, {28, 8.6}, {29, 5.0}})
+        EXPECT_NEAR(f.doc().rowHeight(row) * 25.4 / 72, mm, 0.02) << row;
+    EXPECT_DOUBLE_EQ(f.doc().rowHeight(37), 13);
     EXPECT_EQ(f.r1c1("M29"), QStringLiteral("=список!R12C3"));
     EXPECT_EQ(f.text("M29"), QStringLiteral("АБВГ.468157.001"));
     EXPECT_EQ(f.r1c1("B1"), QStringLiteral("=CONCATENATE(список!R12C6,\"     \",список!R12C5)"));
     EXPECT_EQ(f.text("B1"), QStringLiteral("АБВГ.468100.001     П1"));
     EXPECT_EQ(f.text("C26"), QStringLiteral("Утвержден\nАБВГ.468157.001ЛУ"));
     EXPECT_EQ(f.text("M36"), QStringLiteral("Спецификация\nсборочная"));
-    EXPECT_EQ(f.doc().range(QStringLiteral("M32")).Font().Size(), 18); // two words, Arial
-    EXPECT_EQ(f.doc().range(QStringLiteral("M29")).Font().Size(), 18);
-    EXPECT_EQ(f.doc().range(QStringLiteral("C31")).Font().Size(), 8);
-    EXPECT_EQ(f.doc().range(QStringLiteral("K32")).NumberFormat(), QStringLiteral("dd.mm.yy"));
-    EXPECT_EQ(f.doc().range(QStringLiteral("M36")).Borders(xl::EdgeTop).LineStyle(), xl::None);
+    EXPECT_EQ(f.at("M32").Font().Size(), 18); // two words, Arial
+    EXPECT_EQ(f.at("M29").Font().Size(), 18);
+    EXPECT_EQ(f.at("C31").Font().Size(), 8);
+    EXPECT_EQ(f.at("K32").NumberFormat(), QStringLiteral("dd.mm.yy"));
+    EXPECT_EQ(f.at("M36").Borders(xl::EdgeTop).LineStyle(), xl::None);
     EXPECT_TRUE(f.app.Visible);
     // sheet number and count are the forming's
     EXPECT_TRUE(f.text("V33").isEmpty());
@@ -121,7 +125,7 @@ TEST(PageA4First, SurnamesShrinkAndLongOnesCoverTheSignatureColumn)
         Fixture f;
         f.attribute("aDesiRef", 10, QString(c.length, u'Щ'));
         f.draw();
-        EXPECT_EQ(f.doc().range(QStringLiteral("F32")).Font().Size(), c.size) << c.length;
+        EXPECT_EQ(f.at("F32").Font().Size(), c.size) << c.length;
         EXPECT_EQ(f.merged("F32:J32"), c.merged) << c.length;
         EXPECT_EQ(f.merged("F32:H32"), !c.merged) << c.length;
     }
@@ -137,7 +141,7 @@ TEST(PageA4First, PlainValuesAreConstants)
     f.rec.SetByName(QStringLiteral("aProjRef"), QStringLiteral("П7"));
     f.draw();
     EXPECT_EQ(f.text("M29"), QStringLiteral("=1+1"));
-    EXPECT_FALSE(f.doc().range(QStringLiteral("M29")).HasFormula());
+    EXPECT_FALSE(f.at("M29").HasFormula());
     EXPECT_EQ(f.text("C26"), QStringLiteral("Утвержден\nАБВГ.1ЛУ"));
     EXPECT_EQ(f.text("B1"), QStringLiteral("П7"));
 }
@@ -157,8 +161,8 @@ TEST(PageA4First, WithoutARecordCaptionsAndTheLogoOnly)
     ASSERT_EQ(f.doc().pictures().size(), 1u);
     EXPECT_EQ(f.doc().pictures().front().name, QStringLiteral("LOGO"));
     // account fields off: the stamp's texts are white
-    EXPECT_EQ(f.doc().range(QStringLiteral("A30")).Font().Color(), 16777215);
-    EXPECT_EQ(f.doc().range(QStringLiteral("C30")).Font().Color(), 0);
+    EXPECT_EQ(f.at("A30").Font().Color(), 16777215);
+    EXPECT_EQ(f.at("C30").Font().Color(), 0);
 }
 
 TEST(PageA4First, AFailureIsReportedWithTheFramesName)
@@ -193,9 +197,9 @@ TEST(PageA4First, EnglishFrameSavedOpensInOpenpyxl)
 import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1])["Док"]
 merges = [str(m) for m in ws.merged_cells.ranges]
-for m in ["C26:L28", "M29:Z31", "M32:R35", "S34:Z36"]:
+for m in sys.argv[3].split():
     if m not in merges: print("no merge", m); sys.exit(1)
-if ws["C31"].value != "Rev.": print("C31", ws["C31"].value); sys.exit(1)
+if ws[sys.argv[2]].value != "Rev.": print(sys.argv[2], ws[sys.argv[2]].value); sys.exit(1)
 # openpyxl keeps pictures only with an imaging library: the package itself holds the logo
 import zipfile
 z = zipfile.ZipFile(sys.argv[1])
@@ -203,8 +207,12 @@ media = [n for n in z.namelist() if n.startswith("xl/media/")]
 drawings = "".join(z.read(n).decode() for n in z.namelist() if n.startswith("xl/drawings/drawing"))
 if len(media) != 1 or 'name="LOGO"' not in drawings: print("picture", media); sys.exit(1)
 )PY");
+    QStringList merges;
+    for (const char* m : {"C26:L28", "M29:Z31", "M32:R35", "S34:Z36"})
+        merges << FA::a4(m);
     QProcess p;
-    p.start(python, {QStringLiteral("-c"), script, file});
+    p.start(python, {QStringLiteral("-c"), script, file, wb::cellAddress(31, FA::a4Column("C")),
+                     merges.join(u' ')});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
                                << p.readAllStandardError().toStdString();

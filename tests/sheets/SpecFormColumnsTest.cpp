@@ -2,6 +2,7 @@
 // column's run that leaves a gap or an overlap with its neighbours shows here.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageForms.h"
 
 #include "core/SpecFormColumns.h"
 
@@ -24,17 +25,19 @@ TEST(SpecFormColumns, EachFormsColumnsPrintSideBySideAcrossItsPageGrid)
         const char* form;
         const velto::SpecFormColumns& columns;
         int tableColumns;
-        const char* first; // the page grid's first and last columns under the table
-        const char* last;
+        int first; // the page grid's first and last columns under the table
+        int last;
     };
     const Case cases[] = {
-        {"A", velto::kSpecFormAColumns, velto::SheetShownColumns, "C", "Z"},
-        {"B", velto::kSpecFormBColumns, velto::SpecColNote + 1, "A", "AE"},
+        {"A", velto::kSpecFormAColumns, velto::SheetShownColumns, col("C"),
+         gorvix_layout::a4Page().grid.columns()},
+        {"B", velto::kSpecFormBColumns, velto::SpecColNote + 1, col("A"),
+         gorvix_layout::spbPage().grid.columns()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         int tableColumn = 0;
-        int next = col(c.first);
+        int next = c.first;
         for (const velto::SpecFormColumn& column : c.columns) {
             EXPECT_EQ(column.column, tableColumn);
             const std::vector<ColumnRun> runs = gorvix_layout::printedRuns(column);
@@ -47,6 +50,21 @@ TEST(SpecFormColumns, EachFormsColumnsPrintSideBySideAcrossItsPageGrid)
             tableColumn += column.count;
         }
         EXPECT_EQ(tableColumn, c.tableColumns);
-        EXPECT_EQ(next, col(c.last) + 1);
+        EXPECT_EQ(next, c.last + 1);
     }
+}
+
+// Form A's columns printed at the standard's millimetres: the runs of the A4 page grid that
+// print them are as wide as the form's columns, and together the frame's width.
+TEST(SpecFormColumns, FormAPrintsAtTheStandardsMillimetres)
+{
+    const gorvix_layout::PageGrid& grid = gorvix_layout::a4Page().grid;
+    double x = 0;
+    for (const velto::SpecFormColumn& column : velto::kSpecFormAColumns) {
+        const ColumnRun run = gorvix_layout::printedRuns(column).front();
+        EXPECT_NEAR(grid.lineMm(run.first), x, 1e-9) << column.caption.toString().toStdString();
+        x += column.mm;
+        EXPECT_NEAR(grid.lineMm(run.last + 1), x, 1e-9) << column.caption.toString().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(x, 185);
 }

@@ -7,6 +7,7 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
+#include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 #include "specification/SpecExcelApp.h"
 #include "specification/SpecWorkbookRead.h"
@@ -505,14 +506,63 @@ TEST(SpecWorkbookRead, FormedSheetGivesTheDocumentsOfItsEditForm)
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     ASSERT_EQ(int(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim)), clsGorvix::SPA_FORM());
     // the forming takes the record whole to the first table rows of page 2
-    ASSERT_EQ(sheet->textAt(24, 16), QString());
-    ASSERT_EQ(sheet->textAt(39, 16), QStringLiteral("Сборочный"));
-    ASSERT_EQ(sheet->textAt(40, 16), QStringLiteral("чертеж"));
+    const int naim =
+        gorvix_layout::printedRuns(SpecFormColumnAt(kSpecFormAColumns, SpecColNaim)).front().first;
+    ASSERT_EQ(sheet->textAt(24, naim), QString());
+    ASSERT_EQ(sheet->textAt(39, naim), QStringLiteral("Сборочный"));
+    ASSERT_EQ(sheet->textAt(40, naim), QStringLiteral("чертеж"));
     Sections s;
     SpecSheetRead(sheet, rec, s.exec, s.kinds, s.doku, s.komt, s.note, nullptr);
     ASSERT_EQ(s.doku.count(), 22) << messages.texts().join(u"|").toStdString();
     EXPECT_EQ(s.doku.at(Doku::NaimLine, 0), QStringLiteral("Записка 3"));
     EXPECT_EQ(s.doku.at(Doku::NaimLine, 21), QStringLiteral("Сборочный чертеж корпуса"));
+}
+
+// The demo's specification as the page grid of before formed it (its columns and rows in other
+// places) reads back as the same document formed now: the same documents (its assembly
+// drawing), kits and notes.
+TEST(SpecWorkbookRead, AWorkbookOfTheEarlierPageGridReadsAsTheDocumentFormedNow)
+{
+    testing_support::ScriptedResponder messages;
+    ctx().settings->LanguageSpec = QStringLiteral("0");
+    wb::Application app;
+    const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(
+        &app,
+        testing_support::fixture(QStringLiteral("sheets/earlier-grid/demo-specification.xlsx")));
+    clsGorvix g(*ctx().settings);
+    clsGorvix::Sheet sheet;
+    for (const auto& s : book->sheets())
+        if (s->Name() != QStringLiteral("список")) sheet = s;
+    ASSERT_TRUE(sheet);
+    const auto read = [&](Sections& s) {
+        clsAttDoc rec;
+        SpecSheetRead(sheet, rec, s.exec, s.kinds, s.doku, s.komt, s.note, nullptr);
+    };
+    Sections before;
+    read(before);
+    ASSERT_EQ(before.doku.count(), 1) << messages.texts().join(u"|").toStdString();
+    EXPECT_EQ(before.doku.at(Doku::DocCode, 0), QStringLiteral("СБ"));
+    EXPECT_EQ(before.doku.at(Doku::NaimLine, 0), QStringLiteral("Сборочный чертеж"));
+
+    ASSERT_TRUE(g.Rollback(sheet, QStringLiteral("Arial")));
+    clsAttDoc rec;
+    long pages = 0;
+    const auto formed = g.Forming(&rec, sheet,
+                                  {.projIndexName = QStringLiteral("Код"),
+                                   .linesIntWeight = QStringLiteral("1"),
+                                   .linesExtWeight = QStringLiteral("2"),
+                                   .font = QStringLiteral("Arial")},
+                                  nullptr, pages);
+    ASSERT_EQ(formed.status, clsGorvix::FormingStatus::Formed) << formed.description.toStdString();
+    Sections now;
+    read(now);
+    ASSERT_EQ(now.doku.count(), before.doku.count());
+    for (int i = 0; i < now.doku.count(); ++i)
+        EXPECT_EQ(now.doku.entry(i), before.doku.entry(i)) << i;
+    ASSERT_EQ(now.komt.count(), before.komt.count());
+    for (int i = 0; i < now.komt.count(); ++i)
+        EXPECT_EQ(now.komt.entry(i), before.komt.entry(i)) << i;
+    EXPECT_EQ(now.note.lines(), before.note.lines());
 }
 
 // Hand-edited workbooks whose used range reaches the sheet's end: a text typed into its last

@@ -11,8 +11,11 @@ namespace wb {
 
 double columnWidthToPoints(double width)
 {
-    // seven pixels a character plus five of padding, at 96 pixels an inch
-    const double px = width <= 0 ? 0 : std::floor(width * 7 + 5 + 0.5);
+    // seven pixels a character plus five of padding, at 96 pixels an inch; below one
+    // character twelve pixels a character, padding included
+    const double px = width <= 0  ? 0
+                      : width < 1 ? std::floor(width * 12 + 0.5)
+                                  : std::floor(width * 7 + 5 + 0.5);
     return px * 0.75;
 }
 

@@ -187,16 +187,21 @@ QString unescapeText(const QString& s)
     return out;
 }
 
+// A column of one character or more is its characters and the five pixels of cell padding
+// (5/7 of a character); a narrower one, as the application sizes it, is twelve pixels a
+// character, padding included, so that a column narrower than the padding alone can be laid.
 double columnWidthToXml(double width)
 {
-    return width > 0 ? width + 5.0 / 7.0 : 0;
+    if (width <= 0) return 0;
+    return width < 1 ? width * 12.0 / 7.0 : width + 5.0 / 7.0;
 }
 
 double columnWidthFromXml(double width)
 {
-    if (width <= 5.0 / 7.0) return 0;
+    if (width <= 0) return 0;
     // to hundredths of a character, as the application gives widths: writers keep the package
     // width to 1/256 or 1/100 of a character
+    if (width < 12.0 / 7.0) return std::round(width * 7.0 / 12.0 * 100) / 100;
     return std::round((width - 5.0 / 7.0) * 100) / 100;
 }
 

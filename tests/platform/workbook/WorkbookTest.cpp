@@ -1266,6 +1266,55 @@ for ws in wb.worksheets:
         << lines.join(u'|').toStdString();
 }
 
+// A column narrower than the cell padding (5/7 of a character) could not be laid: a width below
+// one character was written as its characters and the padding, so a page grid of 1-mm columns
+// printed them 1.4 mm wide. Below one character a width is twelve pixels a character, padding
+// included, as the application sizes it; it reads back as it was set, and on the screen it is
+// as many pixels wide.
+TEST(Xlsx, ColumnsNarrowerThanACharacterAreWrittenAsTheApplicationSizesThem)
+{
+    struct Case {
+        double width;   // characters
+        double written; // the package's width
+        double points;  // on the screen
+    };
+    const Case cases[] = {{0.3, 0.3 * 12 / 7, 3},
+                          {0.5, 6.0 / 7, 4.5},
+                          {0.99, 0.99 * 12 / 7, 9},
+                          {1, 12.0 / 7, 9},
+                          {2.85, 2.85 + 5.0 / 7, 18.75}};
+    QTemporaryDir dir;
+    Application app;
+    Workbook* book = app.addWorkbook();
+    Worksheet& ws = *book->sheet(1);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        ws.Columns(i + 1).setColumnWidth(cases[i].width);
+        EXPECT_DOUBLE_EQ(columnWidthToPoints(cases[i].width), cases[i].points) << cases[i].width;
+    }
+    const QString path = dir.path() + QStringLiteral("/narrow.xlsx");
+    book->SaveAs(path);
+    Application back;
+    Workbook* read = back.open(path);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_DOUBLE_EQ(read->sheet(1)->columnWidth(i + 1), cases[i].width) << cases[i].width;
+
+    const QString python = testing_support::pythonWithOpenpyxl();
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(" ".join("%.4f" % ws.column_dimensions[c].width for c in "ABCDE"))
+)PY"),
+                     path});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    QStringList want;
+    for (const Case& c : cases)
+        want << QString::number(c.written, 'f', 4);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), want.join(u' '))
+        << p.readAllStandardError().toStdString();
+}
+
 TEST(Xlsx, ReadsWhatAnotherProgramWrote)
 {
     // inline strings, shared formulas, a theme colour and cells without addresses

@@ -469,8 +469,9 @@ QMap<QString, QString> titleBlockOf(const QString& file)
     QMap<QString, QString> cells;
     for (const auto& sheet : book->sheets()) {
         if (sheet->Name() == u("список") || !sheet->Visible()) continue;
+        // every column of the page grid, however many it has
         for (int r = 29; r <= 36; ++r)
-            for (int c = 3; c <= 26; ++c)
+            for (int c = 3; c <= 64; ++c)
                 if (const QString t = sheet->textAt(r, c).trimmed(); !t.isEmpty())
                     cells.insert(QStringLiteral("%1,%2").arg(r).arg(c), t);
         break;
@@ -488,7 +489,7 @@ QStringList bodyLiteras(const QString& file)
     for (const auto& sheet : book->sheets()) {
         if (sheet->Name() == u("список")) continue;
         for (int r = 1; r <= 400; ++r)
-            for (int c = 1; c <= 30; ++c)
+            for (int c = 1; c <= 64; ++c)
                 if (const auto m = litera.match(sheet->textAt(r, c).trimmed()); m.hasMatch())
                     out << m.captured(1);
     }
@@ -704,7 +705,8 @@ TEST(DemoSpecification, EditsNotWrittenIntoTheAssemblyAreAskedForOnClosing)
 
 // The demo of a realistic size that tools/demo/large_demo.py writes forms a whole
 // specification with the demo's catalogue: every item it writes is ticked and in its section,
-// the motors and the pressure gauge among the other items (they came out in none).
+// the motors and the pressure gauge among the other items (they came out in none). Printed,
+// its ten sheets stand at the standard's millimetres.
 TEST(DemoSpecification, TheLargeDemoPutsEveryItemInItsSection)
 {
     const QString python = QStandardPaths::findExecutable(u("python3"));
@@ -761,6 +763,12 @@ TEST(DemoSpecification, TheLargeDemoPutsEveryItemInItsSection)
         if (l.section.endsWith(u("Прочие изделия"))) otherItems << l.name;
     // The gauge among the constant data, the motor of each execution in its variable data.
     EXPECT_EQ(otherItems.size(), 3) << otherItems.join('|').toStdString();
+
+    // Printed, every page's forms stand at the standard's millimetres and every text fits.
+    QString skip;
+    const QJsonObject report = testing_support::printCheck(file, skip);
+    if (report.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_EQ(testing_support::printFaults(report), QStringList());
 }
 
 // The wiring box emptied, by the user or by an output, which empties it while it runs: the

@@ -108,6 +108,14 @@ std::vector<int> rowsWith(const wb::Worksheet& ws, const QString& text, int c1, 
     return rows;
 }
 
+// The column of a row that holds a text; 0 when none does.
+int columnWith(const wb::Worksheet& ws, int row, const QString& text)
+{
+    for (int c = 1; c <= 64; ++c)
+        if (ws.textAt(row, c) == text) return c;
+    return 0;
+}
+
 bool hasPicture(const wb::Worksheet& ws, const QString& name)
 {
     return std::any_of(ws.pictures().begin(), ws.pictures().end(),
@@ -554,24 +562,33 @@ TEST(Rollback, VariantBWithCarriedRowsFormsAgainTheSame)
         const long formedPages = pages;
 
         const wb::Worksheet& ws = *f.sheet;
-        const std::vector<int> notes = rowsWith(ws, kWiringNotes, 1, 40);
+        const int lastColumn = 64; // past the last column of the turned page's grid
+        const std::vector<int> notes = rowsWith(ws, kWiringNotes, 1, lastColumn);
         ASSERT_EQ(notes.size(), 2u) << "the table's and the block's";
-        const std::vector<int> heads = rowsWith(ws, QStringLiteral("Поз."), 1, 40);
-        const std::vector<int> pageHeads = rowsWith(ws, QStringLiteral("Кол. на исполн."), 1, 40);
-        const std::vector<int> documents = rowsWith(ws, kWiring, 1, 40);
+        const std::vector<int> heads = rowsWith(ws, QStringLiteral("Поз."), 1, lastColumn);
+        const std::vector<int> pageHeads =
+            rowsWith(ws, QStringLiteral("Кол. на исполн."), 1, lastColumn);
+        const std::vector<int> documents = rowsWith(ws, kWiring, 1, lastColumn);
         ASSERT_EQ(documents.size(), 2u);
         for (size_t k = 0; k < 2; ++k) {
             const int n = notes[k];
             const auto header =
                 std::find_if(heads.rbegin(), heads.rend(), [&](int h) { return h < n; });
             ASSERT_NE(header, heads.rend());
-            EXPECT_LE(n - *header, 2) << "block " << k << ": the notes begin their page";
-            for (int e = *header + 1; e < n; ++e)
-                EXPECT_TRUE(f.sheet->Rows(e).Text().isEmpty()) << "block " << k << " row " << e;
+            // The row of the execution numbers under the captions ends the page's header.
+            EXPECT_LE(n - (*header + 1), 2) << "block " << k << ": the notes begin their page";
+            // Between the page's header and the notes heading stands no record.
+            const int nameColumn = columnWith(ws, *header, QStringLiteral("Наименование"));
+            const int designationColumn = columnWith(ws, *header, QStringLiteral("Обозначение"));
+            for (int e = *header + 1; e < n; ++e) {
+                EXPECT_TRUE(ws.textAt(e, nameColumn).isEmpty()) << "block " << k << " row " << e;
+                EXPECT_TRUE(ws.textAt(e, designationColumn).isEmpty())
+                    << "block " << k << " row " << e;
+            }
             const auto sheetNumber =
                 std::count_if(pageHeads.begin(), pageHeads.end(), [&](int h) { return h < n; });
             const std::vector<int> references =
-                rowsWith(ws, QStringLiteral("См. лист %1").arg(sheetNumber), 1, 40);
+                rowsWith(ws, QStringLiteral("См. лист %1").arg(sheetNumber), 1, lastColumn);
             ASSERT_FALSE(references.empty()) << "block " << k;
             EXPECT_EQ(references.front(), documents[k]) << "block " << k;
         }

@@ -5,12 +5,16 @@
 // batches run in turn (with their spread; both sides find the same rows) and the growth from
 // 2,000 to 200,000 rows (goal: at most 3; a look-up that scans the table grows a hundredfold),
 // and, for reference, the bare peer comparing the column itself with COLLATE JETCI (a scan).
+// Then a look-up outside a caller's bracket at 20,000 rows, twice: on a connection opened and
+// closed for it (the pool emptied each time) against the bare C API opening and closing the
+// file, and on the connection the pool kept against the bare C API on a connection kept open.
 // Then the upgrade of an older file of 200,000 rows: its time and the file's size before and
 // after.
 #include "BenchSupport.h"
 #include "core/Context.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
+#include "platform/dbconn/ConnectionPool.h"
 #include "platform/dbconn/JetDialect.h"
 #include "platform/widgets/MessageService.h"
 
@@ -173,8 +177,12 @@ void BM_BareSqliteScan(benchmark::State& state)
     bareLookups(state, kScanCountSql, kScanIdSql);
 }
 
-// One look-up on a connection of its own, as a call outside a caller's bracket makes it: the
-// opening (schema version, folded keys, the triggers that keep them) and the closing included.
+// A look-up outside a caller's bracket opens a connection of its own, or takes the one the pool
+// kept from the last. Both are timed against equal work of the bare C API.
+
+// The database object's look-up on a connection of its own, the pool emptied after each, so
+// that every look-up opens the file (schema version, folded keys, the triggers that keep them),
+// runs its statements and closes the connection.
 void BM_OpenAndLookUp(benchmark::State& state)
 {
     Catalogue& cat = catalogue(int(state.range(0)));
@@ -184,32 +192,67 @@ void BM_OpenAndLookUp(benchmark::State& state)
     clsDesiDocDB db(cat.path);
     int i = 0;
     int64_t found = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         found += db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"),
                                  cat.probes[i++ % kLookups]);
+        dbc::ConnectionPool::release();
+    }
     state.counters["found"] = double(found);
 }
 
+// The peer of BM_OpenAndLookUp: the file opened, the same statements prepared and run (the key
+// only for a single match, as RecordsCount asks for it), the connection closed.
 void BM_BareOpenAndLookUp(benchmark::State& state)
 {
     Catalogue& cat = catalogue(int(state.range(0)));
     const QByteArray path = cat.path.toUtf8();
     int i = 0;
     int64_t found = 0;
+    const auto first = [](sqlite3* db, const char* sql, const QByteArray& v) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        const int value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_finalize(s);
+        return value;
+    };
     for (auto _ : state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         dbc::registerJetDialect(db);
-        sqlite3_stmt* count = nullptr;
-        sqlite3_prepare_v2(db, kCountSql, -1, &count, nullptr);
         const QByteArray v = cat.probes[i++ % kLookups].toUtf8();
-        sqlite3_bind_text(count, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        sqlite3_step(count);
-        found += sqlite3_column_int(count, 0);
-        sqlite3_finalize(count);
+        const int n = first(db, kCountSql, v);
+        if (n == 1) benchmark::DoNotOptimize(first(db, kIdSql, v));
+        found += n;
         sqlite3_close(db);
     }
     state.counters["found"] = double(found);
+}
+
+// The database object's look-up on the connection the pool kept: taken, checked against the
+// file as it stands and given back each time, its statements kept with it.
+void BM_PooledLookUp(benchmark::State& state)
+{
+    Catalogue& cat = catalogue(int(state.range(0)));
+    velto::ContextScope scope;
+    scope.context().messages = std::make_shared<wid::ResponderMessages>(
+        [](const wid::Message&) { return wid::mb::ResOK; });
+    clsDesiDocDB db(cat.path);
+    // The first look-up opens the file and leaves its connection in the pool.
+    db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), cat.probes[0]);
+    int i = 0;
+    int64_t found = 0;
+    for (auto _ : state)
+        found += db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"),
+                                 cat.probes[i++ % kLookups]);
+    dbc::ConnectionPool::release();
+    state.counters["found"] = double(found);
+}
+
+// The peer of BM_PooledLookUp: the same statements on a connection kept open, prepared once.
+void BM_BareKeptLookUp(benchmark::State& state)
+{
+    bareLookups(state, kCountSql, kIdSql);
 }
 
 // ---- Our look-ups and the bare ones in turn ------------------------------------------------
@@ -425,6 +468,8 @@ BENCHMARK(BM_BareSqlite)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenAndLookUp)->Arg(kSizes[1])->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareOpenAndLookUp)->Arg(kSizes[1])->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PooledLookUp)->Arg(kSizes[1])->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareKeptLookUp)->Arg(kSizes[1])->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSqliteScan)
     ->Arg(kSizes[0])
     ->Arg(kSizes[1])
@@ -475,9 +520,15 @@ int main(int argc, char** argv)
     const double open = us("BM_OpenAndLookUp", kSizes[1], 1000);
     const double bareOpen = us("BM_BareOpenAndLookUp", kSizes[1], 1000);
     if (open > 0 && bareOpen > 0)
-        std::printf("a look-up on a connection of its own: %.1f us, bare sqlite3 %.1f us, "
-                    "ratio %.2f\n",
+        std::printf("a look-up on a connection of its own, opened and closed (the pool emptied "
+                    "each time): %.1f us, bare sqlite3 %.1f us, ratio %.2f\n",
                     open, bareOpen, open / bareOpen);
+    const double pooled = us("BM_PooledLookUp", kSizes[1], 1000);
+    const double bareKept = us("BM_BareKeptLookUp", kSizes[1], 1000);
+    if (pooled > 0 && bareKept > 0)
+        std::printf("a look-up on the pool's connection: %.1f us, bare sqlite3 on a connection "
+                    "kept open %.1f us, ratio %.2f\n",
+                    pooled, bareKept, pooled / bareKept);
     printUpgrade();
     return 0;
 }

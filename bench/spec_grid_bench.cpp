@@ -15,6 +15,7 @@
 #include "specification/SpecTables.h"
 #include "ui/specification/SpecGridPaint.h"
 
+#include <QFontDatabase>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -159,7 +160,10 @@ int main(int argc, char** argv)
     };
 
     // The first painting measures the texts (the larger table first, so that it measures all
-    // of its own); the rounds after find their widths known, as the window's refills do.
+    // of its own); the rounds after find their widths known, as the window's refills do. The
+    // fonts on offer are read before it, as the window has read them by then: its controls
+    // showed their texts before any grid is painted. No width is measured by that.
+    QFontDatabase::families();
     // Both first passes start from a heap that has given its free memory back (malloc_trim),
     // so that each one meets the pages it touches first: without it the painting met every
     // page new and the floor after it found them in the heap, and the ratio held the first

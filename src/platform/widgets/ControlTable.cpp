@@ -6,7 +6,6 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ComboFit.h"
-#include "platform/widgets/ControlLook.h"
 #include "platform/widgets/ControlNames.h"
 #include "platform/widgets/EditCombo.h"
 #include "platform/widgets/GridView.h"
@@ -159,7 +158,6 @@ Controls BuildControls(QWidget* client, const std::vector<ControlRow>& table,
         const auto maker = makers.constFind(name);
         QWidget* w = maker != makers.constEnd() ? (*maker)(row, parent) : make(row, parent);
         w->setObjectName(name);
-        KeepControlLook(w);
         if (!row.toolTip.isEmpty()) w->setToolTip(row.toolTip);
         PlaceTwips(w, row.left, row.top, row.width, row.height);
         made.insert(name, w);

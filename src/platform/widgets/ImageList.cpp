@@ -6,7 +6,6 @@
 #include "platform/widgets/StatusPanel.h"
 
 #include <QAbstractButton>
-#include <QHash>
 #include <QLabel>
 #include <QPixmapCache>
 #include <algorithm>
@@ -80,15 +79,7 @@ QPixmap ImageList::picture(const QString& key) const
 QIcon ImageList::icon(const QString& key) const
 {
     const QPixmap p = picture(key);
-    if (p.isNull()) return QIcon();
-    // One icon for each picture in the run: the icon holds the picture, so its key names these
-    // pixels while it is kept, and a control's look kept by its icon serves every window the
-    // picture is shown in.
-    static QHash<qint64, QIcon> icons;
-    const auto found = icons.constFind(p.cacheKey());
-    if (found != icons.constEnd()) return *found;
-    if (icons.size() >= 512) icons.clear();
-    return *icons.insert(p.cacheKey(), QIcon(p));
+    return p.isNull() ? QIcon() : QIcon(p);
 }
 
 bool ImageList::applyTo(QLabel* target, const QString& key) const

@@ -41,9 +41,7 @@ public:
     bool has(const QString& key) const;
     int count() const { return int(m_pictures.size()); }
     QStringList keys() const;
-    // The picture of the key; a null pixmap / null icon when the list does not hold the key. The
-    // same picture (the same pixels, as kept pictures are) gives the same icon for the run, in
-    // every list.
+    // The picture of the key; a null pixmap / null icon when the list does not hold the key.
     QPixmap picture(const QString& key) const;
     QIcon icon(const QString& key) const;
 

@@ -149,170 +149,218 @@ Border BorderRef::border() const
     }
 }
 
+namespace {
+
+// What setting one edge of a cell does: the cell holds the line, the neighbour's opposite edge
+// is cleared so that the two never disagree. What an edge does depends only on the change, the
+// cell's format, the neighbour's format and whether the neighbour is a cell of its own; it is
+// worked out once for each such case and slot (in the order the cells are met, so the formats
+// made join the pool in the same order), then only looked up. The pool keeps the outcomes for
+// every later change of the same kind and value: those formats are in it already, and working
+// the case out again would only find them there.
+class EdgeOutcomes {
+public:
+    // (first: the cell's new format; second: the neighbour's, -1 when it stays as it is)
+    using Outcome = StylePool::Derived;
+
+    EdgeOutcomes(StylePool& pool, int kind, int value, const std::function<void(Border&)>& change)
+        : m_pool(pool), m_outcomes(pool.derived()), m_change(change),
+          m_change64((static_cast<quint64>(static_cast<quint32>(kind)) << 32) |
+                     static_cast<quint64>(static_cast<quint32>(value)))
+    {
+    }
+
+    // What an edge of a cell of the format does, its neighbour of the format nStyle (-1: off
+    // the sheet) being a cell of its own or not.
+    Outcome of(int style, int slot, int opp, int nStyle, bool nHeld)
+    {
+        const quint64 key = (static_cast<quint64>(static_cast<quint32>(style)) << 32) |
+                            (static_cast<quint64>(static_cast<quint32>(nStyle + 1)) << 4) |
+                            (nHeld ? 8u : 0u) | static_cast<quint64>(slot);
+        if (key == m_lastKey) return m_last;
+        const StylePool::DerivedKey both{key, m_change64};
+        auto it = m_outcomes.constFind(both);
+        if (it == m_outcomes.constEnd()) {
+            const Border own = m_pool.at(style).borders[static_cast<size_t>(slot)];
+            Border b = own;
+            if (!own.visible() && nStyle >= 0) {
+                const Border nb = m_pool.at(nStyle).borders[static_cast<size_t>(opp)];
+                if (nb.visible()) b = nb;
+            }
+            m_change(b);
+            Outcome o{withEdge(style, slot, b), -1};
+            if (nHeld && m_pool.at(nStyle).borders[static_cast<size_t>(opp)].visible())
+                o.second = withEdge(nStyle, opp, Border());
+            it = m_outcomes.insert(both, o);
+        }
+        m_lastKey = key;
+        m_last = it.value();
+        return m_last;
+    }
+
+private:
+    int withEdge(int style, int slot, const Border& b)
+    {
+        Style s = m_pool.at(style);
+        s.borders[static_cast<size_t>(slot)] = b;
+        return m_pool.intern(s);
+    }
+
+    StylePool& m_pool;
+    QHash<StylePool::DerivedKey, Outcome>& m_outcomes;
+    const std::function<void(Border&)>& m_change;
+    const quint64 m_change64;
+    quint64 m_lastKey = ~0ull; // the case met last, looked up again most often
+    Outcome m_last{0, -1};
+};
+
+// The edges of a sheet's cells set by one change: of one cell, along a row, down a column.
+class SheetEdges {
+public:
+    SheetEdges(Worksheet& ws, EdgeOutcomes& outcomes)
+        : m_ws(ws), m_cells(ws.cellsRef()), m_outcomes(outcomes)
+    {
+    }
+    void cell(int r, int c, int slot);
+    void row(int r, int c1, int c2, int slot);
+    void column(int c, int r1, int r2, int slot);
+
+private:
+    Worksheet& m_ws;
+    CellStore& m_cells;
+    EdgeOutcomes& m_outcomes;
+};
+
+// One edge of one cell (a diagonal has no neighbour).
+void SheetEdges::cell(int r, int c, int slot)
+{
+    Cell& cell = m_ws.cellRef(r, c);
+    const int opp = oppositeSlot(slot);
+    int dr = 0, dc = 0;
+    if (opp >= 0) neighbourOf(slot, dr, dc);
+    const int nr = r + dr, nc = c + dc;
+    const bool onSheet = opp >= 0 && nr >= 1 && nc >= 1 && nr <= MaxRows && nc <= MaxCols;
+    const Cell* n = onSheet ? std::as_const(m_cells).find(nr, nc) : nullptr;
+    const int nStyle = n ? n->style : onSheet ? m_ws.styleAt(nr, nc) : -1;
+    const EdgeOutcomes::Outcome o = m_outcomes.of(cell.style, slot, opp, nStyle, n != nullptr);
+    cell.style = o.first;
+    if (o.second >= 0) m_cells.find(nr, nc)->style = o.second;
+}
+
+// The top or bottom edges of columns c1..c2 of a row. Their neighbours lie in the row above or
+// below: the row's cells can all be made before the walk, in one pass, and the walk goes along
+// both rows at once, which nothing in it makes or removes cells of.
+void SheetEdges::row(int r, int c1, int c2, int slot)
+{
+    m_ws.makeCells(r, c1, c2);
+    CellStore::Entry* e = nullptr;
+    if (CellStore::Row* own = m_cells.rowAt(r))
+        e = own->cells.data() + CellStore::columnIndex(*own, c1);
+    const int opp = oppositeSlot(slot);
+    const int nr = slot == BorderTop ? r - 1 : r + 1;
+    const bool rowOnSheet = nr >= 1 && nr <= MaxRows;
+    CellStore::Row* next = rowOnSheet ? m_cells.rowAt(nr) : nullptr;
+    size_t j = next ? CellStore::columnIndex(*next, c1) : 0;
+    for (int c = c1; c <= c2; ++c, ++e) {
+        const bool onSheet = rowOnSheet && c >= 1 && c <= MaxCols;
+        Cell* n = nullptr;
+        if (next && onSheet) {
+            while (j < next->cells.size() && next->cells[j].col < c)
+                ++j;
+            if (j < next->cells.size() && next->cells[j].col == c) n = &next->cells[j].cell;
+        }
+        const int nStyle = n ? n->style : onSheet ? m_ws.styleAt(nr, c) : -1;
+        const EdgeOutcomes::Outcome o =
+            m_outcomes.of(e->cell.style, slot, opp, nStyle, n != nullptr);
+        e->cell.style = o.first;
+        if (o.second >= 0) {
+            n->style = o.second;
+            next->unchecked = true;
+        }
+    }
+}
+
+// The left or right edges of rows r1..r2 of a column. Their neighbours stand in the edges' own
+// rows: each is found beside its edge's cell, in the row that cell was just made or found in.
+void SheetEdges::column(int c, int r1, int r2, int slot)
+{
+    const int opp = oppositeSlot(slot);
+    const bool left = slot == BorderLeft;
+    const int nc = left ? c - 1 : c + 1;
+    const bool onSheet = nc >= 1 && nc <= MaxCols;
+    for (int r = r1; r <= r2; ++r) {
+        // the cell is found where it stands, and made only when it is missing
+        CellStore::Row* at = m_cells.rowAt(r);
+        size_t i = at ? CellStore::columnIndex(*at, c) : 0;
+        if (!at || i == at->cells.size() || at->cells[i].col != c) {
+            m_ws.makeCells(r, c, c);
+            at = m_cells.rowAt(r);
+            i = CellStore::columnIndex(*at, c);
+        }
+        CellStore::Row& row = *at;
+        row.unchecked = true;
+        Cell& cell = row.cells[i].cell;
+        Cell* n = nullptr;
+        if (onSheet) {
+            if (left && i > 0 && row.cells[i - 1].col == nc)
+                n = &row.cells[i - 1].cell;
+            else if (!left && i + 1 < row.cells.size() && row.cells[i + 1].col == nc)
+                n = &row.cells[i + 1].cell;
+        }
+        const int nStyle = n ? n->style : onSheet ? m_ws.styleAt(r, nc) : -1;
+        const EdgeOutcomes::Outcome o = m_outcomes.of(cell.style, slot, opp, nStyle, n != nullptr);
+        cell.style = o.first;
+        if (o.second >= 0) n->style = o.second;
+    }
+}
+
+} // namespace
+
 void BorderRef::apply(int kind, int value, const std::function<void(Border&)>& change)
 {
     if (m_r.isNothing()) throw rt::Error(QStringLiteral("Диапазон не задан"), 91);
     Worksheet& ws = *m_r.Parent();
-    StylePool& pool = ws.Parent()->styles();
     const Area a = clipped(ws, m_r.area());
     if (a.r1 > a.r2 || a.c1 > a.c2) return;
-    ws.touch();
-    CellStore& cells = ws.cellsRef();
-    // Sets one edge of one cell: the cell holds the line, the neighbour's opposite edge is
-    // cleared so that the two never disagree. What an edge does depends only on the change,
-    // the cell's format, the neighbour's format and whether the neighbour is a cell of its
-    // own; it is worked out once for each such case and slot (in the order the cells are met,
-    // so the formats made join the pool in the same order), then only looked up. The pool
-    // keeps the outcomes for every later change of the same kind and value: those formats are
-    // in it already, and working the case out again would only find them there.
-    // (first: the cell's new format; second: the neighbour's, -1 when it stays as it is)
-    using Outcome = StylePool::Derived;
-    QHash<StylePool::DerivedKey, Outcome>& outcomes = pool.derived();
-    const quint64 change64 = (static_cast<quint64>(static_cast<quint32>(kind)) << 32) |
-                             static_cast<quint64>(static_cast<quint32>(value));
-    quint64 lastKey = ~0ull;
-    Outcome last{0, -1};
-    auto withEdge = [&](int style, int slot, const Border& b) {
-        Style s = pool.at(style);
-        s.borders[static_cast<size_t>(slot)] = b;
-        return pool.intern(s);
-    };
-    // what an edge of a cell of the format does, its neighbour of the format nStyle (-1: off
-    // the sheet) being a cell of its own or not
-    auto outcomeOf = [&](int style, int slot, int opp, int nStyle, bool nHeld) {
-        const quint64 key = (static_cast<quint64>(static_cast<quint32>(style)) << 32) |
-                            (static_cast<quint64>(static_cast<quint32>(nStyle + 1)) << 4) |
-                            (nHeld ? 8u : 0u) | static_cast<quint64>(slot);
-        if (key == lastKey) return last;
-        const StylePool::DerivedKey both{key, change64};
-        auto it = outcomes.constFind(both);
-        if (it == outcomes.constEnd()) {
-            const Border own = pool.at(style).borders[static_cast<size_t>(slot)];
-            Border b = own;
-            if (!own.visible() && nStyle >= 0) {
-                const Border nb = pool.at(nStyle).borders[static_cast<size_t>(opp)];
-                if (nb.visible()) b = nb;
-            }
-            change(b);
-            Outcome o{withEdge(style, slot, b), -1};
-            if (nHeld && pool.at(nStyle).borders[static_cast<size_t>(opp)].visible())
-                o.second = withEdge(nStyle, opp, Border());
-            it = outcomes.insert(both, o);
-        }
-        lastKey = key;
-        last = it.value();
-        return last;
-    };
-    auto edge = [&](int r, int c, int slot) {
-        Cell& cell = ws.cellRef(r, c);
-        const int opp = oppositeSlot(slot);
-        int dr = 0, dc = 0;
-        if (opp >= 0) neighbourOf(slot, dr, dc);
-        const int nr = r + dr, nc = c + dc;
-        const bool onSheet = opp >= 0 && nr >= 1 && nc >= 1 && nr <= MaxRows && nc <= MaxCols;
-        const Cell* n = onSheet ? std::as_const(cells).find(nr, nc) : nullptr;
-        const int nStyle = n ? n->style : onSheet ? ws.styleAt(nr, nc) : -1;
-        const Outcome o = outcomeOf(cell.style, slot, opp, nStyle, n != nullptr);
-        cell.style = o.first;
-        if (o.second >= 0) cells.find(nr, nc)->style = o.second;
-    };
-    auto rowEdge = [&](int r, int slot) {
-        // The neighbours of a row's top or bottom edges lie in the row above or below: the
-        // row's cells can all be made before its walk, in one pass, and the walk goes along
-        // both rows at once, which nothing in it makes or removes cells of.
-        ws.makeCells(r, a.c1, a.c2);
-        CellStore::Entry* e = nullptr;
-        if (CellStore::Row* own = cells.rowAt(r))
-            e = own->cells.data() + CellStore::columnIndex(*own, a.c1);
-        const int opp = oppositeSlot(slot);
-        const int nr = slot == BorderTop ? r - 1 : r + 1;
-        const bool rowOnSheet = nr >= 1 && nr <= MaxRows;
-        CellStore::Row* next = rowOnSheet ? cells.rowAt(nr) : nullptr;
-        size_t j = next ? CellStore::columnIndex(*next, a.c1) : 0;
-        for (int c = a.c1; c <= a.c2; ++c, ++e) {
-            const bool onSheet = rowOnSheet && c >= 1 && c <= MaxCols;
-            Cell* n = nullptr;
-            if (next && onSheet) {
-                while (j < next->cells.size() && next->cells[j].col < c)
-                    ++j;
-                if (j < next->cells.size() && next->cells[j].col == c) n = &next->cells[j].cell;
-            }
-            const int nStyle = n ? n->style : onSheet ? ws.styleAt(nr, c) : -1;
-            const Outcome o = outcomeOf(e->cell.style, slot, opp, nStyle, n != nullptr);
-            e->cell.style = o.first;
-            if (o.second >= 0) {
-                n->style = o.second;
-                next->unchecked = true;
-            }
-        }
-    };
-    auto colEdge = [&](int c, int slot) {
-        // The neighbours of a column's left or right edges stand in the edges' own rows: each
-        // is found beside its edge's cell, in the row that cell was just made or found in.
-        const int opp = oppositeSlot(slot);
-        const bool left = slot == BorderLeft;
-        const int nc = left ? c - 1 : c + 1;
-        const bool onSheet = nc >= 1 && nc <= MaxCols;
-        for (int r = a.r1; r <= a.r2; ++r) {
-            // the cell is found where it stands, and made only when it is missing
-            CellStore::Row* at = cells.rowAt(r);
-            size_t i = at ? CellStore::columnIndex(*at, c) : 0;
-            if (!at || i == at->cells.size() || at->cells[i].col != c) {
-                ws.makeCells(r, c, c);
-                at = cells.rowAt(r);
-                i = CellStore::columnIndex(*at, c);
-            }
-            CellStore::Row& row = *at;
-            row.unchecked = true;
-            Cell& cell = row.cells[i].cell;
-            Cell* n = nullptr;
-            if (onSheet) {
-                if (left && i > 0 && row.cells[i - 1].col == nc)
-                    n = &row.cells[i - 1].cell;
-                else if (!left && i + 1 < row.cells.size() && row.cells[i + 1].col == nc)
-                    n = &row.cells[i + 1].cell;
-            }
-            const int nStyle = n ? n->style : onSheet ? ws.styleAt(r, nc) : -1;
-            const Outcome o = outcomeOf(cell.style, slot, opp, nStyle, n != nullptr);
-            cell.style = o.first;
-            if (o.second >= 0) n->style = o.second;
-        }
-    };
+    EdgeOutcomes outcomes(ws.Parent()->styles(), kind, value, change);
+    SheetEdges edges(ws, outcomes);
+    const auto row = [&](int r, int slot) { edges.row(r, a.c1, a.c2, slot); };
+    const auto column = [&](int c, int slot) { edges.column(c, a.r1, a.r2, slot); };
     switch (m_index) {
     case xl::EdgeTop:
-        rowEdge(a.r1, BorderTop);
+        row(a.r1, BorderTop);
         break;
     case xl::EdgeBottom:
-        rowEdge(a.r2, BorderBottom);
+        row(a.r2, BorderBottom);
         break;
     case xl::EdgeLeft:
-        colEdge(a.c1, BorderLeft);
+        column(a.c1, BorderLeft);
         break;
     case xl::EdgeRight:
-        colEdge(a.c2, BorderRight);
+        column(a.c2, BorderRight);
         break;
     case xl::InsideHorizontal:
         for (int r = a.r1; r < a.r2; ++r)
-            rowEdge(r, BorderBottom);
+            row(r, BorderBottom);
         break;
     case xl::InsideVertical:
         for (int c = a.c1; c < a.c2; ++c)
-            colEdge(c, BorderRight);
+            column(c, BorderRight);
         break;
     case xl::DiagonalDown:
-        forEachCellOf(a, [&](int r, int c) { edge(r, c, BorderDiagDown); });
+        forEachCellOf(a, [&](int r, int c) { edges.cell(r, c, BorderDiagDown); });
         break;
     case xl::DiagonalUp:
-        forEachCellOf(a, [&](int r, int c) { edge(r, c, BorderDiagUp); });
+        forEachCellOf(a, [&](int r, int c) { edges.cell(r, c, BorderDiagUp); });
         break;
     default:
         // the outline and every inside line
-        rowEdge(a.r1, BorderTop);
-        colEdge(a.c1, BorderLeft);
+        row(a.r1, BorderTop);
+        column(a.c1, BorderLeft);
         for (int r = a.r1; r <= a.r2; ++r)
-            rowEdge(r, BorderBottom);
+            row(r, BorderBottom);
         for (int c = a.c1; c <= a.c2; ++c)
-            colEdge(c, BorderRight);
+            column(c, BorderRight);
         break;
     }
 }

@@ -84,22 +84,6 @@ TEST(ImageList, AMissingKeyLeavesTheTargetsPictureAsItWas)
     EXPECT_EQ(list.count(), 1);
 }
 
-TEST(ImageList, TheSamePictureIsTheSameIconInEveryListAndAnotherPictureAnotherIcon)
-{
-    const QPixmap kept = swatch(Qt::green, 8);
-    wid::ImageList first, second;
-    first.add(QStringLiteral("onesbor"), kept);
-    second.add(QStringLiteral("cursbor"), kept);
-    second.add(QStringLiteral("ispsbor"), swatch(Qt::green, 8)); // the same colour, drawn again
-    const QIcon icon = first.icon(QStringLiteral("onesbor"));
-    EXPECT_EQ(second.icon(QStringLiteral("cursbor")).cacheKey(), icon.cacheKey());
-    EXPECT_NE(second.icon(QStringLiteral("ispsbor")).cacheKey(), icon.cacheKey());
-    first.replace(QStringLiteral("onesbor"), swatch(Qt::red, 8));
-    EXPECT_NE(first.icon(QStringLiteral("onesbor")).cacheKey(), icon.cacheKey());
-    EXPECT_EQ(first.icon(QStringLiteral("onesbor")).pixmap(8, 8).toImage().pixelColor(4, 4),
-              QColor(Qt::red));
-}
-
 TEST(ImageCombo, EntriesCarryPicturesAndTheDropDownIsReportedFirst)
 {
     wid::ImageList list;

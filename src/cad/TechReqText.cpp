@@ -61,9 +61,14 @@ QString TT_TextWrap(const QString& text, double column)
 {
     if (column <= 0 || text.isEmpty()) return text;
     sys::RegisterDrawingFont();
-    cadm::TextBox lettering;
-    lettering.fontSize = kTTTextHeight;
-    const auto width = [&](const QString& line) { return cadm::TextLineAdvance(lettering, line); };
+    // The advance of the lettering as a box of the requirements' height runs it, in centimetres
+    // (its em given in centimetres). A text measured once is known afterwards: the window wraps
+    // the whole list again on every key typed into one point, and laying a line out in the font
+    // costs far more than looking it up.
+    const double em = kTTTextHeight * cadm::kEmPerTextHeight;
+    const auto width = [&](const QString& line) {
+        return sys::TextWidthPoints(line, sys::kDrawingFontFamily, em, false);
+    };
     const double blank = width(QStringLiteral(" "));
 
     QStringList out;

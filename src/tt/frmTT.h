@@ -198,6 +198,7 @@ private:
     bool m_sortDescending = false;
     bool m_findPlaceholder = true; // the box shows the grey "Поиск"
     bool m_moving = false;         // a move sets the scroll bar and the position list itself
+    bool m_framingPoint = false;   // the point box mends its blanks: its change is the key's own
     int mlFindPos = 0;
     int mlFindItem = 0;
     int miFindNum = 0;

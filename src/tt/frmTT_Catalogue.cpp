@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 namespace tr = velto::ttlist;
@@ -615,6 +616,9 @@ void frmTT::moveSelectedPoint(int target)
 
 void frmTT::pointBoxChange()
 {
+    // The change the mending of the blanks brings is this keystroke's own: the row and the
+    // rows count follow it once, below.
+    if (m_framingPoint) return;
     auto* point = m_c.as<wid::TextBox>(QStringLiteral("txtPoint"));
     const QString typed = point->Text();
     const tr::PointBoxText framed = tr::FramePointBox(typed, point->SelStart());
@@ -625,6 +629,7 @@ void frmTT::pointBoxChange()
     // afresh, which would drop its editing history on every first keystroke over a selection.
     auto frame = [&] {
         if (typed == framed.boxed) return;
+        const QScopedValueRollback framing(m_framingPoint, true);
         const int blanks = int(typed.size() - framed.point.size());
         point->replaceRange(0, blanks,
                             framed.boxed.left(framed.boxed.size() - framed.point.size()));

@@ -22,8 +22,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <time.h>
 
 namespace {
 
@@ -550,4 +554,93 @@ TEST(TTDrawingWindow, PointsReadBackKeepTheGroupsTheyWereWrittenWith)
     w.texts()->clearItems();
     w.trigger("mnuViewRefresh");
     EXPECT_EQ(w.icons(), (QStringList{velto::IconByGroup("01"), "empty", "empty"}));
+}
+
+namespace {
+
+// The processor time this thread has taken, microseconds: what a keystroke costs the window,
+// whatever else the machine runs meanwhile.
+double threadCpuMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// A drawing whose sheet holds the points; the window opened on it, Ctrl+A in the point box of
+// the composed row and the text typed over it as the desktop sends keys, 20 ms apart with the
+// events run between. Gives what each keystroke cost, wait and all.
+struct TypedOver {
+    std::vector<double> costs;
+    QString box, row, total, totalBefore;
+};
+TypedOver typeOverARequirement(const QStringList& points, int row, const QString& text)
+{
+    TypedOver out;
+    TTDrawingWorld w;
+    EXPECT_TRUE(ctx().Velto->TT_Insert(points, 99, 0, 0, 0, 0));
+    frmTT& f = w.open();
+    EXPECT_EQ(w.texts()->itemCount(), points.size());
+    w.texts()->clickItem(w.texts()->item(row));
+    out.totalBefore = w.control<QLabel>("lblRowsCount")->text();
+    auto* point = w.control<wid::TextBox>("txtPoint");
+    QWindow* window = f.windowHandle();
+    f.activateWindow();
+    point->editor()->setFocus();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::qWait(20);
+    for (const QChar c : text) {
+        const auto key = Qt::Key(c.toUpper().unicode());
+        const double start = threadCpuMicroseconds();
+        QTest::sendKeyEvent(QTest::Press, window, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, key, QString(c), Qt::NoModifier);
+        QTest::qWait(20);
+        out.costs.push_back(threadCpuMicroseconds() - start);
+    }
+    out.box = point->Text();
+    out.row = w.texts()->item(row)->subItem(2);
+    out.total = w.control<QLabel>("lblRowsCount")->text();
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    return out;
+}
+
+} // namespace
+
+// With fifteen long points read from the drawing, a key typed into the point box held the
+// window for 15 ms, the first one over a selection for 30: the whole list was wrapped and
+// measured in the drawing font again on every key, twice for the first. On a desktop the next
+// key, arriving meanwhile, was lost («Ворой тест»). Every key stays, the rows count follows the
+// typing, and a keystroke costs about what it costs when the point stands alone on the sheet.
+TEST(TTDrawingWindow, KeysTypedIntoOnePointOfALongListCostWhatTheyCostWhenItStandsAlone)
+{
+    QStringList points;
+    for (int i = 1; i <= 15; ++i)
+        points << QStringLiteral("Покрытие %1: эмаль ПФ-115 серая ГОСТ 6465-76, класс покрытия VI "
+                                 "по ГОСТ 9.032-74, условия эксплуатации УХЛ1 по ГОСТ 15150-69.")
+                      .arg(i);
+    const TypedOver list = typeOverARequirement(points, 2, QStringLiteral("Второй тест"));
+    EXPECT_EQ(list.box, QStringLiteral("   Второй тест"));
+    EXPECT_EQ(list.row, QStringLiteral("Второй тест"));
+    // Each point took the same lines; the point typed over now takes one.
+    const int before = list.totalBefore.mid(4).toInt();
+    ASSERT_EQ(before % 15, 0) << list.totalBefore.toStdString();
+    ASSERT_GT(before, 15) << "every point takes more than a line";
+    EXPECT_EQ(list.total, QStringLiteral("из  ") + QString::number(before - before / 15 + 1));
+
+    // The same point alone, another text of the same length typed over it.
+    const TypedOver alone = typeOverARequirement({points.at(1)}, 1, QStringLiteral("Третий тест"));
+    EXPECT_EQ(alone.box, QStringLiteral("   Третий тест"));
+    EXPECT_EQ(alone.total, QStringLiteral("из  1"));
+
+    const auto sum = [](const std::vector<double>& v) {
+        return std::accumulate(v.begin(), v.end(), 0.0);
+    };
+    const double most = *std::max_element(list.costs.begin(), list.costs.end());
+    const double mostAlone = *std::max_element(alone.costs.begin(), alone.costs.end());
+    EXPECT_LT(sum(list.costs), 4 * sum(alone.costs))
+        << "typing over one of 15 points: " << sum(list.costs) << " us, over it alone "
+        << sum(alone.costs) << " us";
+    EXPECT_LT(most, 4 * mostAlone)
+        << "the costliest key: " << most << " us among 15 points, " << mostAlone << " us alone";
 }

@@ -44,9 +44,6 @@ QImage greyed(const QImage& picture)
     return img;
 }
 
-// The lettering's em of a box, in units of its text height: the height of a box is that of its
-// capitals, the font's em a good deal taller.
-constexpr double kEmPerTextHeight = 1.4;
 // The pitch of a box's lines, in units of its text height.
 constexpr double kPitchPerTextHeight = 1.6;
 

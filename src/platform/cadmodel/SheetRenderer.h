@@ -60,6 +60,10 @@ QStringList ShownTextLines(const QString& text);
 QRectF TextBoxLettering(const TextBox& box, const QString& shown,
                         const QString& fontFamily = QStringLiteral("ISOCPEUR"));
 
+// The lettering's em of a box, in units of its text height: the height of a box is that of its
+// capitals, the font's em a good deal taller.
+inline constexpr double kEmPerTextHeight = 1.4;
+
 // How far one line of a box's text runs on paper from where it starts, centimetres: its advance
 // in the font at the box's text height, the blanks in it counted.
 double TextLineAdvance(const TextBox& box, const QString& line,

@@ -23,8 +23,10 @@ is looked at:
     (GOST 2.104 form 2 on a sheet that names its developer, form 2a on the others), and the
     additional graphs 19-23 of the binding margin (12 mm wide, 5 mm of captions and 7 mm of
     fields, 25/35/25/25/35 mm from the frame's lower line, or on the turned sheet from its left
-    line). A line more than 0.5 mm off its place is a fault, named with the page, what was
-    measured and what is wanted;
+    line; on a first sheet besides the graphs 25 and 24, «Перв. примен.» and «Справ. №» 60 mm
+    each, from the frame's upper line down, or on the turned sheet from its right line). A line
+    more than 0.5 mm off its place is a fault, named with the page, what was measured and what
+    is wanted;
   - every word whose box crosses or touches a vertical cell line (a text cut at its cell);
   - every "0" or "30.12.99" printed on a sheet whose window hides zeros, past those that the
     sheet holds as text.
@@ -144,6 +146,8 @@ FIRST_SHEET_WORDS = ("Разраб.", "Designed")  # form 2 names the developer
 STRIP_GRAPHS = [("Инв. № подл.", 25), ("Подп. и дата", 35), ("Взам. инв. №", 25),
                 ("Инв. № дубл.", 25), ("Подп. и дата", 35)]
 STRIP_ACROSS = (5, 7)
+# On a first sheet the graphs 25 and 24 from the other end of the binding edge: their lengths.
+STRIP_FIRST_SHEET_GRAPHS = [("Перв. примен.", 60), ("Справ. №", 60)]
 
 
 def fail(message):
@@ -508,30 +512,34 @@ def measure_title_block(hs, vs, words, frame, size, found, faults):
 
 
 def measure_strip(hs, vs, frame, size, edges, found, faults):
-    """The additional graphs 19-23 along the binding edge: along the left edge of a sheet bound
+    """The additional graphs along the binding edge: 19-23 along the left edge of a sheet bound
     there from the frame's lower line up, along the upper edge of the turned sheet from its left
-    line on."""
+    line on; on a first sheet (form 2) besides 25 and 24 from the other end of the edge (the
+    frame's upper line, or the turned sheet's right line)."""
     width, height = size
     across = sum(STRIP_ACROSS)
+    middle = -STRIP_ACROSS[1] / 2
     if edges["left"] >= 15:
-        # along the left edge, from the frame's lower line up; (y, x from, x to) become
-        # (distance from the lower line, ...), the strip left of the frame at negative x
+        # along the left edge; (y, x from, x to) become (distance from the lower line, ...), the
+        # strip left of the frame at negative x; the graphs 25 and 24 from the upper line down
         cuts = [(height - y, a, b) for y, a, b in hs]
+        far_cuts = hs
         sides = vs
-        middle = -STRIP_ACROSS[1] / 2
-        along = height - 12.5
-        origin = "the frame's lower line"
+        along = lambda d: height - d  # the place across the strip at a distance from its start
+        far_along = lambda d: d
+        origin, far_origin = "the frame's lower line", "the frame's upper line"
     elif edges["top"] >= 15:
-        # along the upper edge, from the frame's left line on
+        # along the upper edge, from the frame's left line on; 25 and 24 from its right line
         cuts = vs
+        far_cuts = [(width - x, a, b) for x, a, b in vs]
         sides = hs
-        middle = -STRIP_ACROSS[1] / 2
-        along = 12.5
-        origin = "the frame's left line"
+        along = lambda d: d
+        far_along = lambda d: width - d
+        origin, far_origin = "the frame's left line", "the frame's right line"
     else:
         return
-    outer = line_near([s for s in sides if s[0] < -1], -across, along)
-    inner = line_near([s for s in sides if -across + 1 < s[0] < -1], -STRIP_ACROSS[1], along)
+    outer = line_near([s for s in sides if s[0] < -1], -across, along(12.5))
+    inner = line_near([s for s in sides if -across + 1 < s[0] < -1], -STRIP_ACROSS[1], along(12.5))
     # no strip drawn (the account fields not shown): nothing to measure
     strip_cuts = [c for c in cuts if c[1] - 0.4 <= middle <= c[2] + 0.4]
     if outer is None and inner is None and not strip_cuts:
@@ -553,6 +561,25 @@ def measure_strip(hs, vs, frame, size, edges, found, faults):
         if fault:
             faults.append(fault)
     found["strip"]["lines_mm"] = graphs
+    if found.get("title_block", {}).get("form") != "form 2":
+        return
+    # the first sheet's graphs: their lines across the strip, and the strip's own lines beside
+    # them
+    place, graphs = 0, []
+    for caption, mm in STRIP_FIRST_SHEET_GRAPHS:
+        fault = line_fault("the binding strip's outer line beside «%s»" % caption,
+                           line_near([s for s in sides if s[0] < -1], -across,
+                                     far_along(place + mm / 2)),
+                           -across, "the frame")
+        if fault:
+            faults.append(fault)
+        place += mm
+        got = line_near(far_cuts, place, middle)
+        graphs.append(None if got is None else round(got, 1))
+        fault = line_fault("the binding strip's line after «%s»" % caption, got, place, far_origin)
+        if fault:
+            faults.append(fault)
+    found["strip"]["first_sheet_lines_mm"] = graphs
 
 
 def crossing_words(words, v):

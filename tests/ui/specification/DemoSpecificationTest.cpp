@@ -394,6 +394,16 @@ TEST(DemoSpecification, EverySheetPrintsItsFrameAtItsTrueSize)
         ctx().settings->ExcelFontName = QString::fromLatin1(font);
         const QString file = w.formedForPrinting();
         ASSERT_FALSE(file.isEmpty());
+        {
+            // formed in the font named: the footer under the frame stands in it
+            wb::Application app;
+            const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+            const auto sheets = documentSheets(*book);
+            ASSERT_EQ(sheets.size(), 1u);
+            const wb::Range footer = sheets.front().first->UsedRange().Find(u("Копировал:"));
+            ASSERT_FALSE(footer.isNothing());
+            EXPECT_EQ(footer.Font().Name(), QString::fromLatin1(font));
+        }
         QString skip;
         const QJsonObject report = testing_support::printCheck(file, skip);
         if (report.isEmpty()) GTEST_SKIP() << skip.toStdString();

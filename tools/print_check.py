@@ -23,8 +23,10 @@ is looked at:
     (GOST 2.104 form 2 on a sheet that names its developer, form 2a on the others), and the
     additional graphs 19-23 of the binding margin (12 mm wide, 5 mm of captions and 7 mm of
     fields, 25/35/25/25/35 mm from the frame's lower line, or on the turned sheet from its left
-    line). A line more than 0.5 mm off its place is a fault, named with the page, what was
-    measured and what is wanted;
+    line; on a first sheet besides the graphs 25 and 24, «Перв. примен.» and «Справ. №» 60 mm
+    each, from the frame's upper line down, or on the turned sheet from its right line). A line
+    more than 0.5 mm off its place is a fault, named with the page, what was measured and what
+    is wanted;
   - every word whose box crosses or touches a vertical cell line (a text cut at its cell);
   - every "0" or "30.12.99" printed on a sheet whose window hides zeros, past those that the
     sheet holds as text.
@@ -55,7 +57,11 @@ FRAMES = {
     (297, 420): [((272, 410), (20, 5, 5, 5))],
 }
 FORMATS = {(210, 297): "A4", (420, 297): "A3", (297, 210): "A4", (297, 420): "A3"}
-TOUCH_PT = 0.3  # a word that reaches this close to a line is cut by it
+# A word whose letters come closer to a ruled line than this touches it; the letters are the
+# page's ink as pdftoppm draws it, the lines taken out, at INK_DPI.
+TOUCH_MM = 0.1
+INK_DPI = 400
+INK_PX = 72.0 / INK_DPI  # points a pixel
 ZERO_TEXTS = ("0", "30.12.99")
 LIST_SHEET = "список"
 FORM_TOLERANCE_MM = 0.5  # a line of a form further than this off its place is a fault
@@ -144,6 +150,8 @@ FIRST_SHEET_WORDS = ("Разраб.", "Designed")  # form 2 names the developer
 STRIP_GRAPHS = [("Инв. № подл.", 25), ("Подп. и дата", 35), ("Взам. инв. №", 25),
                 ("Инв. № дубл.", 25), ("Подп. и дата", 35)]
 STRIP_ACROSS = (5, 7)
+# On a first sheet the graphs 25 and 24 from the other end of the binding edge: their lengths.
+STRIP_FIRST_SHEET_GRAPHS = [("Перв. примен.", 60), ("Справ. №", 60)]
 
 
 def fail(message):
@@ -232,7 +240,8 @@ def copy_with_one_sheet(src, dst, keep):
             zout.writestr(item, data)
 
 
-def to_pdf(soffice, xlsx, outdir):
+def to_pdf(soffice, books, outdir):
+    """The PDF of each workbook as LibreOffice prints it, all converted by one run of it."""
     profile = tempfile.mkdtemp(prefix="lo-profile-")
     try:
         subprocess.run(
@@ -244,19 +253,22 @@ def to_pdf(soffice, xlsx, outdir):
                 "pdf",
                 "--outdir",
                 outdir,
-                xlsx,
-            ],
+            ]
+            + books,
             check=True,
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
-            timeout=300,
+            timeout=300 + 60 * len(books),
         )
     finally:
         shutil.rmtree(profile, ignore_errors=True)
-    pdf = os.path.join(outdir, os.path.splitext(os.path.basename(xlsx))[0] + ".pdf")
-    if not os.path.exists(pdf):
-        fail("LibreOffice made no PDF of " + xlsx)
-    return pdf
+    pdfs = []
+    for xlsx in books:
+        pdf = os.path.join(outdir, os.path.splitext(os.path.basename(xlsx))[0] + ".pdf")
+        if not os.path.exists(pdf):
+            fail("LibreOffice made no PDF of " + xlsx)
+        pdfs.append(pdf)
+    return pdfs
 
 
 def words_of(page):
@@ -299,9 +311,10 @@ def words_of(page):
     return out
 
 
-def turned_words(page):
+def turned_words(page, across=()):
     """The words of the page's text turned a quarter round (written upwards), with their boxes:
-    the letters of one column, bottom up."""
+    the letters of one column, bottom up. A ruled line of `across` (y, x from, x to, width)
+    between two letters parts them: the texts of two cells of one column are two words."""
     from pdfminer.layout import LTChar
 
     columns = []
@@ -319,7 +332,15 @@ def turned_words(page):
     columns.sort(key=lambda c: (round(c.x0), c.y0))
     word, box, last = "", None, None
     for ch in columns:
-        if last is not None and (abs(ch.x0 - last.x0) > 1 or ch.y0 - last.y1 > 1.5):
+        cx = (ch.x0 + ch.x1) / 2
+        parted = last is not None and any(
+            (last.y0 + last.y1) / 2 < y < (ch.y0 + ch.y1) / 2 and a < cx < c for y, a, c, _ in across
+        )
+        # a letter far above the last, back below it (the column's letters sort by their left
+        # edges rounded, which may put an upper cell's before a lower one's) or past a line
+        # begins a word
+        if last is not None and (abs(ch.x0 - last.x0) > 1 or ch.y0 - last.y1 > 1.5
+                                 or ch.y0 < last.y0 or parted):
             out.append((word, box))
             word, box = "", None
         word += ch.get_text()
@@ -508,30 +529,34 @@ def measure_title_block(hs, vs, words, frame, size, found, faults):
 
 
 def measure_strip(hs, vs, frame, size, edges, found, faults):
-    """The additional graphs 19-23 along the binding edge: along the left edge of a sheet bound
+    """The additional graphs along the binding edge: 19-23 along the left edge of a sheet bound
     there from the frame's lower line up, along the upper edge of the turned sheet from its left
-    line on."""
+    line on; on a first sheet (form 2) besides 25 and 24 from the other end of the edge (the
+    frame's upper line, or the turned sheet's right line)."""
     width, height = size
     across = sum(STRIP_ACROSS)
+    middle = -STRIP_ACROSS[1] / 2
     if edges["left"] >= 15:
-        # along the left edge, from the frame's lower line up; (y, x from, x to) become
-        # (distance from the lower line, ...), the strip left of the frame at negative x
+        # along the left edge; (y, x from, x to) become (distance from the lower line, ...), the
+        # strip left of the frame at negative x; the graphs 25 and 24 from the upper line down
         cuts = [(height - y, a, b) for y, a, b in hs]
+        far_cuts = hs
         sides = vs
-        middle = -STRIP_ACROSS[1] / 2
-        along = height - 12.5
-        origin = "the frame's lower line"
+        along = lambda d: height - d  # the place across the strip at a distance from its start
+        far_along = lambda d: d
+        origin, far_origin = "the frame's lower line", "the frame's upper line"
     elif edges["top"] >= 15:
-        # along the upper edge, from the frame's left line on
+        # along the upper edge, from the frame's left line on; 25 and 24 from its right line
         cuts = vs
+        far_cuts = [(width - x, a, b) for x, a, b in vs]
         sides = hs
-        middle = -STRIP_ACROSS[1] / 2
-        along = 12.5
-        origin = "the frame's left line"
+        along = lambda d: d
+        far_along = lambda d: width - d
+        origin, far_origin = "the frame's left line", "the frame's right line"
     else:
         return
-    outer = line_near([s for s in sides if s[0] < -1], -across, along)
-    inner = line_near([s for s in sides if -across + 1 < s[0] < -1], -STRIP_ACROSS[1], along)
+    outer = line_near([s for s in sides if s[0] < -1], -across, along(12.5))
+    inner = line_near([s for s in sides if -across + 1 < s[0] < -1], -STRIP_ACROSS[1], along(12.5))
     # no strip drawn (the account fields not shown): nothing to measure
     strip_cuts = [c for c in cuts if c[1] - 0.4 <= middle <= c[2] + 0.4]
     if outer is None and inner is None and not strip_cuts:
@@ -553,17 +578,228 @@ def measure_strip(hs, vs, frame, size, edges, found, faults):
         if fault:
             faults.append(fault)
     found["strip"]["lines_mm"] = graphs
+    if found.get("title_block", {}).get("form") != "form 2":
+        return
+    # the first sheet's graphs: their lines across the strip, and the strip's own lines beside
+    # them
+    place, graphs = 0, []
+    for caption, mm in STRIP_FIRST_SHEET_GRAPHS:
+        fault = line_fault("the binding strip's outer line beside «%s»" % caption,
+                           line_near([s for s in sides if s[0] < -1], -across,
+                                     far_along(place + mm / 2)),
+                           -across, "the frame")
+        if fault:
+            faults.append(fault)
+        place += mm
+        got = line_near(far_cuts, place, middle)
+        graphs.append(None if got is None else round(got, 1))
+        fault = line_fault("the binding strip's line after «%s»" % caption, got, place, far_origin)
+        if fault:
+            faults.append(fault)
+    found["strip"]["first_sheet_lines_mm"] = graphs
 
 
-def crossing_words(words, v):
+def ruled_lines(page):
+    """The ruled lines of the page with their widths, in points from its lower left corner:
+    horizontal ones as (y, x from, x to, width), vertical ones as (x, y from, y to, width)."""
+    from pdfminer.layout import LTCurve
+
+    h, v = [], []
+
+    def walk(obj):
+        for child in getattr(obj, "_objs", []):
+            if isinstance(child, LTCurve):
+                x0, y0, x1, y1 = child.bbox
+                w = child.linewidth or 0
+                if y1 - y0 < 1.5 and x1 - x0 > 1.5:
+                    h.append(((y0 + y1) / 2, x0, x1, w))
+                elif x1 - x0 < 1.5 and y1 - y0 > 1.5:
+                    v.append(((x0 + x1) / 2, y0, y1, w))
+            walk(child)
+
+    walk(page)
+    return h, v
+
+
+def pdftoppm():
+    return shutil.which("pdftoppm")
+
+
+DARK = bytes(1 if i < 128 else 0 for i in range(256))
+
+
+class PageInk:
+    """A page as pdftoppm draws it, in grey at INK_DPI, without its ruled lines: one byte a
+    pixel, 1 where the paper is dark. What is left dark is the text."""
+
+    def __init__(self, pdf, number, work, height_pt, lines):
+        base = os.path.join(work, "ink")
+        subprocess.run(
+            [pdftoppm(), "-r", str(INK_DPI), "-gray", "-f", str(number), "-l", str(number),
+             "-singlefile", pdf, base],
+            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120,
+        )
+        with open(base + ".pgm", "rb") as f:
+            data = f.read()
+        os.remove(base + ".pgm")
+        m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+\d+\s", data)
+        if not m:
+            fail("pdftoppm drew no page %d of %s" % (number, pdf))
+        self.w, self.h = int(m.group(1)), int(m.group(2))
+        self.pixels = bytearray(data[m.end():].translate(DARK))
+        self.top = height_pt
+        # the lines as drawn: the PDF's line widths and places are those of the paths, which
+        # the application draws a little thinner or off them
+        hs, vs = lines
+        self.lines = ([self.drawn(line, True) for line in hs], [self.drawn(line, False) for line in vs])
+        # the lines, a pixel wider each side than drawn, are paper
+        for y, a, b, w in self.lines[0]:
+            self.clear(a - w / 2, y + w / 2, b + w / 2, y - w / 2)
+        for x, a, b, w in self.lines[1]:
+            self.clear(x - w / 2, b + w / 2, x + w / 2, a - w / 2)
+
+    def drawn(self, line, horizontal):
+        """The line (place, from, to, width) with the place and width its ink has: the run of
+        dark pixel rows (or columns) about its place where most of the pixels along it are."""
+        at, a, b, w = line
+        if horizontal:
+            centre, first, last = self.row(at), self.col(a), self.col(b)
+        else:
+            centre, first, last = self.col(at), self.row(b), self.row(a)
+        if last - first < 8:
+            return line
+        along = [first + k * (last - first) // 16 for k in range(1, 16)]
+        reach = int(w / 2 / INK_PX) + 4
+
+        def dark(i):
+            if horizontal:
+                if not 0 <= i < self.h:
+                    return False
+                n = sum(self.pixels[i * self.w + j] for j in along if 0 <= j < self.w)
+            else:
+                if not 0 <= i < self.w:
+                    return False
+                n = sum(self.pixels[j * self.w + i] for j in along if 0 <= j < self.h)
+            return n >= 0.6 * len(along)
+
+        runs = [i for i in range(centre - reach, centre + reach + 1) if dark(i)]
+        if not runs:
+            return line
+        near = min(runs, key=lambda i: abs(i - centre))
+        lo = hi = near
+        while lo - 1 in runs:
+            lo -= 1
+        while hi + 1 in runs:
+            hi += 1
+        if horizontal:
+            upper, lower = self.top - lo * INK_PX, self.top - (hi + 1) * INK_PX
+            return ((upper + lower) / 2, a, b, upper - lower)
+        return ((lo + hi + 1) * INK_PX / 2, a, b, (hi + 1 - lo) * INK_PX)
+
+    def col(self, x):
+        return int(x / INK_PX)
+
+    def row(self, y):
+        return int((self.top - y) / INK_PX)
+
+    def clear(self, x0, y_top, x1, y_bottom):
+        c0, c1 = max(0, self.col(x0) - 1), min(self.w, self.col(x1) + 2)
+        for r in range(max(0, self.row(y_top) - 1), min(self.h, self.row(y_bottom) + 2)):
+            self.pixels[r * self.w + c0: r * self.w + c1] = bytes(c1 - c0)
+
+    def box(self, x0, y0, x1, y1):
+        """The box of the dark pixels inside the box given, in points, or None."""
+        c0, c1 = max(0, self.col(x0)), min(self.w - 1, self.col(x1))
+        left = right = top = bottom = None
+        for r in range(max(0, self.row(y1)), min(self.h - 1, self.row(y0)) + 1):
+            line = self.pixels[r * self.w + c0: r * self.w + c1 + 1]
+            i = line.find(1)
+            if i < 0:
+                continue
+            j = line.rfind(1)
+            left = i if left is None else min(left, i)
+            right = j if right is None else max(right, j)
+            top = r if top is None else top
+            bottom = r
+        if left is None:
+            return None
+        return ((c0 + left) * INK_PX, self.top - (bottom + 1) * INK_PX,
+                (c0 + right + 1) * INK_PX, self.top - top * INK_PX)
+
+
+def word_clearances(words, ink, lines, turned=False):
+    """Each word that a ruled line crosses or comes closer to than TOUCH_MM: (word, the
+    millimetres of paper between its letters and the line; None where the line runs through
+    the letters). The letters are the ink about the word's box, which takes in what the box
+    leaves out (the drawing font's capitals stand above its box, its descenders below), up to
+    the nearest line each side: beyond it is another cell's."""
+    hs, vs = lines
     out = []
-    for text, (x0, y0, x1, y1) in words:
-        for lx, ly0, _, ly1 in v:
-            if ly0 > y1 - 1 or ly1 < y0 + 1:
-                continue  # the line does not pass the word
-            if x0 + TOUCH_PT < lx < x1 + TOUCH_PT:
-                out.append(text)
-                break
+
+    def place(x, y):
+        # the upper left corner of the word's box in millimetres from the paper's
+        return [round(x * MM, 1), round((ink.top - y) * MM, 1)]
+
+    # the runs of words on one baseline, a blank or two apart: an underline spans its run
+    runs = {}
+    if not turned:
+        ordered = sorted(range(len(words)), key=lambda k: (round(words[k][1][1]), words[k][1][0]))
+        run = []
+        for k in ordered:
+            b = words[k][1]
+            if run and (abs(b[1] - words[run[-1]][1][1]) > 0.5
+                        or b[0] - words[run[-1]][1][2] > 0.8 * (b[3] - b[1])):
+                run = []
+            run.append(k)
+            span = (words[run[0]][1][0], b[2])
+            for j in run:
+                runs[j] = span
+
+    for k, (text, (x0, y0, x1, y1)) in enumerate(words):
+        # the word's own underline is no line of a cell
+        hs_k = hs
+        if k in runs:
+            r0, r1 = runs[k]
+            size = y1 - y0
+            hs_k = [h for h in hs if not (r0 - 1 <= h[1] and h[2] <= r1 + 1
+                                          and y0 - 0.35 * size <= h[0] <= y0 + 0.3 * size)]
+        # the margin across the letters' lines and along them
+        size = x1 - x0 if turned else y1 - y0
+        mx, my = (0.3 * size, 0.15 * size) if turned else (0.15 * size, 0.3 * size)
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+        # a line across the letters' run, away from the box's ends, crosses them
+        inner = 0.5
+        if turned:
+            crossed = any(y0 + inner < y < y1 - inner and a < cx < c for y, a, c, w in hs)
+        else:
+            crossed = any(x0 + inner < x < x1 - inner and a < cy < c for x, a, c, w in vs)
+        if crossed:
+            out.append((text, None, place(x0, y1)))
+            continue
+        left = max([x + w / 2 for x, a, c, w in vs if x0 - mx <= x <= cx and a < cy < c],
+                   default=x0 - mx)
+        right = min([x - w / 2 for x, a, c, w in vs if cx < x <= x1 + mx and a < cy < c],
+                    default=x1 + mx)
+        bottom = max([y + w / 2 for y, a, c, w in hs_k if y0 - my <= y <= cy and a < cx < c],
+                     default=y0 - my)
+        top = min([y - w / 2 for y, a, c, w in hs_k if cy < y <= y1 + my and a < cx < c],
+                  default=y1 + my)
+        b = ink.box(left, bottom, right, top)
+        if b is None:
+            continue
+        ix0, iy0, ix1, iy1 = b
+        gaps = []
+        for lx, a, c, w in vs:
+            if c <= iy0 + 0.5 or a >= iy1 - 0.5:
+                continue  # the line does not pass the letters
+            gaps.append((ix0 - (lx + w / 2) if lx <= cx else (lx - w / 2) - ix1) * MM)
+        for ly, a, c, w in hs_k:
+            if c <= ix0 + 0.5 or a >= ix1 - 0.5:
+                continue
+            gaps.append(((ly - w / 2) - iy1 if ly > cy else iy0 - (ly + w / 2)) * MM)
+        gap = min([g for g in gaps if g > -1], default=None)
+        if gap is not None and gap < TOUCH_MM:
+            out.append((text, round(max(gap, 0.0), 2), place(x0, y1)))
     return out
 
 
@@ -590,7 +826,7 @@ def frame_fault(paper, size, edges):
     )
 
 
-def check_page(page, index, zero_words):
+def check_page(page, index, zero_words, pdf, work):
     width, height = page.bbox[2], page.bbox[3]
     h, v = lines_of(page)
     words = words_of(page)
@@ -617,7 +853,9 @@ def check_page(page, index, zero_words):
         measure_strip(hs, vs, frame, size, edges, found, form_faults)
         if form_faults:
             found["form_faults"] = form_faults
-    found["crossing"] = crossing_words(words, v)
+    ink = PageInk(pdf, index, work, height, ruled_lines(page))
+    found["touching"] = word_clearances(words, ink, ink.lines) + word_clearances(
+        turned_words(page, ink.lines[0]), ink, ink.lines, turned=True)
     for text, _ in words:
         if text in zero_words:
             zero_words[text] += 1
@@ -631,6 +869,8 @@ def check(path, keep=None):
     soffice = office()
     if not soffice:
         fail("LibreOffice (soffice) is not installed")
+    if not pdftoppm():
+        fail("pdftoppm (poppler-utils) is not installed")
     try:
         facts = sheet_facts(path)
     except Exception as e:  # a file openpyxl cannot read is not a formed workbook
@@ -639,14 +879,18 @@ def check(path, keep=None):
     os.makedirs(work, exist_ok=True)
     report = {"file": path, "sheets": [], "faults": []}
     try:
-        for i, f in enumerate(facts):
-            if f["state"] != "visible" or f["name"] == LIST_SHEET:
-                continue
-            copy = os.path.join(work, "sheet%d.xlsx" % (i + 1))
-            copy_with_one_sheet(path, copy, i)
-            pdf = to_pdf(soffice, copy, work)
+        # each document sheet alone in a copy of the workbook, printed all at once
+        printed = [(i, f) for i, f in enumerate(facts)
+                   if f["state"] == "visible" and f["name"] != LIST_SHEET]
+        copies = []
+        for i, f in printed:
+            copies.append(os.path.join(work, "sheet%d.xlsx" % (i + 1)))
+            copy_with_one_sheet(path, copies[-1], i)
+        pdfs = to_pdf(soffice, copies, work) if copies else []
+        for (i, f), pdf in zip(printed, pdfs):
             zero_words = {t: 0 for t in ZERO_TEXTS}
-            pages = [check_page(p, n + 1, zero_words) for n, p in enumerate(extract_pages(pdf))]
+            pages = [check_page(p, n + 1, zero_words, pdf, work)
+                     for n, p in enumerate(extract_pages(pdf))]
             sheet = {
                 "name": f["name"],
                 "pages": len(pages),
@@ -675,9 +919,11 @@ def check(path, keep=None):
                 if f["formed"]:
                     for fault in p.get("form_faults", []):
                         report["faults"].append("%s page %d: %s" % (where, p["page"], fault))
-                for w in p["crossing"]:
+                for w, gap, (x, y) in p["touching"]:
+                    at = "%s page %d: «%s» at %g/%g mm" % (where, p["page"], w, x, y)
                     report["faults"].append(
-                        "%s page %d: «%s» crosses a cell line" % (where, p["page"], w)
+                        at + " crosses a cell line" if gap is None
+                        else at + " touches a cell line (%.2f mm from it)" % gap
                     )
             if not f["shows_zeros"]:
                 for t in ZERO_TEXTS:

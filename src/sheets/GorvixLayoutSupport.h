@@ -11,6 +11,7 @@
 #include "platform/runtime/EventPacing.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/workbook/Workbook.h"
+#include "sheets/PageRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,103 @@ namespace gorvix_layout {
 
 // Edit-form content rows are this high (points); rollback tells page rows from content rows by it.
 inline constexpr double kEditRowHeight = 26;
+
+// A size of lettering for each document font, as FontSizeByFontName chooses one: for
+// "ISOCPEUR", for "Arial", for any other font.
+struct LetteringSize {
+    double iso, arial, other;
+    double of(const QString& font) const
+    {
+        if (font == QLatin1String("ISOCPEUR")) return iso;
+        if (font == QLatin1String("Arial")) return arial;
+        return other;
+    }
+};
+// The lettering of the frames' rows and columns 5 mm across (the title blocks' rows, the
+// binding strip's captions): the drawing font at 10 points, its capitals 2.6 mm high, the
+// standard's lettering of 2.5, as Arial's at 10. At 11 points the drawing font's wide letters
+// filled the title block's graphs to their lines («Изм.» its 7 mm, «Дата» its 10 mm).
+inline constexpr LetteringSize kFrameRowLettering{10, 10, 10};
+// The role captions of the signature rows («Разраб.», «Н. контр.»), a level in within their
+// 17 mm: Arial at 9, so that «Н. контр.» stands whole before the surname's line.
+inline constexpr LetteringSize kRoleLettering{10, 9, 9};
+// The document's kind in the title block's last row, under its name: Arial at 10, as the row's
+// other texts; at 11 its letters met the frame's lower line.
+inline constexpr LetteringSize kKindLettering{12, 10, 10};
+// The format of a specification's row («А4») in its 6-mm column, and the turned caption
+// «Зона» over its 6 mm: at 13 points (the format) and 14 (the drawing font's caption) their
+// letters met the column's lines.
+inline constexpr LetteringSize kFormatLettering{12, 11, 10};
+inline constexpr LetteringSize kZoneCaptionLettering{12, 11, 10};
+// The footer line in the 4.6 mm under the frame ("Копировал:", "Формат А4"): the drawing font
+// at 9 points, clear of the frame's lower line.
+inline constexpr LetteringSize kFooterLettering{9, 10, 10};
+// A date turned with the turned change sheet in its 10 mm («14.11.26»): Arial at 6.5 points,
+// whole in it; the printing application does not shrink a turned text to its cell, and at 7
+// the date's figures met both its ends.
+inline constexpr LetteringSize kTurnedDateLettering{8, 6.5, 10};
+// The customer's index over the designation, right-aligned in its 8 mm: the drawing font at 18
+// points as Arial; at 20 its capitals met the row's upper line.
+inline constexpr LetteringSize kCustomerLettering{18, 18, 10};
+
+// A text set against the left or right line of its cell stands a level in (three blanks of
+// the standard font, 2.9 mm): LibreOffice sets it a point from the cell's edge, under half of
+// a main line, so that letters without a side bearing (Д, Л, А, Т, У) met the line.
+inline constexpr int kTextIndent = 1;
+// Gives the block's left- and right-aligned texts that indent, its turned texts left alone.
+inline void indentAlignedTexts(const wb::Range& block)
+{
+    block.changeStyle([](wb::Style& s) {
+        const int h = s.alignment.horizontal;
+        if ((h == wb::xl::Left || h == wb::xl::Right) && s.alignment.orientation == 0)
+            s.alignment.indent = kTextIndent;
+    });
+}
+
+// The last table row of a page stands over the main line of the title block (or of the frame),
+// which takes half its width of the row: its texts stand in the middle of the row, where at
+// its foot their descenders met the line. The rollback sets them at the foot again.
+inline void setLastRowTexts(const wb::Range& row, bool formed)
+{
+    const int from = formed ? wb::xl::Bottom : wb::xl::Center;
+    const int to = formed ? wb::xl::Center : wb::xl::Bottom;
+    row.changeStyle([&](wb::Style& s) {
+        if (s.alignment.vertical == from) s.alignment.vertical = to;
+    });
+}
+
+// The left- and right-aligned texts of the formed pages' table rows stand a level in, those of
+// each page's last row in the middle of it: the last step of forming the pages.
+inline void finishTableTexts(wb::Worksheet& ws)
+{
+    const wb::Range used = ws.UsedRange();
+    const int columns = used.Column() + used.ColumnsCount() - 1;
+    for (int r = 1, last = ws.lastUsedRow(); r <= last; ++r) {
+        if (!isFormedTableRowHeight(ws.rowHeight(r))) continue;
+        const wb::Range row(ws.shared_from_this(), wb::Area{r, 1, r, columns});
+        indentAlignedTexts(row);
+        if (!isFormedTableRowHeight(ws.rowHeight(r + 1))) setLastRowTexts(row, true);
+    }
+}
+
+// The footer line's row under the frame, its texts placed: the footer's lettering, and
+// «Копировал:» and «Формат А4» a level in from the ends of their cells, where the drawing
+// font's «Формат А4» ran to the frame's right edge.
+inline void setFooterLine(const wb::Range& row, const QString& font)
+{
+    row.Font().setSize(kFooterLettering.of(font));
+    indentAlignedTexts(row);
+}
+
+// A turned value set at the upper end of its graph (the binding strip's dates under «Подп. и
+// дата»): a blank as wide as ")" after its text, the spreadsheet's way to keep a text off the
+// end of its cell, where the drawing font's figures, without side bearings, met the line. An
+// indent cannot serve: the printing application shortens a turned text's room by it.
+inline void setTopWithClearance(wb::Range value)
+{
+    value.setVerticalAlignment(wb::xl::Top);
+    value.setNumberFormat(QStringLiteral("General;-General;;@_)"));
+}
 
 // The five signature rows of a first page's title block: the role caption (or, where it is
 // nullptr, the attribute that holds the caption), then the attributes of the surname and date.

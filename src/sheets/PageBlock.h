@@ -6,6 +6,7 @@
 // row.
 
 #include "platform/workbook/Workbook.h"
+#include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageRows.h"
 
 #include <QString>
@@ -37,7 +38,7 @@ inline wb::Range rows(const wb::Range& block, int first, int last)
 
 // Inserts the five bottom rows of a following page's frame (rows 32 to 36 of the block) and
 // gives them the frame's plain text: centred, unwrapped, no fill, the document font; the last
-// is the footer line under the frame, in the margin under it.
+// is the footer line under the frame, in the margin under it, in the footer's lettering.
 inline wb::Range insertFrameBottom(const wb::Range& block, const QString& fontName, bool italic,
                                    double fontSize)
 {
@@ -57,6 +58,7 @@ inline wb::Range insertFrameBottom(const wb::Range& block, const QString& fontNa
     bottom.Font().setSize(fontSize);
     bottom.Font().setUnderline(wb::xl::None);
     rows(block, 36, 36).setRowHeight(gorvix_layout::kFooterRowHeight);
+    rows(block, 36, 36).Font().setSize(gorvix_layout::kFooterLettering.of(fontName));
     return bottom;
 }
 

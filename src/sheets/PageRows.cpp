@@ -28,6 +28,12 @@ constexpr RowsMm kStripOriginal{1, 10};
 // The 14 table rows above them share what the header (15 mm) and those rows (130 mm) leave of
 // the frame's 287 mm with the title block (15 mm).
 constexpr RowsMm kUpperTableRows{14, 127.0 / 14};
+// On a first page the graphs 25 and 24 stand from the frame's upper line, «Перв. примен.» and
+// «Справ. №» 60 mm each, the table rows beside them as long as they need; the two rows under
+// them reach the graphs along the lower part (142 mm from the upper line on either page).
+constexpr RowsMm kFirstUse{5, 9};
+constexpr RowsMm kReference{7, 60.0 / 7};
+constexpr RowsMm kBelowReference{2, 11};
 // The title blocks: GOST 2.104 form 2 in eight rows of 5 mm; form 2a in rows of 5, 2, 3 and
 // 5 mm, the sheet's caption 7 mm over its number 8 mm.
 constexpr RowsMm kFirstTitleBlock{8, 5};
@@ -99,13 +105,17 @@ double PageRowPlan::mm(int first, int last) const
 
 const PageRowPlan& a4FirstPageRows()
 {
-    // Beside «Подп. и дата» of the duplicate (rows 16 to 19) 4 x 8.75, beside «Инв. № дубл.»
-    // (20 to 22) 3 x 25 / 3; «Взам. инв. №» (23 to 26) takes two more table rows of 25 / 3 and
-    // the 3-mm strip and the 5.33-mm row above the approval inscription; «Подп. и дата» (27 to
-    // 31) the block's rows of 11.4 and 8.6 mm and three rows of the title block, «Инв. № подл.»
-    // the title block's other five.
+    // From the frame's upper line «Перв. примен.» (rows 1 to 6) takes the header and 5 x 9 mm,
+    // «Справ. №» (7 to 13) 7 x 60 / 7, each 60 mm; the two rows under them (14, 15) 11 mm
+    // each down to the graphs along the lower part. Beside «Подп. и дата» of the duplicate
+    // (rows 16 to 19) 4 x 8.75, beside «Инв. № дубл.» (20 to 22) 3 x 25 / 3; «Взам. инв. №»
+    // (23 to 26) takes two more table rows of 25 / 3 and the 3-mm strip and the 5.33-mm row
+    // above the approval inscription; «Подп. и дата» (27 to 31) the block's rows of 11.4 and
+    // 8.6 mm and three rows of the title block, «Инв. № подл.» the title block's other five.
     static const PageRowPlan plan(1, {{1, 15},
-                                      kUpperTableRows,
+                                      kFirstUse,
+                                      kReference,
+                                      kBelowReference,
                                       {4, 8.75},
                                       {5, 25.0 / 3},
                                       {1, 3},
@@ -170,13 +180,17 @@ const PageRowPlan& a4TitlePageRows()
 
 const PageRowPlan& a3FirstPageRows()
 {
-    // Its header of 8.6 and 17.4 mm; beside «Взам. инв. №» three table rows of 8.05 mm (a
+    // Its header of 8.6 and 17.4 mm and four rows of 8.5 mm beside «Перв. примен.», 60 mm;
+    // «Справ. №» and the rows under it as on an A4 page; beside «Взам. инв. №» three table
+    // rows of 8.05 mm (a
     // little off 8 mm, the height of the header's rows of variant B) and the strip above the
     // approval inscription, beside «Подп. и дата» the block's rows of 12.1 and 7.9 mm and three
     // of the title block.
     static const PageRowPlan plan(1, {{1, 8.6},
                                       {1, 17.4},
-                                      {13, 116.0 / 13},
+                                      {4, 8.5},
+                                      kReference,
+                                      kBelowReference,
                                       {4, 8.75},
                                       {3, 25.0 / 3},
                                       {3, 8.05},

@@ -8,7 +8,9 @@
 // table rows share what is left, none under 8 mm (GOST 2.106). Along the binding edge the
 // additional graphs 19 to 23 (GOST 2.104: from the title block's end 25, 35, 25, 25 and 35 mm)
 // end where rows end, so the table rows beside them are as high as those graphs need: the
-// rows beside «Инв. № дубл.» 25 / 3, those beside the two «Подп. и дата» 35 / 4, and so on.
+// rows beside «Инв. № дубл.» 25 / 3, those beside the two «Подп. и дата» 35 / 4, and so on;
+// on a first sheet the graphs 25 and 24 («Перв. примен.», «Справ. №», 60 mm each) stand from
+// the frame's upper line alike.
 // The print setup (PagedForming.h) then puts the frame 20 mm from the paper's binding edge and
 // 5 mm from the others.
 //
@@ -57,7 +59,8 @@ private:
 };
 
 // The first page of a formed A4 document, rows 1 to 36 of the sheet: its header, 23 table rows
-// (2 to 24), the block above the title block (25 to 28) and the title block (29 to 36).
+// (2 to 24; 6, 13 and 15 end the graphs 25 and 24 and the rows under them), the block above
+// the title block (25 to 28) and the title block (29 to 36).
 const PageRowPlan& a4FirstPageRows();
 // A following A4 page, rows 2 to 35 of its page block: its header, 29 table rows (3 to 31) and
 // its title block (32 to 35).

@@ -157,6 +157,9 @@ public:
     // The width in points of the narrowest cell a specification line's name stands in: the
     // name column of either edit layout and the name run of the formed pages of either variant.
     static double SpecNameCellWidth();
+    // The width in points the name's text has in the narrowest of those cells: the formed
+    // pages' name runs less the indent their texts stand at.
+    static double SpecNameTextWidth();
 
     // ---- sheet references (clsGorvix_SheetRefs.cpp)
     // Appends " - см. лист " and the sheet of page tfpn, then ", " or "..." and the sheet of

@@ -23,6 +23,7 @@ void clsGorvix::PageFooterAdd(wb::Range& oFooterRow)
     size.Merge();
     size.Cells(1, 1).setConstant(RusOrEng(QStringLiteral("Формат А4")));
     size.setHorizontalAlignment(xl::Right);
+    setFooterLine(oFooterRow, mFontName);
 }
 
 void clsGorvix::ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet, long nFooterRow,
@@ -77,7 +78,7 @@ void clsGorvix::ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet
         {"Q3:Q4", 0, 0, 0, u"№\nдокум."},
         {"R3:U4", 8, 7, 10, u"Входящий №\nсопроводительного\nдокум. и дата"},
         {"V3:X4", 0, 0, 0, u"Подп."},
-        {"Y3:Z4", 0, 0, 0, u"Дата"},
+        {"Y3:Z4", 10, 11, 10, u"Дата"}, // whole in its 10 mm
     };
     for (const Caption& c : captions) {
         wb::Range r = B(QString::fromLatin1(c.cells));
@@ -120,7 +121,11 @@ void clsGorvix::ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet
                             QStringLiteral("\",IF(AND(%1=\"\", %2=\"\"),\"\",\"—\")))").arg(h, m));
         B(QStringLiteral("R5"))
             .setFormulaR1C1(QStringLiteral("=IF(%1=\"\",\"\",\"—\")").arg(rc("R", "Q")));
-        AttribTextToCell(B(QStringLiteral("Y5")), attr("aIzmdRef"));
+        // the date as the title block's dates, whole in its 10 mm
+        wb::Range date = B(QStringLiteral("Y5"));
+        AttribTextToCell(date, attr("aIzmdRef"));
+        date.Font().setSize(fs(8, 7, 10));
+        date.setShrinkToFit(true);
     }
 
     sheet.mergeWideCells(need(oPage.sheetPtr()), oPage.Row() + 1, oPage.Row() + 30, 3,

@@ -136,7 +136,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
     margin.Font().setBold(false);
     margin.Font().setColor(settings.accountFields ? 0 : 16777215);
     margin.Font().setName(settings.font);
-    margin.Font().setSize(FontSizeByFontName(settings.font, 11, 10, 10));
+    margin.Font().setSize(kFrameRowLettering.of(settings.font));
     margin.Font().setUnderline(xl::None);
     margin.setOrientation(90);
     margin.setHorizontalAlignment(xl::Center);
@@ -247,5 +247,6 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
         pagedPrintSetup(ws, Page().printColumns(), xl::Landscape, xl::PaperA3, pages);
         FormingYield();
     }
+    finishTableTexts(ws);
     SplitRowAndFreezPanes(oWorksheet, 75, 2);
 }

@@ -123,7 +123,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
     ws.range(QStringLiteral("A:B")).Insert();
     wb::Range margin = ws.range(QStringLiteral("A:B"));
     margin.Font().setColor(settings.accountFields ? 0 : 16777215);
-    margin.Font().setSize(FontSizeByFontName(settings.font, 11, 10, 10));
+    margin.Font().setSize(kFrameRowLettering.of(settings.font));
     margin.Font().setName(settings.font);
     margin.setNumberFormat(QStringLiteral("General"));
     margin.setOrientation(90);
@@ -245,5 +245,6 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
     if (settings.forPrint) {
         pagedPrintSetup(ws, Page().printColumns(), xl::Portrait, xl::PaperA4, pages);
     }
+    finishTableTexts(ws);
     SplitRowAndFreezPanes(oWorksheet, 100, 1);
 }

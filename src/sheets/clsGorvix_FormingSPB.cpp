@@ -159,6 +159,7 @@ void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingS
     FormingSPBFinish(oAttDoc, settings.font, settings.firstPageNumber, settings.forPrint,
                      settings.addLR && pages > settings.lrSheets, pages, intWeight, extWeight,
                      nPagesCount);
+    finishTableTexts(need(oWorksheet));
 }
 
 bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
@@ -270,7 +271,7 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     const int stampColour = bAccountFields ? 0 : 16777215;
     wb::Range row1 = ws.Rows(1);
     row1.setRowHeight(spbFirstPageRows().points(1));
-    row1.Font().setSize(fs(11, 10, 10));
+    row1.Font().setSize(kFrameRowLettering.of(sFontName));
     row1.Font().setColor(stampColour);
     row1.setHorizontalAlignment(xl::Center);
     row1.setVerticalAlignment(xl::Center);
@@ -296,6 +297,8 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     page.strip.mergeWideCells(ws, 1, 2, 1, page.strip.columns());
     S("G2").setHorizontalAlignment(xl::Right);
     S("L2:N2").setHorizontalAlignment(xl::Right);
+    indentAlignedTexts(S("G2"));
+    indentAlignedTexts(S("L2:N2"));
     if (oAttDoc) {
         const std::pair<const char*, const char*> values[] = {
             {"A2", "aInpoRef"}, {"G2", "aInpdRef"}, {"H2", "aInvzRef"},
@@ -363,7 +366,7 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     block.Interior().setColorIndex(xl::None);
     wb::Range stamp = ws.Rows(19, 27);
     stamp.Font().setName(sFontName);
-    stamp.Font().setSize(fs(11, 10, 10));
+    stamp.Font().setSize(kFrameRowLettering.of(sFontName));
     stamp.setHorizontalAlignment(xl::Center);
     stamp.setVerticalAlignment(xl::Center);
     pageRows(ws, spbFirstPageRows(), 1, 16, 26);
@@ -383,7 +386,8 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     wb::Range icus = F("P18:AE18");
     icus.Merge();
     icus.setHorizontalAlignment(xl::Right);
-    icus.Font().setSize(fs(20, 18, 10));
+    indentAlignedTexts(icus);
+    icus.Font().setSize(kCustomerLettering.of(sFontName));
     if (oAttDoc) AttribTextToCell(icus.Cells(1, 1), attr("aIcusRef"));
     FormingYield();
 }
@@ -437,6 +441,9 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     for (int r = 19; r <= 26; ++r)
         frame.range(ws, QStringLiteral("M%1:N%1").arg(r)).Merge();
     R("J22:L26").setHorizontalAlignment(xl::Left);
+    R("J22:K26").Font().setSize(kRoleLettering.of(sFontName));
+    R("J22:L26").setShrinkToFit(true);
+    indentAlignedTexts(R("J22:L26"));
     struct SignatureRow {
         int row;
         const char16_t* role; // nullptr: the caption is an attribute of its own
@@ -522,6 +529,7 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     format.setHorizontalAlignment(xl::Right);
     format.Merge();
     format.Cells(1, 1).setConstant(QStringLiteral("Формат А4"));
+    setFooterLine(ws.Rows(27), sFontName);
     FormingYield();
 
     // the table header: the title of every column over rows 3 and 4 of its run, over the
@@ -541,6 +549,7 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     wb::Range notes = merged("A13:I26");
     notes.setHorizontalAlignment(xl::Left);
     notes.setOrientation(0);
+    indentAlignedTexts(notes);
     notes.Font().setSize(fs(14, 14, 10));
     T("J13:M16").Merge();
     wb::Range approval = merged("J17:O18");
@@ -548,6 +557,7 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     approval.setHorizontalAlignment(xl::Left);
     approval.setVerticalAlignment(xl::Center);
     approval.setWrapText(true);
+    indentAlignedTexts(approval);
     if (oAttDoc) AttribTextToCell(approval.Cells(1, 1), attr("ObozLURef"));
     // the content rows merge every field, the executions rows only those from execution 3 on
     for (int r = 5; r <= 16; ++r)
@@ -665,7 +675,7 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
         wb::Range stamp = gorvix_page::rows(block, 23, 27);
         pageRows(ws, spbNextPageRows(), top, 23, 26);
         stamp.Font().setName(sFontName);
-        stamp.Font().setSize(fs(11, 10, 10));
+        stamp.Font().setSize(kFrameRowLettering.of(sFontName));
         stamp.setNumberFormat(QStringLiteral("General"));
         stamp.setHorizontalAlignment(xl::Center);
         stamp.setOrientation(0);
@@ -794,7 +804,7 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         auto label = [&](const char* address, const char16_t* text) {
             wb::Range r = merged(address);
             r.Cells(1, 1).setConstant(QString::fromUtf16(text));
-            r.Font().setSize(fs(11, 10, 10));
+            r.Font().setSize(kFrameRowLettering.of(sFontName));
         };
         label("A5:A6", u"Лист");
         change(merged("B5:C6").Cells(1, 1), "aIzmlRef");
@@ -811,7 +821,7 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         merged("D12:D13");
         label("A14", u"Дата");
         wb::Range date = merged("B14:C14");
-        date.Font().setSize(fs(8, 7, 10));
+        date.Font().setSize(kTurnedDateLettering.of(sFontName));
         date.setShrinkToFit(true);
         change(date.Cells(1, 1), "aIzmdRef");
         merged("D14");
@@ -857,6 +867,9 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         if (oAttDoc) AttribTextToCell(B("Y23").Cells(1, 1), attr("aNdocRef"));
         B("Y27").Cells(1, 1).setFormulaR1C1(QStringLiteral("=IF(R[-4]C=\"\",\"\",\"—\")"));
         if (oAttDoc) AttribTextToCell(B("Y36").Cells(1, 1), attr("aIzmdRef"));
+        // the date as the title block's, whole in its 10 mm
+        B("Y36").Font().setSize(kTurnedDateLettering.of(sFontName));
+        B("Y36").setShrinkToFit(true);
         merged("AE3:AE39").Cells(1, 1).setConstant(QStringLiteral("Лист регистрации изменений"));
         merged("AD6:AD18").Cells(1, 1).setConstant(QStringLiteral("Номера листов (страниц)"));
         struct Header {
@@ -896,7 +909,7 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         a.setColumnWidth(PageGrid({0, 4.9}).characterWidths(ws.Parent()->styles().at(0).font)[0]);
         a.setHorizontalAlignment(xl::General);
         a.Font().setName(sFontName);
-        a.Font().setSize(fs(11, 10, 10));
+        a.Font().setSize(kFooterLettering.of(sFontName));
         auto footerCells = [&](int r1, int r2) {
             return ws.range(ws.Cells(block.Row() + r1 - 1, 1), ws.Cells(block.Row() + r2 - 1, 1));
         };

@@ -85,6 +85,20 @@ double clsGorvix::SpecNameCellWidth()
                      edit(kSpecFormBColumns)});
 }
 
+double clsGorvix::SpecNameTextWidth()
+{
+    using velto::kSpecFormAColumns, velto::kSpecFormBColumns, velto::SpecColNaim;
+    const auto edit = [](const velto::SpecFormColumns& form) {
+        return wb::columnWidthToPoints(velto::SpecFormColumnAt(form, SpecColNaim).sheetWidth);
+    };
+    wb::Application app;
+    const double indent =
+        wb::printedIndentPoints(kTextIndent, app.addWorkbook()->styles().at(0).font);
+    return std::min({gridRun(a4Page().grid, nameRun(kSpecFormAColumns)) - indent,
+                     gridRun(spbPage().grid, nameRun(kSpecFormBColumns)) - indent,
+                     edit(kSpecFormAColumns), edit(kSpecFormBColumns)});
+}
+
 void clsGorvix::GridWidthsA3()
 {
     a3Page().grid.setWidths(need(mWorksheet));

@@ -80,6 +80,7 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     ws.Rows(37).setRowHeight(kFooterRowHeight);
     block.setHorizontalAlignment(xl::Center);
     block.setVerticalAlignment(xl::Center);
+    R("A29:AT36").Font().setSize(kFrameRowLettering.of(sFontName));
 
     // the approval block and the right part of the title block
     merged("C26:AA36");
@@ -88,6 +89,7 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     approval.Font().setSize(fs(12, 12, 10));
     approval.setHorizontalAlignment(xl::Left);
     approval.setWrapText(true);
+    indentAlignedTexts(approval);
     merged("AH26:AH27");
     wb::Range litera = merged("AI26:AL27");
     put(litera, "aAlitRef");
@@ -98,7 +100,8 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     wb::Range customer = merged("AH28:AT28");
     put(customer, "aIcusRef");
     customer.setHorizontalAlignment(xl::Right);
-    customer.Font().setSize(fs(20, 18, 10));
+    indentAlignedTexts(customer);
+    customer.Font().setSize(kCustomerLettering.of(sFontName));
     wb::Range designation = merged("AH29:AT31");
     put(designation, "aObozRef");
     designation.Font().setSize(fs(20, 18, 10));
@@ -108,7 +111,7 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     name.Font().setSize(FontSizeByWordCount(R("AH32").Text(), sFontName));
     wb::Range kind = merged("AH36:AM36");
     put(kind, "aTdocDB");
-    kind.Font().setSize(fs(12, 11, 10));
+    kind.Font().setSize(kKindLettering.of(sFontName));
     kind.setShrinkToFit(true);
 
     for (int r = 29; r <= 36; ++r)
@@ -145,6 +148,9 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     // the signature rows; a long surname also covers the signature column of its row
     dateFormat(R("AG32:AG36"));
     R("AB32:AE36").setHorizontalAlignment(xl::Left);
+    R("AB32:AC36").Font().setSize(kRoleLettering.of(sFontName));
+    R("AB32:AE36").setShrinkToFit(true);
+    indentAlignedTexts(R("AB32:AE36"));
     for (const SignatureRow& s : kSignatureRows) {
         six(s.row, {{{s.role, s.roleMember},
                      {nullptr, nullptr},
@@ -179,6 +185,7 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     wb::Range format = merged("AN37:AT37");
     format.Cells(1, 1).setConstant(QStringLiteral("Формат А3"));
     format.setHorizontalAlignment(xl::Right);
+    setFooterLine(R("A37:AT37"), sFontName);
 
     // the left margin stamp: captions in A, values in B
     struct StampRow {
@@ -202,8 +209,12 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
         wb::Range caption = merged(s.caption);
         if (!s.label) continue;
         caption.Cells(1, 1).setConstant(QString::fromUtf16(s.label));
+        caption.Font().setSize(kFrameRowLettering.of(sFontName));
         wb::Range value = merged(s.value);
-        if (s.vertical) value.setVerticalAlignment(s.vertical);
+        if (s.vertical == xl::Top)
+            setTopWithClearance(value);
+        else if (s.vertical)
+            value.setVerticalAlignment(s.vertical);
         if (s.member) {
             put(value, s.member);
             continue;
@@ -247,7 +258,7 @@ void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const 
         gorvix_page::rows(oPage, r, r).setRowHeight(a3NextPageRows().points(r));
     frame.range(ws, u"C1:AT2").Copy(B("C2:AT3"));
 
-    gorvix_page::insertFrameBottom(oPage, sFontName, mFontItalic, fs(11, 10, 10));
+    gorvix_page::insertFrameBottom(oPage, sFontName, mFontItalic, kFrameRowLettering.of(sFontName));
 
     // the change block: a change shows here only when it concerns some sheets
     const QString marker = attr("aIzmlRef");
@@ -314,10 +325,15 @@ void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const 
         {"A24:A26", u"Взам. инв. №", "B24:B26", "aInvzRef", xl::Center},
     }};
     for (const StampPart& s : stamp) {
-        merged(s.caption).Cells(1, 1).setConstant(QString::fromUtf16(s.label));
+        wb::Range caption = merged(s.caption);
+        caption.Cells(1, 1).setConstant(QString::fromUtf16(s.label));
+        caption.Font().setSize(kFrameRowLettering.of(sFontName));
         wb::Range value = merged(s.value);
         AttribTextToCell(value.Cells(1, 1), attr(s.member));
-        if (s.vertical) value.setVerticalAlignment(s.vertical);
+        if (s.vertical == xl::Top)
+            setTopWithClearance(value);
+        else if (s.vertical)
+            value.setVerticalAlignment(s.vertical);
     }
     ws.range(QStringLiteral("A16:B22")).Copy(B("A17:B23"));
     // the frame's cells that lie over several columns of the grid, each as one

@@ -68,7 +68,7 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
             ws.Rows(r).setRowHeight(a4FirstPageRows().points(r));
         ws.Rows(37).setRowHeight(kFooterRowHeight);
         R("A29:Z37").setHorizontalAlignment(xl::Center);
-        R("A29:Z37").Font().setSize(fs(11, 10, 10));
+        R("A29:Z36").Font().setSize(kFrameRowLettering.of(sFontName));
 
         // the block above the title block
         merged("C25:Z25");
@@ -76,6 +76,7 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
         approval.Font().setSize(fs(12, 12, 10));
         approval.setHorizontalAlignment(xl::Left);
         approval.setWrapText(true);
+        indentAlignedTexts(approval);
         if (oAttDoc) {
             // a reference shows the list sheet's two lines; a plain designation gets them here
             QString text = attr("ObozLURef");
@@ -88,8 +89,9 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
         merged("S26:Z27").setHorizontalAlignment(xl::Center);
         if (oAttDoc) put("S26", "aAdocRef");
         wb::Range customer = merged("M28:Z28");
-        customer.Font().setSize(fs(20, 18, 10));
+        customer.Font().setSize(kCustomerLettering.of(sFontName));
         customer.setHorizontalAlignment(xl::Right);
+        indentAlignedTexts(customer);
         if (oAttDoc) put("M28", "aIcusRef");
 
         // designation, name and document kind
@@ -103,7 +105,7 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
             name.Font().setSize(FontSizeByWordCount(R("M32").Text(), sFontName));
         }
         wb::Range kind = merged("M36:R36");
-        kind.Font().setSize(fs(12, 11, 10));
+        kind.Font().setSize(kKindLettering.of(sFontName));
         kind.setShrinkToFit(true);
         kind.Borders(xl::EdgeTop).setLineStyle(xl::None);
         if (oAttDoc) {
@@ -154,6 +156,9 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
         signDates.setNumberFormat(QStringLiteral("dd.mm.yy"));
         signDates.setShrinkToFit(true);
         R("C32:H36").setHorizontalAlignment(xl::Left);
+        R("C32:E36").Font().setSize(kRoleLettering.of(sFontName));
+        R("C32:H36").setShrinkToFit(true);
+        indentAlignedTexts(R("C32:H36"));
 
         for (const SignatureRow& s : kSignatureRows) {
             auto cell = [&](int col) { return frame.cell(ws, s.row, col); };
@@ -198,6 +203,7 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
         caption("M37", u"Копировал:");
         merged("S37:Z37").setHorizontalAlignment(xl::Right);
         caption("S37", u"Формат А4");
+        setFooterLine(R("A37:Z37"), sFontName);
 
         // the left margin stamp: captions in A, values in B
         struct StampRow {
@@ -221,8 +227,9 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
             merged(s.caption);
             if (!s.label) continue;
             caption(s.caption, s.label);
+            R(s.caption).Font().setSize(kFrameRowLettering.of(sFontName));
             wb::Range value = merged(s.value);
-            if (s.top) value.setVerticalAlignment(xl::Top);
+            if (s.top) setTopWithClearance(value);
             if (!oAttDoc) continue;
             if (s.member) {
                 AttribTextToCell(value.Cells(1, 1), attr(s.member));

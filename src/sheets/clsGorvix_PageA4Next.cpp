@@ -63,7 +63,7 @@ void clsGorvix::PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc,
         return r;
     };
 
-    gorvix_page::insertFrameBottom(oPage, sFontName, mFontItalic, fs(11, 10, 10));
+    gorvix_page::insertFrameBottom(oPage, sFontName, mFontItalic, kFrameRowLettering.of(sFontName));
     for (int r = 32; r <= 35; ++r)
         gorvix_page::rows(oPage, r, r).setRowHeight(a4NextPageRows().points(r));
 
@@ -135,10 +135,13 @@ void clsGorvix::PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc,
     for (const StampPart& s : stamp) {
         wb::Range caption = merged(s.caption);
         caption.Cells(1, 1).setConstant(RusOrEng(QString::fromUtf16(s.label)));
-        caption.Font().setSize(fs(11, 10, 10));
+        caption.Font().setSize(kFrameRowLettering.of(sFontName));
         wb::Range value = merged(s.value);
         if (withRecord) AttribTextToCell(value.Cells(1, 1), attr(s.member));
-        value.setVerticalAlignment(s.vertical);
+        if (s.vertical == xl::Top)
+            setTopWithClearance(value);
+        else
+            value.setVerticalAlignment(s.vertical);
         value.Font().setSize(fs(12, 11, 10));
     }
     ws.range(QStringLiteral("A16:B22")).Copy(B("A17:B23"));

@@ -57,12 +57,13 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
         auto width = [&](int tableColumn) { setSheetWidth(ws, form, tableColumn); };
 
         width(velto::SpecColFormat);
-        specColumn(ws, velto::SpecColFormat).Font().setSize(fs(13, 13, 10));
+        // the format ("А4") whole in its 6 mm, clear of the column's lines
+        specColumn(ws, velto::SpecColFormat).Font().setSize(kFormatLettering.of(sFontName));
         titleCell(ws, velto::SpecColFormat)
             .Font()
             .setSize(english ? fs(14, 11, 10) : fs(11, 9, 10));
         width(velto::SpecColZone);
-        titleCell(ws, velto::SpecColZone).Font().setSize(fs(14, 11, 10));
+        titleCell(ws, velto::SpecColZone).Font().setSize(kZoneCaptionLettering.of(sFontName));
         width(velto::SpecColItem);
         specColumn(ws, velto::SpecColItem).Font().setSize(fs(12, 12, 10));
         specColumn(ws, velto::SpecColItem).setShrinkToFit(true);
@@ -121,12 +122,13 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
         };
 
         width(velto::SpecColFormat);
-        specColumn(ws, velto::SpecColFormat).Font().setSize(fs(13, 13, 10));
+        // the format ("А4") whole in its 6 mm, clear of the column's lines
+        specColumn(ws, velto::SpecColFormat).Font().setSize(kFormatLettering.of(sFontName));
         pair(velto::SpecColFormat, fs(11, 9, 10), 90, 0,
              sFontName == QLatin1String("Arial") ? xl::Center : xl::Bottom);
 
         width(velto::SpecColZone);
-        pair(velto::SpecColZone, fs(14, 11, 10), 90, xl::Center, xl::Center);
+        pair(velto::SpecColZone, kZoneCaptionLettering.of(sFontName), 90, xl::Center, xl::Center);
 
         width(velto::SpecColItem);
         specColumn(ws, velto::SpecColItem).Font().setSize(fs(12, 12, 10));

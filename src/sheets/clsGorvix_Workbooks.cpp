@@ -244,11 +244,20 @@ void clsGorvix::PageBreaksDelete(int firstRow)
 {
     wb::Worksheet& ws = need(mWorksheet);
     AlertsOff quiet(appOf(ws));
+    // the texts of a row are those of the used columns (a whole row's format would give a
+    // cell to every column formatted otherwise)
+    const wb::Range used = ws.UsedRange();
+    const int columns = used.Column() + used.ColumnsCount() - 1;
     int r = firstRow;
     while (r <= lastUsedRow(ws)) {
         const double h = ws.rowHeight(r);
-        // a table row of a formed page, as high as its frame left it, is a content row again
+        // a table row of a formed page, as high as its frame left it, is a content row again,
+        // its texts without the indent of the printed page and, on a page's last row, at its
+        // foot again
         if (isFormedTableRowHeight(h)) {
+            const wb::Range row(ws.shared_from_this(), wb::Area{r, 1, r, columns});
+            if (!isFormedTableRowHeight(ws.rowHeight(r + 1))) setLastRowTexts(row, false);
+            row.changeStyle([](wb::Style& s) { s.alignment.indent = 0; });
             ws.Rows(r).setRowHeight(kEditRowHeight);
             ++r;
             continue;

@@ -67,12 +67,12 @@ int LengthPosition(const QString& line)
 constexpr double kCellMargins = 3.75;
 
 // The text fits the narrowest name cell of the specification, set in the document font at the
-// size of a table row. A printed column is a little wider than the spreadsheet's own, so the
-// spreadsheet's width is the one to fit.
+// size of a table row: the spreadsheet's own cell, or the printed one less the indent its text
+// stands at there.
 bool FitsNameCell(const QString& text)
 {
     // The cell's width follows from the forms' fixed column widths alone: worked out once.
-    static const double room = clsGorvix::SpecNameCellWidth() - kCellMargins;
+    static const double room = clsGorvix::SpecNameTextWidth() - kCellMargins;
     const Settings& s = *ctx().settings;
     const double width = sys::TextWidthPoints(
         text, s.ExcelFontName, clsGorvix::RowFontSize(s.ExcelFontName), s.FontItalic);

@@ -195,7 +195,7 @@ TEST(FormingA3, VsaFormedRolledBackAndFormedAgainIsTheSame)
 }
 
 // Each kind is formed into its formed state; the numbers of column C start again on every
-// page, VDEA has none, and only VPA aligns them to the bottom.
+// page, VDEA has none, and only VPA aligns them to the bottom (but on a page's last row).
 TEST(FormingA3, EveryKindFormedWithItsNumbering)
 {
     struct Case {
@@ -218,8 +218,13 @@ TEST(FormingA3, EveryKindFormedWithItsNumbering)
         for (const auto& [row, number] : {std::pair{3, 1}, {25, 23}, {40, 1}, {67, 28}}) {
             EXPECT_EQ(f.sheet->textAt(row, 3), c.numbered ? QString::number(number) : QString())
                 << c.edit << " row " << row;
+            // a page's last row (25, 67) holds its texts in its middle, clear of the title
+            // block's main line under it
+            const bool lastOfPage = row == 25 || row == 67;
             if (c.numbered) {
-                EXPECT_EQ(f.sheet->Cells(row, 3).VerticalAlignment(), c.vertical) << c.edit;
+                EXPECT_EQ(f.sheet->Cells(row, 3).VerticalAlignment(),
+                          lastOfPage ? xl::Center : c.vertical)
+                    << c.edit << " row " << row;
             }
         }
         EXPECT_EQ(f.text(f.cell(1, 3)), QStringLiteral("B3"));

@@ -571,8 +571,9 @@ TEST(FormingA4, ThePrintCheckNamesAFrameOffItsSizeOrPlace)
 
 // The demo's specification as the earlier page grid formed it printed its frames at size and
 // its forms not: the designation 5 mm short, the title block 42.3 mm high in rows of 5.3 mm,
-// the binding strip's graphs too long. The print check names each of those faults with its
-// page, what it measured and what the standard wants; a document formed now has none.
+// the binding strip's graphs too long, the graphs 25 and 24 of the first sheet following the
+// table's rows. The print check names each of those faults with its page, what it measured and
+// what the standard wants; a document formed now has none.
 TEST(FormingA4, ThePrintCheckNamesTheFormsOffTheStandard)
 {
     QString skip;
@@ -593,7 +594,9 @@ TEST(FormingA4, ThePrintCheckNamesTheFormsOffTheStandard)
           "left edge; the standard wants 135 mm",
           "page 3: the title block (form 2a) is 15.9 mm high; the standard wants 15 mm",
           "page 1: the binding strip's line after «Инв. № дубл.» is 113.3 mm from the frame's "
-          "lower line; the standard wants 110 mm"})
+          "lower line; the standard wants 110 mm",
+          "page 1: the binding strip's line after «Справ. №» is 120.8 mm from the frame's upper "
+          "line; the standard wants 120 mm"})
         EXPECT_EQ(faults.filter(QString::fromUtf8(want)).size(), 1)
             << want << "\n"
             << faults.join(u'\n').toStdString();
@@ -620,6 +623,12 @@ TEST(FormingA4, ThePrintCheckNamesTheFormsOffTheStandard)
     EXPECT_EQ(first.value("title_block").toObject().value("form").toString(),
               QStringLiteral("form 2"));
     EXPECT_EQ(first.value("strip").toObject().value("lines_mm").toArray().size(), 5);
+    // the graphs 25 and 24 of the first sheet, which once followed the table's rows
+    const QJsonArray upper =
+        first.value("strip").toObject().value("first_sheet_lines_mm").toArray();
+    ASSERT_EQ(upper.size(), 2);
+    EXPECT_NEAR(upper.at(0).toDouble(), 60, 0.5);
+    EXPECT_NEAR(upper.at(1).toDouble(), 120, 0.5);
 }
 
 // Every A4 list printed: its table's header and column lines at the millimetres of its form,

@@ -170,12 +170,21 @@ TEST(PageRows, EveryPageIsAsHighAsItsFrameAndItsGraphsAsTheStandardWants)
     EXPECT_NEAR(a3FirstPageRows().mm(1, 36), 287, 1e-9);
     EXPECT_NEAR(a3FirstPageRows().mm(23, 26), 25, 1e-9);
     EXPECT_NEAR(a3FirstPageRows().mm(27, 31), 35, 1e-9);
+    // on the first pages «Перв. примен.» (rows 1 to 6) and «Справ. №» (7 to 13) from the
+    // frame's upper line, 60 mm each; they once followed the table's rows, 60.4 and 63.5 mm
+    for (const PageRowPlan* plan : {&first, &a3FirstPageRows()}) {
+        EXPECT_NEAR(plan->mm(1, 6), 60, 1e-9);
+        EXPECT_NEAR(plan->mm(7, 13), 60, 1e-9);
+        EXPECT_NEAR(plan->mm(1, 15), 142, 1e-9) << "down to the graphs of the lower part";
+    }
     EXPECT_NEAR(a3NextPageRows().mm(2, 35), 287, 1e-9);
     EXPECT_NEAR(spbFirstPageRows().mm(3, 26), 185, 1e-9);
     EXPECT_NEAR(spbNextPageRows().mm(4, 26), 185, 1e-9);
     EXPECT_NEAR(spbChangeSheetRows().mm(3, 39), 185, 1e-9);
     for (int r = 2; r <= 24; ++r)
         EXPECT_GE(first.mm(r), 8) << r;
+    for (int r = 3; r <= 25; ++r)
+        EXPECT_GE(a3FirstPageRows().mm(r), 8) << r;
     for (int r = 3; r <= 31; ++r)
         EXPECT_GE(a4NextPageRows().mm(r), 8) << r;
     // each page's lines print where the page wants them, the rounding of each row made up

@@ -189,7 +189,7 @@ int LengthPosition(const QString& line)
 
 bool FitsNameCell(const QString& text)
 {
-    static const double room = clsGorvix::SpecNameCellWidth() - 3.75;
+    static const double room = clsGorvix::SpecNameTextWidth() - 3.75;
     const Settings& s = *ctx().settings;
     const double width = sys::TextWidthPoints(
         text, s.ExcelFontName, clsGorvix::RowFontSize(s.ExcelFontName), s.FontItalic);

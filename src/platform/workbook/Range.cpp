@@ -469,6 +469,16 @@ void Range::setShrinkToFit(bool on)
 {
     changeStyle([&](Style& s) { s.alignment.shrinkToFit = on; });
 }
+int Range::IndentLevel() const
+{
+    return firstStyle().alignment.indent;
+}
+void Range::setIndentLevel(int levels)
+{
+    if (levels < 0 || levels > 250)
+        throw rt::Error(QStringLiteral("Недопустимый отступ: %1").arg(levels), 1004);
+    changeStyle([&](Style& s) { s.alignment.indent = levels; });
+}
 
 FontRef Range::Font() const
 {

@@ -74,6 +74,10 @@ public:
     void setWrapText(bool on);
     bool ShrinkToFit() const;
     void setShrinkToFit(bool on);
+    // The indent of a left- or right-aligned text, in levels of three blanks of the workbook's
+    // standard font.
+    int IndentLevel() const;
+    void setIndentLevel(int levels);
 
     FontRef Font() const;
     InteriorRef Interior() const;

@@ -29,4 +29,11 @@ double printedColumnWidthPoints(double width, const Font& standard)
     return ooxml::columnWidthToXml(width) * digit;
 }
 
+double printedIndentPoints(int levels, const Font& standard)
+{
+    // the blank of Arial and of the fonts that stand in for it is 569/2048 of an em wide
+    constexpr double kBlankEm = 569.0 / 2048.0;
+    return levels * 3 * kBlankEm * standard.size;
+}
+
 } // namespace wb

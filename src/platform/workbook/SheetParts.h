@@ -100,5 +100,8 @@ double columnWidthToPoints(double width);
 // standard font's digit as the printing application measures it, in whole twentieths of a
 // point (Arial 9.9 points: 5.5 points, 1.94 mm).
 double printedColumnWidthPoints(double width, const Font& standard);
+// The points a text's indent of so many levels takes in its cell as the printing application
+// lays it: three blanks of the standard font a level.
+double printedIndentPoints(int levels, const Font& standard);
 
 } // namespace wb

@@ -691,6 +691,8 @@ void fillFeatureSheet(Workbook& book, const QString& picture)
     ws.Cells(8, 2).setOrientation(-90);
     ws.Cells(8, 3).setShrinkToFit(true);
     ws.Cells(8, 3).Font().setSuperscript(true);
+    ws.Cells(8, 4).setHorizontalAlignment(xl::Left);
+    ws.Cells(8, 4).setIndentLevel(1);
     ws.Cells(9, 1).setValue(45292);
     ws.Cells(9, 1).setNumberFormat(QStringLiteral("dd.mm.yy"));
     ws.Cells(9, 2).setValue(1.25);

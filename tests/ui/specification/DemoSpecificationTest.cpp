@@ -382,25 +382,42 @@ TEST(DemoSpecification, TheRowsOfEachItemPrintOnOneSheet)
 
 // The demo's document printed its frames 176.9 x 281 mm, 22.3 mm from the paper's left edge,
 // scaled to fit rows too tall for the paper. Printed by LibreOffice, every sheet's frame is
-// 185 x 287 mm, 20 mm from the left edge and 5 mm from the others, and nothing else is wrong.
+// 185 x 287 mm, 20 mm from the left edge and 5 mm from the others, and nothing else is wrong,
+// in the default font and in the drawing font the settings may name: in that one the title
+// block's captions once touched the left lines of their cells and the footer's «Формат А4»
+// the frame's lower line.
 TEST(DemoSpecification, EverySheetPrintsItsFrameAtItsTrueSize)
 {
-    NewUserDemo w;
-    const QString file = w.formedForPrinting();
-    ASSERT_FALSE(file.isEmpty());
-    QString skip;
-    const QJsonObject report = testing_support::printCheck(file, skip);
-    if (report.isEmpty()) GTEST_SKIP() << skip.toStdString();
-    EXPECT_EQ(testing_support::printFaults(report), QStringList());
-    const QJsonArray sheets = report.value(u("sheets")).toArray();
-    ASSERT_EQ(sheets.size(), 1);
-    const QJsonArray pages = sheets.at(0).toObject().value(u("page_list")).toArray();
-    EXPECT_GE(pages.size(), 3) << "three sheets and the change sheet";
-    for (const QJsonValue& p : pages) {
-        const QJsonArray frame = p.toObject().value(u("frame_mm")).toArray();
-        ASSERT_EQ(frame.size(), 2);
-        EXPECT_NEAR(frame.at(0).toDouble(), 185, 0.5);
-        EXPECT_NEAR(frame.at(1).toDouble(), 287, 0.5);
+    for (const char* font : {"Arial", "ISOCPEUR"}) {
+        SCOPED_TRACE(font);
+        NewUserDemo w;
+        ctx().settings->ExcelFontName = QString::fromLatin1(font);
+        const QString file = w.formedForPrinting();
+        ASSERT_FALSE(file.isEmpty());
+        {
+            // formed in the font named: the footer under the frame stands in it
+            wb::Application app;
+            const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+            const auto sheets = documentSheets(*book);
+            ASSERT_EQ(sheets.size(), 1u);
+            const wb::Range footer = sheets.front().first->UsedRange().Find(u("Копировал:"));
+            ASSERT_FALSE(footer.isNothing());
+            EXPECT_EQ(footer.Font().Name(), QString::fromLatin1(font));
+        }
+        QString skip;
+        const QJsonObject report = testing_support::printCheck(file, skip);
+        if (report.isEmpty()) GTEST_SKIP() << skip.toStdString();
+        EXPECT_EQ(testing_support::printFaults(report).join(u'\n').toStdString(), "");
+        const QJsonArray sheets = report.value(u("sheets")).toArray();
+        ASSERT_EQ(sheets.size(), 1);
+        const QJsonArray pages = sheets.at(0).toObject().value(u("page_list")).toArray();
+        EXPECT_GE(pages.size(), 3) << "three sheets and the change sheet";
+        for (const QJsonValue& p : pages) {
+            const QJsonArray frame = p.toObject().value(u("frame_mm")).toArray();
+            ASSERT_EQ(frame.size(), 2);
+            EXPECT_NEAR(frame.at(0).toDouble(), 185, 0.5);
+            EXPECT_NEAR(frame.at(1).toDouble(), 287, 0.5);
+        }
     }
 }
 // The motor of execution 01 installed by the wiring diagram: the grid and the formed workbook

@@ -170,22 +170,8 @@ Content contentOf(const QString& file)
     c.identity = identityOf(st);
     // One byte over the size: a file that grew since is read on to its end.
     c.bytes = QByteArray(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype have = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, c.bytes.data() + have, size_t(c.bytes.size() - have));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            c.refused = unreadable(file, errno);
-            c.bytes.clear();
-            ::close(fd);
-            return c;
-        }
-        have += n;
-        if (n == 0 || have < c.bytes.size()) break;
-        c.bytes.resize(c.bytes.size() * 2);
-    }
+    if (const int error = rt::readToEnd(fd, c.bytes)) c.refused = unreadable(file, error);
     ::close(fd);
-    c.bytes.resize(have);
     return c;
 }
 

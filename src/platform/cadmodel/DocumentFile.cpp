@@ -1315,23 +1315,11 @@ FileRead readWholeFile(const QString& path, QByteArray& bytes, FileStamp& stamp,
         bytes.resize(want);
     else
         bytes = QByteArray(want, Qt::Uninitialized);
-    qsizetype have = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            ::close(fd);
-            bytes.clear();
-            return FileRead::Failed;
-        }
-        have += n;
-        if (n == 0 || have < bytes.size()) break;
-        bytes.resize(bytes.size() * 2);
-    }
+    const int failed = rt::readToEnd(fd, bytes);
     ::close(fd);
-    bytes.resize(have);
-    return FileRead::Read;
+    if (!failed) return FileRead::Read;
+    error = failed;
+    return FileRead::Failed;
 }
 
 // Reads a file whole; the errors name it.

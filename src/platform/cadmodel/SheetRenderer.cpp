@@ -44,6 +44,18 @@ QImage greyed(const QImage& picture)
     return img;
 }
 
+// What a balloon shows: the item numbers of its value sets, or the texts that override them,
+// parted by commas.
+QString balloonText(const Balloon& b)
+{
+    QString shown;
+    for (const BalloonValueSet& v : b.valueSets) {
+        if (!shown.isEmpty()) shown += QLatin1Char(',');
+        shown += v.overrideText.isEmpty() ? v.itemNumber : v.overrideText;
+    }
+    return shown;
+}
+
 // The pitch of a box's lines, in units of its text height.
 constexpr double kPitchPerTextHeight = 1.6;
 
@@ -362,10 +374,14 @@ public:
         for (double w : widths)
             total += w;
         if (columns == 0) return;
+        // A row's own height where it has one.
+        const auto rowHeight = [&](size_t r) {
+            return r < heights.size() && heights[r] > 0 ? heights[r] : kRowHeight;
+        };
         if (m_rec) {
             double height = title.isEmpty() ? kRowHeight : 2 * kRowHeight;
             for (size_t r = 0; r < rows.size(); ++r)
-                height += r < heights.size() && heights[r] > 0 ? heights[r] : kRowHeight;
+                height += rowHeight(r);
             m_rec->rect(QRectF(topLeft.x(), topLeft.y() - height, total, height));
         }
         if (!m_p) return;
@@ -413,17 +429,13 @@ public:
         };
         textRow(titles, kRowHeight);
         for (size_t r = 0; r < rows.size() && y > 0; ++r)
-            textRow(rows[r], r < heights.size() && heights[r] > 0 ? heights[r] : kRowHeight);
+            textRow(rows[r], rowHeight(r));
     }
 
     void balloon(const Balloon& b)
     {
         constexpr double kRadius = 0.5;
-        QString shown;
-        for (const BalloonValueSet& v : b.valueSets) {
-            if (!shown.isEmpty()) shown += QLatin1Char(',');
-            shown += v.overrideText.isEmpty() ? v.itemNumber : v.overrideText;
-        }
+        const QString shown = balloonText(b);
         TextBox box;
         box.position = b.position;
         box.horizontalJustification = kAlignTextCenter;
@@ -660,10 +672,7 @@ void walkSheet(SheetPainter& sp, const Document& drawing, int sheetIndex)
         sp.end();
     }
     for (const auto& b : sheet.balloons) {
-        QStringList numbers;
-        for (const BalloonValueSet& v : b->valueSets)
-            numbers << (v.overrideText.isEmpty() ? v.itemNumber : v.overrideText);
-        sp.begin(Kind::Balloon, b.get(), numbers.join(QLatin1Char(',')), true);
+        sp.begin(Kind::Balloon, b.get(), balloonText(*b), true);
         sp.balloon(*b);
         sp.end();
     }

@@ -197,6 +197,25 @@ void releaseReplaced(int fd)
 
 } // namespace
 
+int readToEnd(int fd, QByteArray& bytes)
+{
+    qsizetype have = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            bytes.clear();
+            return error;
+        }
+        have += n;
+        if (n == 0 || have < bytes.size()) break;
+        bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(have);
+    return 0;
+}
+
 QString systemErrorText(int error)
 {
     switch (error) {

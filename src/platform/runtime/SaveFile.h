@@ -58,4 +58,9 @@ QString unfitPathReason(const QString& path);
 // it), in the user's words where the cause is plain.
 QString systemErrorText(int error);
 
+// Reads an open file on to its end into `bytes`, which the caller sizes one byte over the size
+// the file had when looked at, so that a file that grew since is read on: `bytes` then holds
+// what was read. 0, or the system's error number of a failed read (`bytes` then empty).
+int readToEnd(int fd, QByteArray& bytes);
+
 } // namespace rt

@@ -38,12 +38,15 @@ StoreError notAFile(const QString& file)
                              .arg(file)};
 }
 
+StoreError notRead(const QString& file, const QString& why)
+{
+    return {kFileAccess, QStringLiteral("Файл настроек «%1» не читается: %2").arg(file, why)};
+}
+
 StoreError unreadable(const QString& file, int error)
 {
     if (error == EACCES) return {kNoAccess, QStringLiteral("Нет доступа к файлу настроек ") + file};
-    return {
-        kFileAccess,
-        QStringLiteral("Файл настроек «%1» не читается: %2").arg(file, rt::systemErrorText(error))};
+    return notRead(file, rt::systemErrorText(error));
 }
 
 StoreError damaged(const QString& file)
@@ -167,22 +170,8 @@ Content contentOf(const QString& file)
     c.identity = identityOf(st);
     // One byte over the size: a file that grew since is read on to its end.
     c.bytes = QByteArray(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype have = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, c.bytes.data() + have, size_t(c.bytes.size() - have));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            c.refused = unreadable(file, errno);
-            c.bytes.clear();
-            ::close(fd);
-            return c;
-        }
-        have += n;
-        if (n == 0 || have < c.bytes.size()) break;
-        c.bytes.resize(c.bytes.size() * 2);
-    }
+    if (const int error = rt::readToEnd(fd, c.bytes)) c.refused = unreadable(file, error);
     ::close(fd);
-    c.bytes.resize(have);
     return c;
 }
 
@@ -233,7 +222,14 @@ public:
     {
     }
 
-    QSettings& settings() { return m_settings; }
+    // A key written, or removed (no value).
+    void change(const QString& key, const std::optional<QString>& value)
+    {
+        if (value)
+            m_settings.setValue(key, *value);
+        else
+            m_settings.remove(key);
+    }
 
     std::optional<QString> value(const QString& key, StoreError* error)
     {
@@ -325,10 +321,9 @@ struct SettingsStore::Files {
                 const QString why = copies->errorString();
                 copies.reset();
                 held.views.erase(section);
-                settingsfile::fill(error, {settingsfile::kFileAccess,
-                                           QStringLiteral("Файл настроек «%1» не читается: нет "
-                                                          "временной папки (%2)")
-                                               .arg(held.path, why)});
+                settingsfile::fill(
+                    error, settingsfile::notRead(
+                               held.path, QStringLiteral("нет временной папки (%1)").arg(why)));
                 return nullptr;
             }
         }
@@ -339,9 +334,7 @@ struct SettingsStore::Files {
         const QByteArray text = ini::sectionText(held.content.bytes, held.partsOf(section));
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) {
             held.views.erase(section);
-            settingsfile::fill(error, {settingsfile::kFileAccess,
-                                       QStringLiteral("Файл настроек «%1» не читается: %2")
-                                           .arg(held.path, f.errorString())});
+            settingsfile::fill(error, settingsfile::notRead(held.path, f.errorString()));
             return nullptr;
         }
         f.close();
@@ -438,10 +431,7 @@ bool SettingsStore::change(const QString& file, const QString& key,
             return false;
         }
     }
-    if (value)
-        view->settings().setValue(key, *value);
-    else
-        view->settings().remove(key);
+    view->change(key, value);
     held->changes.push_back({key, value});
     if (std::find(held->changedSections.begin(), held->changedSections.end(), section) ==
         held->changedSections.end())
@@ -468,10 +458,7 @@ bool SettingsStore::writeHeld(Held& held, StoreError* error) const
             settingsfile::SectionView* view =
                 m_files->view(held, settingsfile::sectionOf(c.key), error);
             if (!view) return failed(error ? *error : StoreError());
-            if (c.value)
-                view->settings().setValue(c.key, *c.value);
-            else
-                view->settings().remove(c.key);
+            view->change(c.key, c.value);
         }
     }
     QByteArray bytes = held.content.bytes;

@@ -324,12 +324,14 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
     try {
         long a1c = 0, a2c = 0, a3c = 0, a4c = 0;
         const long total = TT_DimensionsCount(doc, a1c, a2c, a3c, a4c, pnStatus);
-        // The asterisk questions come before anything on the sheet changes.
+        // The asterisk questions come before anything on the sheet changes; the points so
+        // fitted are numbered, wrapped to the column and split into the blocks' texts.
         QStringList points = sLines;
         QString upper, left;
+        const int rows = int(std::max(0L, nCount));
+        const double column = velto::TT_ColumnWidth(TopRight, LeftRight);
         if (!velto::TT_PointSplitAtBr(points, upper, left, int(total), int(a1c), int(a2c), int(a3c),
-                                      int(a4c), int(std::max(0L, nCount)),
-                                      velto::TT_ColumnWidth(TopRight, LeftRight)))
+                                      int(a4c), rows, column))
             return true; // nothing to write: the requirements written before stay
         const auto sheet = doc->ActiveSheet();
         if (!sheet) throw rt::Error(QStringLiteral("В чертеже нет листов"));
@@ -362,16 +364,9 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         // What the requirements keep clear of: the parts lists, tables, views, balloons,
         // notes and everything else the sheet shows.
         const std::vector<Obstacle> obstacles = sheetObstacles(*doc, *sheet);
-        // The blocks of the text wrapped to a column: its first lines above the title block,
-        // up to the frame and whatever stands above the block, the rest to the left of it.
-        // Where no column is left of the title block (an A4 sheet, whose title block spans
-        // its frame), the left block would stand off the frame: its lines stay above the
-        // title block, after the upper ones.
-        const QString numbered = velto::TT_PointsRenumber(points, kTTBreakTag);
-        const auto layOut = [&](double column) {
-            upper.clear();
-            left.clear();
-            velto::TT_TextSplit(numbered, int(std::max(0L, nCount)), column, upper, left);
+        // The blocks of the text as split: its first lines above the title block, up to the
+        // frame and whatever stands above the block, the rest to the left of it.
+        const auto layOut = [&] {
             if (!leftColumn) {
                 if (!left.isEmpty()) upper = upper.isEmpty() ? left : upper + kTTBreakTag + left;
                 left.clear();
@@ -396,13 +391,17 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
                 left = left.isEmpty() ? rt::RTrim(rest) : rest + kTTBreakTag + left;
             }
         };
-        layOut(velto::TT_ColumnWidth(TopRight, LeftRight));
+        layOut();
         // Both blocks written: the left one, which may rise beside the upper one, ends a
         // letter's height left of the upper block's anchor, and both are wrapped to that
         // narrower column.
-        if (!upper.isEmpty() && !left.isEmpty())
-            layOut(std::min(velto::TT_ColumnWidth(TopRight, LeftRight),
-                            upperX - kBlocksGap - leftAt.x()));
+        if (!upper.isEmpty() && !left.isEmpty()) {
+            upper.clear();
+            left.clear();
+            velto::TT_TextSplit(velto::TT_PointsRenumber(points, kTTBreakTag), rows,
+                                std::min(column, upperX - kBlocksGap - leftAt.x()), upper, left);
+            layOut();
+        }
         std::vector<TTBlock> blocks;
         // The left block keeps clear of the upper one as well.
         std::vector<Obstacle> besideUpper = obstacles;

@@ -56,6 +56,16 @@ QString editorBlankFor(const QString& line)
     return SpecZagotForOboz(line, list, without);
 }
 
+// Whether an apply with `scope` stores its line into another instance of the component, by
+// their blank-for texts (`theirs`, the edited record's `mine`): scope 1 (the current assembly)
+// into one of the edited record's execution with the same text, scope 2 (every execution) into
+// one of any execution with that text in any letter case.
+bool editorScopeTakes(int scope, bool sameExecution, const QString& theirs, const QString& mine)
+{
+    if (scope == 1) return sameExecution && theirs == mine;
+    return scope == 2 && theirs.compare(mine, Qt::CaseInsensitive) == 0;
+}
+
 // Whether an apply of the record editor with `scope` (1 the current assembly, 2 every
 // execution) on `edited` stores its line into `other` too.
 bool editorScopeReaches(int scope, const clsOccu& other, const clsOccu& edited)
@@ -63,9 +73,8 @@ bool editorScopeReaches(int scope, const clsOccu& other, const clsOccu& edited)
     if (edited.FileName.isEmpty() || other.ThisZagot || !editorSameComponent(other, edited))
         return false;
     const QString mine = edited.ThisZagot ? editorBlankFor(edited.LineNew) : QString();
-    const QString theirs = editorBlankFor(other.LineNew);
-    if (scope == 1) return other.VarNumb == edited.VarNumb && theirs == mine;
-    return theirs.compare(mine, Qt::CaseInsensitive) == 0;
+    return editorScopeTakes(scope, other.VarNumb == edited.VarNumb, editorBlankFor(other.LineNew),
+                            mine);
 }
 
 // The designation and note by which the rows of assembly units and parts join records into one
@@ -338,16 +347,13 @@ QString SpecApplyToRecords(OccuRecords& records, const SpecApplyEdit& edit)
             const QString otherSuffix = editorSuffix(o.LineNew);
             // Each instance keeps its own exclusion mark and gets the section's marker.
             const bool included = !o.LineNew.startsWith(kSpecExclusionMark);
-            QString unusedList, unusedWithout;
-            const QString otherBlankFor = SpecZagotForOboz(o.LineNew, unusedList, unusedWithout);
             const bool sameExecution = o.VarNumb == execution;
             if (edit.scope == 0) {
                 if (sameExecution && SpecCleanName(o.LineNew) == line)
                     o.LineNew = SpecAppliedLine(fullLine, otherSuffix, edit.recognition, o.Sect(),
                                                 included);
-            } else if ((edit.scope == 1 && sameExecution && otherBlankFor == blankFor) ||
-                       (edit.scope == 2 &&
-                        otherBlankFor.compare(blankFor, Qt::CaseInsensitive) == 0)) {
+            } else if (editorScopeTakes(edit.scope, sameExecution, editorBlankFor(o.LineNew),
+                                        blankFor)) {
                 o.LineNew = SpecAppliedLine(fullLine, otherSuffix, edit.recognition, edit.section,
                                             included);
                 o.Sect(edit.section);

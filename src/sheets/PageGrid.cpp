@@ -47,7 +47,7 @@ PageGrid::PageGrid(std::vector<double> lines)
     if (m_lines.size() < 2) throw std::invalid_argument("a page grid needs two lines");
 }
 
-PageGrid PageGrid::of(std::initializer_list<const FormColumns*> forms)
+PageGrid PageGrid::of(const std::vector<const FormColumns*>& forms)
 {
     std::vector<double> lines;
     for (const FormColumns* f : forms) {

@@ -4,6 +4,7 @@
 #include "sheets/PageGrid.h"
 
 #include "platform/runtime/Error.h"
+#include "sheets/PageRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +16,6 @@ namespace gorvix_layout {
 namespace {
 
 constexpr double kSameLineMm = 0.01;
-
-// Hundredths of a millimetre in whole twips, as the printing application lays a row or column
-// it keeps in twips.
-int hundredthsOfTwips(long twips)
-{
-    return int(std::floor(double(twips) * 2540.0 / 1440.0 + 1e-9));
-}
 
 } // namespace
 
@@ -36,7 +30,7 @@ double FormColumns::endMm() const
 double printedColumnMm(double width, const wb::Font& standard)
 {
     const long twips = std::lround(wb::printedColumnWidthPoints(width, standard) * 20);
-    return hundredthsOfTwips(twips) / 100.0;
+    return printedHundredths(twips) / 100.0;
 }
 
 PageGrid::PageGrid(std::vector<double> lines)

@@ -145,11 +145,6 @@ std::vector<ColumnRun> a4TableRuns(DocumentState editState)
     return GridForm(a4Page().grid, a4TableColumns(editState)).runs();
 }
 
-QString TurnedPageLayout::printColumns() const
-{
-    return QStringLiteral("$A:$") + wb::columnLetters(grid.columns());
-}
-
 const TurnedPageLayout& spbPage()
 {
     static const TurnedPageLayout page = [] {

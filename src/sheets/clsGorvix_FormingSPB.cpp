@@ -841,11 +841,8 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
                                                     {33, 35}, {36, 39}};
         const int d = block.Row() - 1;
         for (const char* run : {"E:M", "N", "O", "P", "Q:R", "S", "T", "U", "V", "W:X", "Y:Z"}) {
-            const wb::Area letters =
-                wb::parseAddress(QString::fromLatin1(run).contains(u':')
-                                     ? QString::fromLatin1(run)
-                                     : QString::fromLatin1(run) + u':' + QString::fromLatin1(run));
-            const ColumnRun columns{sheetCells.first(letters.c1), sheetCells.last(letters.c2),
+            const ColumnRun letters = columnRun(QString::fromLatin1(run));
+            const ColumnRun columns{sheetCells.first(letters.first), sheetCells.last(letters.last),
                                     true};
             for (const auto& [r1, r2] : registerRows) {
                 wb::Range cell = runCells(*block.Parent(), columns, r1 + d, r2 + d);

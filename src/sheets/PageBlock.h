@@ -36,6 +36,15 @@ inline wb::Range rows(const wb::Range& block, int first, int last)
     return block.Parent()->Rows(block.Row() + first - 1, block.Row() + last - 1);
 }
 
+// Gives rows first to last of the block the heights of its page's plan, each row numbered as
+// the plan numbers it (a first page's block begins at the sheet's row 1).
+inline void setPlannedRowHeights(const wb::Range& block, const gorvix_layout::PageRowPlan& plan,
+                                 int first, int last)
+{
+    for (int r = first; r <= last; ++r)
+        rows(block, r, r).setRowHeight(plan.points(r));
+}
+
 // Inserts the five bottom rows of a following page's frame (rows 32 to 36 of the block) and
 // gives them the frame's plain text: centred, unwrapped, no fill, the document font; the last
 // is the footer line under the frame, in the margin under it, in the footer's lettering.

@@ -14,15 +14,19 @@
 namespace gorvix_page {
 
 // "C32:L33" of the block: rows 32 to 33 counted from the block's first row.
-inline wb::Range at(const wb::Range& block, const QString& address)
+inline wb::Range at(const wb::Range& block, wb::Area a)
 {
-    wb::Area a = wb::parseAddress(address);
     const int d = block.Row() - 1;
     if (!a.entireCols()) {
         a.r1 += d;
         a.r2 += d;
     }
     return wb::Range(block.sheetPtr(), a);
+}
+
+inline wb::Range at(const wb::Range& block, const QString& address)
+{
+    return at(block, wb::parseAddress(address));
 }
 
 inline wb::Range at(const wb::Range& block, const char* address)

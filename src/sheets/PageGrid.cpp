@@ -4,6 +4,7 @@
 #include "sheets/PageGrid.h"
 
 #include "platform/runtime/Error.h"
+#include "sheets/PageBlock.h"
 #include "sheets/PageRows.h"
 
 #include <algorithm>
@@ -155,13 +156,7 @@ wb::Range GridForm::range(wb::Worksheet& ws, QStringView cells) const
 
 wb::Range GridForm::at(const wb::Range& block, QStringView cells) const
 {
-    wb::Area a = area(wb::parseAddress(cells.toString()));
-    const int d = block.Row() - 1;
-    if (!a.entireCols()) {
-        a.r1 += d;
-        a.r2 += d;
-    }
-    return wb::Range(block.sheetPtr(), a);
+    return gorvix_page::at(block, area(wb::parseAddress(cells.toString())));
 }
 
 wb::Range GridForm::cell(wb::Worksheet& ws, int row, int column) const

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 namespace gorvix_layout {
 
@@ -101,12 +102,11 @@ std::vector<double> PageGrid::characterWidths(const wb::Font& standard) const
 
 void PageGrid::setWidths(wb::Worksheet& ws) const
 {
-    static std::map<std::pair<QString, double>, std::vector<double>> kept;
+    static std::map<std::tuple<QString, double, std::vector<double>>, std::vector<double>> kept;
     const wb::Font& standard = ws.Parent()->styles().at(0).font;
-    auto key = std::make_pair(standard.name, standard.size);
     // the widths of one grid for one font are worked out once a run
-    std::vector<double>& widths = kept[key];
-    if (widths.size() != size_t(columns())) widths = characterWidths(standard);
+    std::vector<double>& widths = kept[{standard.name, standard.size, m_lines}];
+    if (widths.empty()) widths = characterWidths(standard);
     for (int c = 1; c <= columns(); ++c)
         ws.Columns(c).setColumnWidth(widths[size_t(c - 1)]);
 }

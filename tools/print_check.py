@@ -271,6 +271,13 @@ def to_pdf(soffice, books, outdir):
     return pdfs
 
 
+def joined_box(box, ch):
+    """The box (x0, y0, x1, y1) of a word so far, `None` before its first letter, with the
+    letter `ch` added."""
+    b = (ch.x0, ch.y0, ch.x1, ch.y1)
+    return b if box is None else (min(box[0], b[0]), min(box[1], b[1]), max(box[2], b[2]), max(box[3], b[3]))
+
+
 def words_of(page):
     """Every word of the page's upright text with its box (x0, y0, x1, y1)."""
     from pdfminer.layout import LTChar, LTTextContainer
@@ -303,8 +310,7 @@ def words_of(page):
                 last = None
                 continue
         word += text
-        b = (ch.x0, ch.y0, ch.x1, ch.y1)
-        box = b if box is None else (min(box[0], b[0]), min(box[1], b[1]), max(box[2], b[2]), max(box[3], b[3]))
+        box = joined_box(box, ch)
         last = ch
     if word:
         out.append((word, box))
@@ -344,8 +350,7 @@ def turned_words(page, across=()):
             out.append((word, box))
             word, box = "", None
         word += ch.get_text()
-        b = (ch.x0, ch.y0, ch.x1, ch.y1)
-        box = b if box is None else (min(box[0], b[0]), min(box[1], b[1]), max(box[2], b[2]), max(box[3], b[3]))
+        box = joined_box(box, ch)
         last = ch
     if word:
         out.append((word, box))
@@ -354,22 +359,8 @@ def turned_words(page, across=()):
 
 def lines_of(page):
     """Horizontal and vertical segments drawn on the page: (x0, y0, x1, y1)."""
-    from pdfminer.layout import LTCurve
-
-    h, v = [], []
-
-    def walk(obj):
-        for child in getattr(obj, "_objs", []):
-            if isinstance(child, LTCurve):
-                x0, y0, x1, y1 = child.bbox
-                if y1 - y0 < 1.5 and x1 - x0 > 1.5:
-                    h.append((x0, (y0 + y1) / 2, x1, (y0 + y1) / 2))
-                elif x1 - x0 < 1.5 and y1 - y0 > 1.5:
-                    v.append(((x0 + x1) / 2, y0, (x0 + x1) / 2, y1))
-            walk(child)
-
-    walk(page)
-    return h, v
+    h, v = ruled_lines(page)
+    return [(a, y, b, y) for y, a, b, _ in h], [(x, a, x, b) for x, a, b, _ in v]
 
 
 def frame_of(h, v):

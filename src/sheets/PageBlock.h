@@ -14,15 +14,19 @@
 namespace gorvix_page {
 
 // "C32:L33" of the block: rows 32 to 33 counted from the block's first row.
-inline wb::Range at(const wb::Range& block, const QString& address)
+inline wb::Range at(const wb::Range& block, wb::Area a)
 {
-    wb::Area a = wb::parseAddress(address);
     const int d = block.Row() - 1;
     if (!a.entireCols()) {
         a.r1 += d;
         a.r2 += d;
     }
     return wb::Range(block.sheetPtr(), a);
+}
+
+inline wb::Range at(const wb::Range& block, const QString& address)
+{
+    return at(block, wb::parseAddress(address));
 }
 
 inline wb::Range at(const wb::Range& block, const char* address)
@@ -34,6 +38,15 @@ inline wb::Range at(const wb::Range& block, const char* address)
 inline wb::Range rows(const wb::Range& block, int first, int last)
 {
     return block.Parent()->Rows(block.Row() + first - 1, block.Row() + last - 1);
+}
+
+// Gives rows first to last of the block the heights of its page's plan, each row numbered as
+// the plan numbers it (a first page's block begins at the sheet's row 1).
+inline void setPlannedRowHeights(const wb::Range& block, const gorvix_layout::PageRowPlan& plan,
+                                 int first, int last)
+{
+    for (int r = first; r <= last; ++r)
+        rows(block, r, r).setRowHeight(plan.points(r));
 }
 
 // Inserts the five bottom rows of a following page's frame (rows 32 to 36 of the block) and

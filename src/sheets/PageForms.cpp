@@ -93,15 +93,8 @@ const PageLayout& a4Page()
                                               &a4TableColumns(DocumentState::SpaEdit)};
         for (const ListTable& t : listTables())
             forms.push_back(&t.columns);
-        std::vector<double> lines;
-        for (const FormColumns* f : forms) {
-            double x = f->startMm;
-            lines.push_back(x);
-            for (double w : f->mm)
-                lines.push_back(x += w);
-        }
         PageLayout p;
-        p.grid = PageGrid(lines);
+        p.grid = PageGrid::of(forms);
         p.frame = GridForm(p.grid, a4FrameColumns());
         p.changeSheet = GridForm(p.grid, a4ChangeSheetColumns());
         p.titlePage = GridForm(p.grid, a4TitlePageColumns());
@@ -127,20 +120,12 @@ const PageLayout& a3Page()
         for (DocumentState s : {DocumentState::VsaEdit, DocumentState::VpaEdit,
                                 DocumentState::ViEdit, DocumentState::VdeaEdit})
             tables.push_back({0, A3ListLayoutOf(s)->mm});
-        std::vector<double> lines;
-        auto add = [&](const FormColumns& f) {
-            double x = f.startMm;
-            lines.push_back(x);
-            for (double w : f.mm)
-                lines.push_back(x += w);
-        };
-        for (const FormColumns* f :
-             {&a3FrameColumns(), &a4FrameColumns(), &a4ChangeSheetColumns(), &a4TitlePageColumns()})
-            add(*f);
+        std::vector<const FormColumns*> forms{&a3FrameColumns(), &a4FrameColumns(),
+                                              &a4ChangeSheetColumns(), &a4TitlePageColumns()};
         for (const FormColumns& t : tables)
-            add(t);
+            forms.push_back(&t);
         PageLayout p;
-        p.grid = PageGrid(lines);
+        p.grid = PageGrid::of(forms);
         p.frame = GridForm(p.grid, a4FrameColumns());
         p.changeSheet = GridForm(p.grid, a4ChangeSheetColumns());
         p.titlePage = GridForm(p.grid, a4TitlePageColumns());
@@ -158,11 +143,6 @@ std::vector<ColumnRun> a3TableRuns(DocumentState editState)
 std::vector<ColumnRun> a4TableRuns(DocumentState editState)
 {
     return GridForm(a4Page().grid, a4TableColumns(editState)).runs();
-}
-
-QString TurnedPageLayout::printColumns() const
-{
-    return QStringLiteral("$A:$") + wb::columnLetters(grid.columns());
 }
 
 const TurnedPageLayout& spbPage()

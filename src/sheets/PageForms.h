@@ -86,7 +86,6 @@ struct TurnedPageLayout {
     GridForm table;
     GridForm changeSheet;
     std::vector<ColumnRun> tableRuns; // the runs of form B's table columns, one a column
-    QString printColumns() const;
 };
 const TurnedPageLayout& spbPage();
 

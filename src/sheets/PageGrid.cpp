@@ -4,24 +4,20 @@
 #include "sheets/PageGrid.h"
 
 #include "platform/runtime/Error.h"
+#include "sheets/PageBlock.h"
+#include "sheets/PageRows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 namespace gorvix_layout {
 
 namespace {
 
 constexpr double kSameLineMm = 0.01;
-
-// Hundredths of a millimetre in whole twips, as the printing application lays a row or column
-// it keeps in twips.
-int hundredthsOfTwips(long twips)
-{
-    return int(std::floor(double(twips) * 2540.0 / 1440.0 + 1e-9));
-}
 
 } // namespace
 
@@ -36,7 +32,7 @@ double FormColumns::endMm() const
 double printedColumnMm(double width, const wb::Font& standard)
 {
     const long twips = std::lround(wb::printedColumnWidthPoints(width, standard) * 20);
-    return hundredthsOfTwips(twips) / 100.0;
+    return printedHundredths(twips) / 100.0;
 }
 
 PageGrid::PageGrid(std::vector<double> lines)
@@ -47,7 +43,7 @@ PageGrid::PageGrid(std::vector<double> lines)
     if (m_lines.size() < 2) throw std::invalid_argument("a page grid needs two lines");
 }
 
-PageGrid PageGrid::of(std::initializer_list<const FormColumns*> forms)
+PageGrid PageGrid::of(const std::vector<const FormColumns*>& forms)
 {
     std::vector<double> lines;
     for (const FormColumns* f : forms) {
@@ -106,12 +102,11 @@ std::vector<double> PageGrid::characterWidths(const wb::Font& standard) const
 
 void PageGrid::setWidths(wb::Worksheet& ws) const
 {
-    static std::map<std::pair<QString, double>, std::vector<double>> kept;
+    static std::map<std::tuple<QString, double, std::vector<double>>, std::vector<double>> kept;
     const wb::Font& standard = ws.Parent()->styles().at(0).font;
-    auto key = std::make_pair(standard.name, standard.size);
     // the widths of one grid for one font are worked out once a run
-    std::vector<double>& widths = kept[key];
-    if (widths.size() != size_t(columns())) widths = characterWidths(standard);
+    std::vector<double>& widths = kept[{standard.name, standard.size, m_lines}];
+    if (widths.empty()) widths = characterWidths(standard);
     for (int c = 1; c <= columns(); ++c)
         ws.Columns(c).setColumnWidth(widths[size_t(c - 1)]);
 }
@@ -161,13 +156,7 @@ wb::Range GridForm::range(wb::Worksheet& ws, QStringView cells) const
 
 wb::Range GridForm::at(const wb::Range& block, QStringView cells) const
 {
-    wb::Area a = area(wb::parseAddress(cells.toString()));
-    const int d = block.Row() - 1;
-    if (!a.entireCols()) {
-        a.r1 += d;
-        a.r2 += d;
-    }
-    return wb::Range(block.sheetPtr(), a);
+    return gorvix_page::at(block, area(wb::parseAddress(cells.toString())));
 }
 
 wb::Range GridForm::cell(wb::Worksheet& ws, int row, int column) const

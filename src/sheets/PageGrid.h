@@ -19,7 +19,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <initializer_list>
 #include <vector>
 
 namespace gorvix_layout {
@@ -77,7 +76,7 @@ public:
     // closer than a hundredth of a millimetre are one.
     explicit PageGrid(std::vector<double> lines);
     // The grid of every line of the forms.
-    static PageGrid of(std::initializer_list<const FormColumns*> forms);
+    static PageGrid of(const std::vector<const FormColumns*>& forms);
 
     int columns() const { return int(m_lines.size()) - 1; }
     // The left line of a worksheet column (1-based); columns() + 1 gives the grid's right line.

@@ -10,12 +10,6 @@ namespace gorvix_layout {
 
 namespace {
 
-// The hundredths of a millimetre a row of so many twips prints at.
-long printedHundredths(long twips)
-{
-    return long(std::floor(double(twips) * 2540.0 / 1440.0 + 1e-9));
-}
-
 // The table rows beside the additional graphs of a following page, from «Подп. и дата» of the
 // duplicate down to the last table row: 4 x 8.75 (35 mm), 3 x 25 / 3 beside «Инв. № дубл.»,
 // 3 x 25 / 3 beside «Взам. инв. №», 4 x 8.75 beside «Подп. и дата» and 10 mm, which with the
@@ -46,6 +40,11 @@ std::vector<RowsMm> joined(std::vector<RowsMm> a, const std::vector<RowsMm>& b)
 }
 
 } // namespace
+
+long printedHundredths(long twips)
+{
+    return long(std::floor(double(twips) * 2540.0 / 1440.0 + 1e-9));
+}
 
 // The twips of a row whose printed hundredths, added to those laid above it, come nearest the
 // place its lower line wants; the lower of two as near.

@@ -32,6 +32,9 @@ inline constexpr double kPointsPerMm = 72.0 / 25.4;
 
 // The height in points of a row of the given millimetres.
 double rowHeightPt(double mm);
+// The hundredths of a millimetre a row or column kept in so many twips prints at: the printing
+// application lays it in whole hundredths.
+long printedHundredths(long twips);
 
 // Rows of one height, `count` of them one under another.
 struct RowsMm {

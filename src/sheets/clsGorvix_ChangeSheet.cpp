@@ -58,8 +58,7 @@ void clsGorvix::ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet
     head.changeStyle([](wb::Style& s) { s.alignment.indent = 0; });
     head.Font().setSize(fs(12, 11, 10));
     // the title, the heads and the register rows, whatever rows of the sheet stood there
-    for (int r = 2; r <= 31; ++r)
-        gorvix_page::rows(oPage, r, r).setRowHeight(a4ChangeSheetRows().points(r));
+    gorvix_page::setPlannedRowHeights(oPage, a4ChangeSheetRows(), 2, 31);
 
     struct Caption {
         const char* cells;

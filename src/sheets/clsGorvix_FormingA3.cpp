@@ -174,8 +174,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
     headerOverRuns(ws, runs);
     for (int r = 3; r <= 25; ++r)
         contentRow(r, r - 2);
-    for (int r = 1; r <= 25; ++r)
-        ws.Rows(r).setRowHeight(a3FirstPageRows().points(r));
+    gorvix_page::setPlannedRowHeights(ws.Rows(1), a3FirstPageRows(), 1, 25);
 
     // the lines of the first page
     if (settings.accountFields) {
@@ -207,8 +206,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
         PageA3Next(sheetNumber(), block, oAD, settings.font, QString());
         for (int r = 4; r <= 31; ++r)
             contentRow(top + r - 1, r - 3);
-        for (int r = 4; r <= 31; ++r)
-            gorvix_page::rows(block, r, r).setRowHeight(a3NextPageRows().points(r));
+        gorvix_page::setPlannedRowHeights(block, a3NextPageRows(), 4, 31);
         if (settings.accountFields) allLines(at(block, "A18:B35"), extWeight);
         allLines(at(block, "C3:AT35"), extWeight);
         at(block, "C4:AT31").Borders(xl::InsideHorizontal).setWeight(intWeight);

@@ -148,8 +148,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
         mergeRuns(ws, merged, r);
         FormingYield();
     }
-    for (int r = 1; r <= 24; ++r)
-        ws.Rows(r).setRowHeight(a4FirstPageRows().points(r));
+    gorvix_page::setPlannedRowHeights(ws.Rows(1), a4FirstPageRows(), 1, 24);
     wb::Range titleCell = F("M36");
     if (kind->title)
         titleCell.setConstant(QString::fromUtf16(kind->title));
@@ -193,8 +192,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
         const int top = block.Row();
         PageA4NextInsert(sheetNumber(), block, oAttDoc, settings.font);
-        for (int r = 3; r <= 31; ++r)
-            gorvix_page::rows(block, r, r).setRowHeight(a4NextPageRows().points(r));
+        gorvix_page::setPlannedRowHeights(block, a4NextPageRows(), 3, 31);
         for (int r = kind->firstMergedRow; r <= 31; ++r) {
             if (kind->numbered) ws.Cells(top + r - 1, 3).setValue(r - 2);
             mergeRuns(ws, merged, top + r - 1);

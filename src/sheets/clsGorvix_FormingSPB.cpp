@@ -134,14 +134,6 @@ wb::Range in(wb::Worksheet& ws, const GridForm& form, const char* cells)
     return form.range(ws, QString::fromLatin1(cells));
 }
 
-// Sets rows first to last of a page block, the block's first row the sheet's row `top`, from
-// the page's plan.
-void pageRows(wb::Worksheet& ws, const PageRowPlan& plan, int top, int first, int last)
-{
-    for (int r = first; r <= last; ++r)
-        ws.Rows(top + r - 1).setRowHeight(plan.points(r));
-}
-
 } // namespace
 
 void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingSettings& settings,
@@ -337,7 +329,7 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     }
     wb::Range lit = T("N13:N15");
     lit.setOrientation(90);
-    pageRows(ws, spbFirstPageRows(), 1, 13, 15);
+    gorvix_page::setPlannedRowHeights(ws.Rows(1), spbFirstPageRows(), 13, 15);
     lit.Merge();
     lit.Cells(1, 1).setConstant(QStringLiteral("Лит."));
     lit.setVerticalAlignment(xl::Center);
@@ -369,7 +361,7 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     stamp.Font().setSize(kFrameRowLettering.of(sFontName));
     stamp.setHorizontalAlignment(xl::Center);
     stamp.setVerticalAlignment(xl::Center);
-    pageRows(ws, spbFirstPageRows(), 1, 16, 26);
+    gorvix_page::setPlannedRowHeights(ws.Rows(1), spbFirstPageRows(), 16, 26);
     ws.Rows(27).setRowHeight(kFooterRowHeight);
 
     // the custom fields
@@ -601,7 +593,7 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     R("J19:O20").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
     R("J22:O26").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
 
-    pageRows(ws, spbFirstPageRows(), 1, 3, 12);
+    gorvix_page::setPlannedRowHeights(ws.Rows(1), spbFirstPageRows(), 3, 12);
     ws.Rows(27).setRowHeight(kFooterRowHeight);
 
     // the page loop starts from the footer row of the first page
@@ -640,7 +632,7 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
         // the frame's cells of the page in the frame's letters, on the page grid
         auto B = [&](const char* address) { return frame.at(block, QString::fromLatin1(address)); };
         gorvix_page::rows(block, 2, 5).Insert();
-        pageRows(ws, spbNextPageRows(), top, 2, 5);
+        gorvix_page::setPlannedRowHeights(block, spbNextPageRows(), 2, 5);
         page.strip.range(ws, u"A1:N2").Copy(ws.Cells(top + 1, 1));
         if (headerSource)
             ws.Rows(headerSource, headerSource + 1).Copy(ws.Cells(top + 3, 1));
@@ -673,7 +665,7 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
         // the title block and the footer
         gorvix_page::rows(block, 23, 27).Insert();
         wb::Range stamp = gorvix_page::rows(block, 23, 27);
-        pageRows(ws, spbNextPageRows(), top, 23, 26);
+        gorvix_page::setPlannedRowHeights(block, spbNextPageRows(), 23, 26);
         stamp.Font().setName(sFontName);
         stamp.Font().setSize(kFrameRowLettering.of(sFontName));
         stamp.setNumberFormat(QStringLiteral("General"));
@@ -720,7 +712,7 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
         number.setVerticalAlignment(xl::Center);
         number.Cells(1, 1).setConstant(QString::number(pages + nFirstPageNumber - 1));
         ws.Rows(27).Copy(ws.Cells(top + 26, 1));
-        pageRows(ws, spbNextPageRows(), top, 6, 22);
+        gorvix_page::setPlannedRowHeights(block, spbNextPageRows(), 6, 22);
         gorvix_page::rows(block, 27, 27).setRowHeight(kFooterRowHeight);
 
         for (int r = top + 5; r <= top + 21; ++r)
@@ -780,7 +772,7 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         all.setVerticalAlignment(xl::Center);
         all.setHorizontalAlignment(xl::Center);
         // the binding strip over the frame, the frame's rows across the register's graphs
-        pageRows(ws, spbChangeSheetRows(), block.Row(), 1, 39);
+        gorvix_page::setPlannedRowHeights(block, spbChangeSheetRows(), 1, 39);
         page.strip.range(ws, u"A1:N2").Copy(ws.Cells(block.Row(), 1));
         page.strip.at(block, u"O1:AE2").Merge();
 
@@ -841,11 +833,8 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
                                                     {33, 35}, {36, 39}};
         const int d = block.Row() - 1;
         for (const char* run : {"E:M", "N", "O", "P", "Q:R", "S", "T", "U", "V", "W:X", "Y:Z"}) {
-            const wb::Area letters =
-                wb::parseAddress(QString::fromLatin1(run).contains(u':')
-                                     ? QString::fromLatin1(run)
-                                     : QString::fromLatin1(run) + u':' + QString::fromLatin1(run));
-            const ColumnRun columns{sheetCells.first(letters.c1), sheetCells.last(letters.c2),
+            const ColumnRun letters = columnRun(QString::fromLatin1(run));
+            const ColumnRun columns{sheetCells.first(letters.first), sheetCells.last(letters.last),
                                     true};
             for (const auto& [r1, r2] : registerRows) {
                 wb::Range cell = runCells(*block.Parent(), columns, r1 + d, r2 + d);

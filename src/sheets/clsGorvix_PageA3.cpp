@@ -75,8 +75,7 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     block.setWrapText(false);
     block.setShrinkToFit(false);
     block.Interior().setColorIndex(xl::None);
-    for (int r = 26; r <= 36; ++r)
-        ws.Rows(r).setRowHeight(a3FirstPageRows().points(r));
+    gorvix_page::setPlannedRowHeights(ws.Rows(1), a3FirstPageRows(), 26, 36);
     ws.Rows(37).setRowHeight(kFooterRowHeight);
     block.setHorizontalAlignment(xl::Center);
     block.setVerticalAlignment(xl::Center);
@@ -254,8 +253,7 @@ void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const 
 
     // the column header of the first page, repeated
     gorvix_page::rows(oPage, 2, 3).Insert();
-    for (int r = 2; r <= 3; ++r)
-        gorvix_page::rows(oPage, r, r).setRowHeight(a3NextPageRows().points(r));
+    gorvix_page::setPlannedRowHeights(oPage, a3NextPageRows(), 2, 3);
     frame.range(ws, u"C1:AT2").Copy(B("C2:AT3"));
 
     gorvix_page::insertFrameBottom(oPage, sFontName, mFontItalic, kFrameRowLettering.of(sFontName));
@@ -301,8 +299,7 @@ void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const 
     wb::Range label = merged("AT32:AT33");
     label.Cells(1, 1).setConstant(QStringLiteral("Лист"));
     label.setVerticalAlignment(xl::Center);
-    for (int r = 32; r <= 35; ++r)
-        gorvix_page::rows(oPage, r, r).setRowHeight(a3NextPageRows().points(r));
+    gorvix_page::setPlannedRowHeights(oPage, a3NextPageRows(), 32, 35);
     wb::Range number = merged("AT34:AT35");
     if (sSheetText.isEmpty())
         number.Cells(1, 1).setValue(static_cast<double>(nSheet));

@@ -4,6 +4,7 @@
 // No frame line is drawn here; the forming draws them once the frame is laid out.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageBlock.h"
 #include "sheets/PageForms.h"
 #include "sheets/PageRows.h"
 #include "sheets/clsGorvix.h"
@@ -64,8 +65,7 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
         block.setWrapText(false);
         block.setShrinkToFit(false);
         block.Interior().setColorIndex(xl::None);
-        for (int r = 25; r <= 36; ++r)
-            ws.Rows(r).setRowHeight(a4FirstPageRows().points(r));
+        gorvix_page::setPlannedRowHeights(ws.Rows(1), a4FirstPageRows(), 25, 36);
         ws.Rows(37).setRowHeight(kFooterRowHeight);
         R("A29:Z37").setHorizontalAlignment(xl::Center);
         R("A29:Z36").Font().setSize(kFrameRowLettering.of(sFontName));

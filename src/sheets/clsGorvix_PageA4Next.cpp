@@ -64,8 +64,7 @@ void clsGorvix::PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc,
     };
 
     gorvix_page::insertFrameBottom(oPage, sFontName, mFontItalic, kFrameRowLettering.of(sFontName));
-    for (int r = 32; r <= 35; ++r)
-        gorvix_page::rows(oPage, r, r).setRowHeight(a4NextPageRows().points(r));
+    gorvix_page::setPlannedRowHeights(oPage, a4NextPageRows(), 32, 35);
 
     if (iStampOnly == 0) {
         auto dateFormat = [&](wb::Range r) {

@@ -202,8 +202,7 @@ void clsGorvix::TitlePageAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet, 
     widen({"Q25", "D25", 26, "Q25:Z26", "D25:O26"});
     field("D31:Y31", "TitYear", xl::Center, xl::Center);
 
-    for (int r = 2; r <= 31; ++r)
-        gorvix_page::rows(oPage, r, r).setRowHeight(a4TitlePageRows().points(r));
+    gorvix_page::setPlannedRowHeights(oPage, a4TitlePageRows(), 2, 31);
     page.mergeWideCells(need(oPage.sheetPtr()), oPage.Row() + 1, oPage.Row() + 30, 3,
                         page.columns());
     if (bFrame) PageA4Next(oPage, nSheet, oAttDoc, sFontName, -1);

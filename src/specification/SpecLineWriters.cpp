@@ -14,6 +14,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
 #include "platform/system/Fonts.h"
+#include "platform/workbook/Application.h"
 #include "sheets/clsGorvix.h"
 
 #include <algorithm>
@@ -74,8 +75,12 @@ bool FitsNameCell(const QString& text)
     // The cell's width follows from the forms' fixed column widths alone: worked out once.
     static const double room = clsGorvix::SpecNameTextWidth() - kCellMargins;
     const Settings& s = *ctx().settings;
-    const double width = sys::TextWidthPoints(
-        text, s.ExcelFontName, clsGorvix::RowFontSize(s.ExcelFontName), s.FontItalic);
+    // A cell that names no font shows its text in the workbook's standard font, not in
+    // whatever family the machine gives a font of no name.
+    static const QString standardFont = wb::Application().StandardFont;
+    const QString& font = s.ExcelFontName.isEmpty() ? standardFont : s.ExcelFontName;
+    const double width =
+        sys::TextWidthPoints(text, font, clsGorvix::RowFontSize(s.ExcelFontName), s.FontItalic);
     return width <= room;
 }
 

@@ -204,6 +204,14 @@ void clsAttDoc::Clear()
     }
 }
 
+void clsAttDoc::ClearReferences()
+{
+    for (int f = 0; f < int(Fam::Count); ++f)
+        slot(Fam(f), SlotRef).clear();
+    for (ThreeLine& t : m_tri)
+        t.ref.clear();
+}
+
 QString clsAttDoc::CorrectionAttribute(const QString& sLine1, const QString& sLine2,
                                        const QString& sLine3)
 {

@@ -129,6 +129,9 @@ public:
     // lines of the three-line attributes, TrueMass, TrueScal, and the loaded and reference values
     // of the title-page attributes (mPostd<n>First and mPostd<n>Ref among them).
     void Clear();
+    // Drops every reference value (title block, title page and dates), so that each <X>Ref reads
+    // the current value again until a list sheet's row is referred to anew.
+    void ClearReferences();
     // The three lines trimmed and joined by CR LF; lines that are empty or blank are skipped.
     static QString CorrectionAttribute(const QString& sLine1, const QString& sLine2,
                                        const QString& sLine3);

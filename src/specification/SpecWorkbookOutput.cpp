@@ -315,6 +315,9 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
 
         if (plan.withForming) {
             StatusText(sbOccu, QStringLiteral("Оформление спецификации..."));
+            // The references an earlier output pointed into its own workbook's list sheet: this
+            // sheet's frames refer to this workbook's row, or, without one, carry the values.
+            rec.ClearReferences();
             const clsGorvix::FormingResult r =
                 g.Forming(&rec, refs.ExcelSheet, s, plan.stopFlag, pages);
             if (r.status == clsGorvix::FormingStatus::Failed) throw rt::Error(r.description);

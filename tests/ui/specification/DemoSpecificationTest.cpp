@@ -28,12 +28,16 @@
 #include "specification/SpecExcelApp.h"
 #include "support/QtText.h"
 #include "support/TestSupport.h"
+#include "ui/specification/frmExec.h"
 #include "ui/specification/frmLoad.h"
 #include "ui/title/frmTitle1.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -827,4 +831,87 @@ TEST(DemoSpecification, TheWiringBoxEmptiedShowsTheInclusionAtOnce)
     EXPECT_EQ(spec.cboForWiring->currentText(), QString());
     EXPECT_EQ(ticks(), included);
     EXPECT_EQ(spec.sbOccu->panel(u("rec"))->text(), u("14 / 14"));
+}
+
+namespace {
+
+// What a formed workbook shows wrong in a cell: a formula that names a sheet the workbook lacks,
+// or an error value where a text should stand; each as «sheet!row,col: text».
+QStringList brokenCells(const QString& file)
+{
+    wb::Application app;
+    const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+    static const QRegularExpression sheetRef(u("(?:'((?:[^']|'')+)'|([^\\s=!(),;&'\"]+))!"));
+    QStringList out;
+    for (const auto& sheet : book->sheets()) {
+        const wb::Range used = sheet->UsedRange();
+        for (int r = used.Row(); r < used.Row() + used.RowsCount(); ++r)
+            for (int c = used.Column(); c < used.Column() + used.ColumnsCount(); ++c) {
+                const wb::Range cell = sheet->Cells(r, c);
+                const QString where = sheet->Name() + QStringLiteral("!%1,%2: ").arg(r).arg(c);
+                if (cell.HasFormula()) {
+                    auto it = sheetRef.globalMatch(cell.Formula());
+                    while (it.hasNext()) {
+                        const auto m = it.next();
+                        QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+                        name.replace(u("''"), u("'"));
+                        if (!book->sheet(name)) {
+                            out << where + cell.Formula();
+                            break;
+                        }
+                    }
+                }
+                static const QRegularExpression error(u("^#(NAME\\?|REF!|VALUE!|N/A|DIV/0!)"));
+                if (const QString t = cell.Text(); error.match(t).hasMatch()) out << where + t;
+            }
+    }
+    return out;
+}
+
+} // namespace
+
+// Formed once beside the drawing, then with «Разместить в папке с чертежом» unticked: the
+// workbook the second output filed in the project folder held formulas pointing at a list sheet
+// «список» it does not contain, and printed «#NAME?» for the title block. Whatever the order of
+// the placements, no workbook refers to a sheet it lacks and every title block carries the
+// drawing's designation and name.
+TEST(DemoSpecification, ASecondOutputElsewhereCarriesItsOwnTitleBlock)
+{
+    // Without the program folder's template the new workbook has no list sheet; with it, it
+    // has one that holds no row of this document.
+    const QString tpl = QStringLiteral(VELTO_PROGRAM_DIR "/gorvix.xltx");
+    for (const auto& [withTemplate, order] :
+         {std::pair{false, std::vector<bool>{true, false}},
+          std::pair{true, std::vector<bool>{false, true, false}}}) {
+        SCOPED_TRACE(withTemplate ? "with the template" : "without a template");
+        NewUserDemo w;
+        if (withTemplate) ASSERT_TRUE(QFile::copy(tpl, ctx().ProgramFolder + u("/gorvix.xltx")));
+        frmSpec& spec = w.loaded();
+        ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+        for (const bool beside : order) {
+            SCOPED_TRACE(beside ? "beside the drawing" : "in the project folder");
+            // File › Execute: «Для печати», the placement beside the drawing ticked or not,
+            // «Выполнить»; an earlier output's data replaced.
+            w.shown.clear();
+            w.messages.answer(wid::mb::ResOK);
+            ModalWatch dialog(u("frmExec"), [beside](velto::Form& f) {
+                auto& d = static_cast<frmExec&>(f);
+                if (!d.chkBox[0]->isChecked()) d.chkBox[0]->click();
+                d.optAct[2]->click();
+                if (d.chkBox[18]->isChecked() != beside) d.chkBox[18]->click();
+                d.cmdBtn[0]->click();
+            });
+            spec.mnuFileExec_Click();
+            EXPECT_EQ(dialog.seen(), 1);
+            const QString file = w.formed();
+            ASSERT_FALSE(file.isEmpty());
+            EXPECT_EQ(QFileInfo(file).absolutePath() == w.path(u("demo/Привод")), beside)
+                << file.toStdString();
+            EXPECT_EQ(brokenCells(file), QStringList());
+            const QStringList shown = titleBlockOf(file).values();
+            for (const char* text : {"АБВГ.301100.000", "Привод", "Корнеев"})
+                EXPECT_TRUE(shown.contains(u(text)))
+                    << text << ": " << shown.join('|').toStdString();
+        }
+    }
 }

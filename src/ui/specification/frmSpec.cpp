@@ -819,15 +819,14 @@ void frmSpec::Form_Load()
 
 // ---- Close --------------------------------------------------------------------------------------
 
-bool frmSpec::ConfirmClose()
+bool frmSpec::ConfirmEditsDropped(bool forLoad)
 {
-    if (m_closeConfirmed) return true;
     if (mbRecordsChanged) {
         // What was typed is not dropped unasked: written into the assembly as the output with
         // «Компоненты» writes it, left, or kept in the window.
         const int answer = velto::ProgramMsgBox(
-            QStringLiteral("Изменения компонентов не записаны в сборку.\r\nЗаписать их перед "
-                           "закрытием?"),
+            QStringLiteral("Изменения компонентов не записаны в сборку.\r\nЗаписать их перед ") +
+                (forLoad ? QStringLiteral("загрузкой?") : QStringLiteral("закрытием?")),
             wid::mb::YesNoCancel | wid::mb::Question);
         if (answer == wid::mb::ResCancel) return false;
         if (answer == wid::mb::ResYes) {
@@ -837,15 +836,22 @@ bool frmSpec::ConfirmClose()
             // Not written (no assembly to write into, a stop): the window stays with them.
             if (mbRecordsChanged) return false;
         }
-        m_closeConfirmed = true;
         return true;
     }
     if (!mbSpecChanged) return true;
     const int answer = velto::ProgramMsgBox(
-        QStringLiteral("Изменения спецификации не выведены. Закрыть окно?"), wid::mb::YesNo);
-    if (answer != wid::mb::ResYes) return false;
-    m_closeConfirmed = true;
-    return true;
+        QStringLiteral("Изменения спецификации не выведены. ") +
+            (forLoad ? QStringLiteral("Загрузить заново?") : QStringLiteral("Закрыть окно?")),
+        wid::mb::YesNo);
+    return answer == wid::mb::ResYes;
+}
+
+bool frmSpec::ConfirmClose()
+{
+    if (m_closeConfirmed) return true;
+    if (!mbRecordsChanged && !mbSpecChanged) return true; // nothing to ask: a later edit asks
+    m_closeConfirmed = ConfirmEditsDropped(false);
+    return m_closeConfirmed;
 }
 
 void frmSpec::Form_Unload(bool& cancel)

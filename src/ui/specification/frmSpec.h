@@ -239,10 +239,13 @@ public:
         mbSpecChanged = true;
         mbRecordsChanged = true;
     }
-    // Whether the window may close. Records that nothing has written into the assembly: the
-    // question whether to write them as the output with «Компоненты» does (then closing),
-    // to close without them, or to stay. Else a specification changed and not output: "Изменения
-    // спецификации не выведены. Закрыть окно?".
+    // Whether the window's edits may go, before a close or a load. Records that nothing has
+    // written into the assembly: the question whether to write them as the output with
+    // «Компоненты» does (then going on), to go on without them, or to stay. Else a
+    // specification changed and not output: "Изменения спецификации не выведены. Закрыть
+    // окно?" ("Загрузить заново?" before a load).
+    bool ConfirmEditsDropped(bool forLoad);
+    // Whether the window may close: the question above, asked once for one close.
     bool ConfirmClose();
 
     // The window's outer rectangle in twips as the code set it or the user made it.

@@ -276,6 +276,8 @@ void frmSpec::buildToolbar()
 
 void frmSpec::mnuFileLoad_Click()
 {
+    // The edits a load would drop are asked for first; Cancel keeps the window as it is.
+    if (!ConfirmEditsDropped(true)) return;
     if (mnuViewEditData->isChecked()) mnuViewEditData_Click();
     hide();
     QCoreApplication::processEvents();
@@ -297,6 +299,7 @@ void frmSpec::mnuFileExit_Click()
 void frmSpec::mnuViewRefresh_Click()
 {
     if (mbEditData || lvOccu->itemCount() < 1) return;
+    if (!ConfirmEditsDropped(true)) return;
     LoadData(false);
 }
 

@@ -915,3 +915,52 @@ TEST(DemoSpecification, ASecondOutputElsewhereCarriesItsOwnTitleBlock)
         }
     }
 }
+
+// «Корпус» renamed «Корпус литой» (F6) and the grease renamed, then File › Загрузить (or F5,
+// Вид › Обновить): the edits were dropped without a word. Loading again asks first, as closing
+// does: Cancel keeps the window as it was, No loads without the edits, Yes writes them into the
+// assembly and loads.
+TEST(DemoSpecification, ALoadAgainAsksForEditsNotWrittenIntoTheAssembly)
+{
+    const QString question =
+        u("Изменения компонентов не записаны в сборку.\r\nЗаписать их перед загрузкой?");
+    for (const char* command : {"mnuFileLoad", "mnuViewRefresh"})
+        for (const int answer : {wid::mb::ResCancel, wid::mb::ResNo, wid::mb::ResYes}) {
+            SCOPED_TRACE(std::string(command) + " " + std::to_string(answer));
+            NewUserDemo w;
+            frmSpec& spec = w.loaded();
+            spec.tsVars->selectTab(1);
+            for (const auto& [row, name] :
+                 {std::pair{"АБВГ.731112.001 Корпус:1", "АБВГ.731112.001\nКорпус литой"},
+                  {"Смазка ЦИАТИМ-201", "Смазка ЦИАТИМ-201 ГОСТ 6267-74\n(тонкий слой)"}}) {
+                wid::ListItem* item = ListRowStarting(spec, u(row));
+                ASSERT_TRUE(item) << row;
+                spec.lvOccu->clickItem(item);
+                spec.txtNaim->setPlainText(u(name));
+                w.action("mnuOccuApplyOne")->trigger();
+            }
+            const auto renamed = [&spec] {
+                spec.tsVars->selectTab(1);
+                return ListRowStarting(spec, u("АБВГ.731112.001 Корпус литой")) != nullptr;
+            };
+            ASSERT_TRUE(renamed());
+            ASSERT_TRUE(spec.recordsChanged());
+
+            w.messages.clear();
+            w.messages.answer(answer);
+            w.action(command)->trigger();
+            ASSERT_FALSE(w.messages.messages().empty());
+            EXPECT_EQ(w.messages.messages().front().text, question);
+            EXPECT_EQ(w.messages.messages().front().buttons, wid::Buttons::YesNoCancel);
+            auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+            EXPECT_EQ(load != nullptr,
+                      answer != wid::mb::ResCancel && std::string(command) == "mnuFileLoad");
+            EXPECT_EQ(occurrenceNames().join('|').contains(u("Корпус литой")),
+                      answer == wid::mb::ResYes)
+                << occurrenceNames().join('|').toStdString();
+            if (load) load->cmdLoad_Click();
+            EXPECT_EQ(spec.recordsChanged(), answer == wid::mb::ResCancel);
+            EXPECT_EQ(renamed(), answer != wid::mb::ResNo);
+            if (answer == wid::mb::ResCancel) EXPECT_TRUE(spec.isVisible());
+        }
+}

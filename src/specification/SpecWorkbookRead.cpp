@@ -654,12 +654,12 @@ void DocKomtNoteFromSpec(const SpecTextBlock& block, int headRow, const SpecShee
     });
 }
 
-void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
+bool SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
                    const ExecutionsTable& executions, QVector<QStringList>& docTypes,
                    DokuArray& arrDoku, KomtArray& arrKomt, NoteArray& arrNote,
                    rt::StatusReporter* sbOccu)
 {
-    if (!sheet) return;
+    if (!sheet) return false;
     if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec"))) {
         rec->setText(QString());
         rec->clearPicture();
@@ -669,8 +669,9 @@ void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
     processEvents();
     std::unique_ptr<clsGorvix> local;
     clsGorvix& g = gorvix(local);
+    bool titled = false;
     try {
-        g.AttribsFromSPIS(attDoc, sheet);
+        titled = g.AttribsFromSPIS(attDoc, sheet);
     } catch (const std::exception&) {
         // a list sheet that cannot give the attributes leaves the record; the sections follow
     }
@@ -679,11 +680,11 @@ void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
     int rowHead = 1, colFrmt = 1, colPrim = 0;
     g.ParamOfSpec(sheet, isSpec, editable, geo.headRows, geo.firstRows, geo.nextRows, geo.offset,
                   geo.period, rowHead, colFrmt, colPrim);
-    if (!isSpec) return;
+    if (!isSpec) return titled;
     geo.editable = editable;
     const wb::Area used = sheet->UsedRange().area();
     if (colFrmt < 1) colFrmt = 1;
-    if (used.c2 < colFrmt) return;
+    if (used.c2 < colFrmt) return titled;
     // One walk over the cells the sheet holds in the table's columns (up to the notes column);
     // everything after works on the block. The used range may reach the sheet's end (a text in
     // its last cell, a merge down to it) and is never read as a whole. A workbook read again
@@ -707,23 +708,24 @@ void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
             return block;
         });
     const SpecTextBlock& block = *kept;
-    if (block.size() <= 1) return;
+    if (block.size() <= 1) return titled;
     setPanel(sbOccu, QStringLiteral("state"), QStringLiteral("Поиск содержания спецификации..."));
     processEvents();
     DocKomtNoteFromSpec(block, rowHead, geo, executions, docTypes, arrDoku, arrKomt, arrNote,
                         approvalNoteText());
+    return titled;
 }
 
-void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& projName,
+bool SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& projName,
                       const ExecutionsTable& executions, QVector<QStringList>& docTypes,
                       DokuArray& arrDoku, KomtArray& arrKomt, NoteArray& arrNote,
                       rt::StatusReporter* sbOccu, bool readMode, const QString& fontName)
 {
-    if (!readMode) return; // storing into the workbook is not a mode of this program
+    if (!readMode) return false; // storing into the workbook is not a mode of this program
     const Settings* s = ctx().settings.get();
     const bool byRamsol = s && s->SpecByRamsolDoc;
     const bool byDrawing = s && s->SpecByDrawing;
-    if (!byRamsol && !byDrawing) return;
+    if (!byRamsol && !byDrawing) return false;
     const QString notFound =
         byRamsol ? QStringLiteral("Спецификация, размещенная по системе РамсолДок, не найдена")
                  : QStringLiteral("Спецификация в папке с чертежом не найдена");
@@ -738,14 +740,14 @@ void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& 
         const QString file = activeDrawingOrAssembly();
         if (file.isEmpty()) {
             ProgramMsgBox(QStringLiteral("Должны быть активными сборка или чертеж"));
-            return;
+            return false;
         }
         const QString folder = ParentFolder(file);
         const QStringList found =
             FolderFiles(folder, LikeLiteral(baseOboz) + QStringLiteral("*.xls*"), 1);
         if (found.isEmpty()) {
             ProgramMsgBox(notFound);
-            return;
+            return false;
         }
         candidates << PathCombine(folder, found.front());
     }
@@ -757,6 +759,7 @@ void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& 
     wb::Workbook* book = nullptr;
     bool opened = false;
     std::shared_ptr<wb::Worksheet> sheet;
+    bool titled = false;
 
     if (app && !candidates.isEmpty() && app->ActiveWorkbook() &&
         SameFilePath(app->ActiveWorkbook()->FullName(), candidates.front())) {
@@ -811,7 +814,8 @@ void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& 
         ProgramMsgBox(notFound);
     } else {
         try {
-            SpecSheetRead(sheet, attDoc, executions, docTypes, arrDoku, arrKomt, arrNote, sbOccu);
+            titled = SpecSheetRead(sheet, attDoc, executions, docTypes, arrDoku, arrKomt, arrNote,
+                                   sbOccu);
         } catch (const std::exception& e) {
             // What was read of it stays; the failure is said, never taken for an empty sheet.
             ReportFailure(QStringLiteral("SpecSheetRead"), e);
@@ -821,6 +825,7 @@ void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& 
     if (opened && book && app) app->close(book);
     // an application this read started goes again; one that ran before keeps running
     if (started) QuitExcel();
+    return titled;
 }
 
 } // namespace velto

@@ -31,14 +31,15 @@ QStringList SpecFileByOboz(const QString& folder, const QString& name);
 // Locates the workbook of the record's designation by the settings "SpecByRamsolDoc" and
 // "SpecByDrawing", reads it into the record and the three sections and leaves the
 // spreadsheet application as it found it. Only the reading mode exists (`readMode` true).
-void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& projName,
+// True when the record took its title data from the workbook's list sheet.
+bool SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& projName,
                       const ExecutionsTable& executions, QVector<QStringList>& docTypes,
                       DokuArray& arrDoku, KomtArray& arrKomt, NoteArray& arrNote,
                       rt::StatusReporter* sbOccu, bool readMode, const QString& fontName);
 
 // The attributes of the sheet from the list sheet, then its sections from one transfer of the
-// used cells.
-void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
+// used cells. True when the list sheet held the sheet's row of attributes.
+bool SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
                    const ExecutionsTable& executions, QVector<QStringList>& docTypes,
                    DokuArray& arrDoku, KomtArray& arrKomt, NoteArray& arrNote,
                    rt::StatusReporter* sbOccu);

@@ -402,14 +402,15 @@ private:
     void loadDataBody(bool bOneVar);
     // The title command's reading (frmSpec_Title.cpp): a specification loaded from its assembly
     // drawing, whose record has no designation yet, takes that drawing's title block, adapted
-    // to the specification.
+    // to the specification; a record with a designation but no name takes the drawing's name.
     void TitleFromAssemblyDrawing();
     // The specification's title data as the title command and the editor opened over this
     // window read them: the drawing's title block as above, then, as the editor reads, the
     // first execution's designation and name (or the stored row) for a record still without a
     // designation, and this computer's default texts for what is left empty. A load ends with
-    // it: the output takes the title block the editor would show.
-    void SpecTitleRead();
+    // it: the output takes the title block the editor would show. The litera of the
+    // executions (as the load dialog gave it) stands over the one read.
+    void SpecTitleRead(const QString& executionsLitera);
     // The record editor (frmSpec_Editor.cpp): a catalogue row in database mode, the section
     // buttons, entries, name choices and move buttons of a record.
     void showCatalogueRow(wid::ListItem* item);

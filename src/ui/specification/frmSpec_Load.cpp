@@ -167,16 +167,20 @@ void frmSpec::loadDataBody(bool bOneVar)
         c.AttDoc->aLite(litera);
     }
     if (!loadedOboz.isEmpty()) mLoadedOboz = loadedOboz;
+    // The litera the load dialog has just given the record, which stands over a stored one.
+    const QString executionsLitera = c.AttDoc->aLite();
     // The specification workbook, when the settings keep the documents in one: the record
     // takes the first execution's designation, by which the workbook is found, and the
-    // workbook fills the record and the three sections.
+    // workbook fills the record and the three sections. A workbook that gave no title data
+    // leaves the record's designation as it was, so that the drawing's title block is read.
     if (s.SpecByRamsolDoc || s.SpecByDrawing) {
-        c.AttDoc->aOboz(sp::LoadOboz(executions.at(velto::ExecBaseOboz, 0),
-                                     executions.at(velto::ExecNumber, 0)));
+        const QString oboz = c.AttDoc->aOboz();
+        c.AttDoc->aOboz(loadedOboz);
         // A workbook unchanged since a load last read it is not read again.
         const wb::KeptReads keptReads;
-        velto::SpecFromWorkbook(*c.AttDoc, mDirPj, mPj, executions, c.DocTypesTable, m_arrDoku,
-                                m_arrKomt, m_arrNote, sbOccu, true, s.ExcelFontName);
+        if (!velto::SpecFromWorkbook(*c.AttDoc, mDirPj, mPj, executions, c.DocTypesTable, m_arrDoku,
+                                     m_arrKomt, m_arrNote, sbOccu, true, s.ExcelFontName))
+            c.AttDoc->aOboz(oboz);
     }
     // The caption: the program, the project, and the record's name and designation, read from
     // the workbook just above.
@@ -278,7 +282,7 @@ void frmSpec::loadDataBody(bool bOneVar)
 
     // The specification's title data as the editor would show them, so that an output made
     // without opening it carries them; the caption names the specification they give.
-    SpecTitleRead();
+    SpecTitleRead(executionsLitera);
     setWindowTitle(sp::LoadCaption(velto::ProgramTitle(), executions.at(velto::ExecProject, 0),
                                    c.AttDoc->aNaimDB(), c.AttDoc->aOboz()));
 

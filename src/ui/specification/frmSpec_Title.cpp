@@ -11,6 +11,7 @@
 #include "core/PathHelpers.h"
 #include "core/Settings.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/runtime/Text.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
@@ -103,7 +104,11 @@ void frmSpec::mnuTitle_Click()
 void frmSpec::TitleFromAssemblyDrawing()
 {
     velto::Context& c = ctx();
-    if (!c.ActiveDocIsDrawing || !c.AttDoc || !c.Velto || !c.AttDoc->aOboz().isEmpty()) return;
+    if (!c.ActiveDocIsDrawing || !c.AttDoc || !c.Velto) return;
+    // A record with a designation keeps its title data; one without a name (a stored row that
+    // holds none) takes the drawing's name alone.
+    const bool nameOnly = !c.AttDoc->aOboz().isEmpty();
+    if (nameOnly && !rt::Trim(c.AttDoc->aNaimDB()).isEmpty()) return;
     wid::StatusPanel* state = sbOccu->panel(QStringLiteral("state"));
     const QString saved = state->text();
     state->setText(QStringLiteral("Поиск основной надписи сборочного чертежа..."));
@@ -116,20 +121,21 @@ void frmSpec::TitleFromAssemblyDrawing()
         setCursor(Qt::WaitCursor);
         state->setText(QStringLiteral("Считывание данных основной надписи сборочного чертежа..."));
         QString sheetName;
-        c.Velto->AttribsFromTitleBlock(*c.AttDoc, sheetName, c.TitleBlockName, nullptr);
-        velto::specrules::TitleForSpecification(*c.AttDoc);
+        clsAttDoc drawing;
+        clsAttDoc& into = nameOnly ? drawing : *c.AttDoc;
+        c.Velto->AttribsFromTitleBlock(into, sheetName, c.TitleBlockName, nullptr);
+        velto::specrules::TitleForSpecification(into);
+        if (nameOnly) c.AttDoc->aNaim(drawing.aNaim());
     }
     state->setText(saved);
     QCoreApplication::processEvents();
 }
 
-void frmSpec::SpecTitleRead()
+void frmSpec::SpecTitleRead(const QString& executionsLitera)
 {
     velto::Context& c = ctx();
     if (!c.AttDoc) return;
     clsAttDoc& rec = *c.AttDoc;
-    // the litera of the executions, which the load dialog has just given the record
-    const QString executionsLitera = rec.aLite();
     TitleFromAssemblyDrawing();
     // As the editor opened over this window reads it: a record still without a designation
     // takes the first execution's, or the stored row of none; this computer's default texts
@@ -142,8 +148,8 @@ void frmSpec::SpecTitleRead()
             c.DesiDocDB->AttribsGetByDefault(rec, c.ComputerName);
         }
     }
-    // The executions' litera stands over what the drawing's title block or the stored row
-    // said: «—» where they differ, their own where they agree.
+    // The executions' litera stands over what the drawing's title block or the stored
+    // workbook said: «—» where they differ, their own where they agree.
     const QString litera =
         velto::specrules::LiteraOfExecutionsOverTitleBlock(executionsLitera, rec.aLite());
     if (litera != rec.aLite()) rec.aLite(litera);

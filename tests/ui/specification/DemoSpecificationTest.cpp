@@ -964,3 +964,108 @@ TEST(DemoSpecification, ALoadAgainAsksForEditsNotWrittenIntoTheAssembly)
             if (answer == wid::mb::ResCancel) EXPECT_TRUE(spec.isVisible());
         }
 }
+
+// With «Считывать данные из спецификаций, размещенных в папке с чертежом» on and the demo
+// formed once beside the drawing, a load reads that workbook: the litera typed for the
+// executions in the load dialog stood under the stored one («О1» where «О1» and «А» give «—»),
+// and the output's title block had no name (graph 1) when the load that came before it found
+// no workbook (the drawing's title block was then never read) or read a row without a name.
+// What the window read or not, the title block carries the drawing's designation and name and
+// the litera of the executions.
+TEST(DemoSpecification, ALoadThatReadsTheStoredWorkbookKeepsTheTitleBlock)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> typed; // list row, litera typed into its box
+        const char* printed;                            // the title block's first litera cell
+    };
+    const Case cases[] = {
+        {"the second execution «А»", {{2, "А"}}, "—"},
+        {"both «А»", {{1, "А"}, {2, "А"}}, "А"},
+        {"both as the drawing states", {}, "О1"},
+    };
+    enum class Stored { ReadAtFirstLoad, PlacedByTheOutput, RowWithoutName };
+    for (const Stored stored :
+         {Stored::ReadAtFirstLoad, Stored::PlacedByTheOutput, Stored::RowWithoutName})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(stored == Stored::ReadAtFirstLoad ? "the box ticked at the first load"
+                         : stored == Stored::PlacedByTheOutput
+                             ? "the workbook placed beside the drawing by the output"
+                             : "a stored row without a name");
+            NewUserDemo w;
+            frmSpec& spec = w.open();
+            // The first load, which finds no workbook beside the drawing yet, or reads none.
+            auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+            ASSERT_TRUE(load);
+            load->show();
+            if (load->chkSpByDraw->isChecked() != (stored == Stored::ReadAtFirstLoad))
+                QTest::mouseClick(load->chkSpByDraw, Qt::LeftButton);
+            QTest::mouseClick(load->cmdLoad, Qt::LeftButton);
+            ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+            // File › Execute: «Для печати» into the workbook beside the drawing; its title block.
+            QString file;
+            const auto output = [&] {
+                w.shown.clear();
+                w.messages.answer(wid::mb::ResOK); // the data of the earlier output replaced
+                ModalWatch dialog(u("frmExec"), [](velto::Form& f) {
+                    auto& d = static_cast<frmExec&>(f);
+                    if (!d.chkBox[0]->isChecked()) d.chkBox[0]->click();
+                    d.optAct[2]->click();
+                    if (!d.chkBox[18]->isChecked()) d.chkBox[18]->click();
+                    d.cmdBtn[0]->click();
+                });
+                spec.mnuFileExec_Click();
+                file = w.formed();
+                EXPECT_EQ(QFileInfo(file).absolutePath(), w.path(u("demo/Привод")));
+                return titleBlockOf(file);
+            };
+            const auto carriesTheDrawingsTitle = [](const QMap<QString, QString>& block) {
+                const QStringList shown = block.values();
+                for (const char* text : {"АБВГ.301100.000", "Привод", "Корнеев"})
+                    EXPECT_TRUE(shown.contains(u(text)))
+                        << text << ": " << shown.join('|').toStdString();
+            };
+            carriesTheDrawingsTitle(output());
+            ASSERT_TRUE(ctx().settings->SpecByDrawing);
+            if (stored == Stored::RowWithoutName) {
+                // the run's spreadsheet application ended, as on the next day's start
+                velto::QuitExcel();
+                wb::Application app;
+                const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+                wb::Worksheet* list = book->sheet(u("список"));
+                ASSERT_TRUE(list);
+                ASSERT_EQ(list->textAt(1, 4), u("Наименование"));
+                list->Cells(2, 4).setConstant(QString());
+                wb::saveXlsx(*book, file);
+            }
+
+            // Loaded again, the literas typed, and output.
+            w.messages.clear();
+            spec.mnuFileLoad_Click();
+            load = qobject_cast<frmLoad*>(spec.loadDialog());
+            ASSERT_TRUE(load);
+            load->show();
+            ASSERT_TRUE(load->chkSpByDraw->isChecked());
+            for (const auto& [row, litera] : c.typed) {
+                load->lvVars->clickItem(load->lvVars->item(row));
+                QLineEdit* box = load->cboLite->lineEdit();
+                ASSERT_TRUE(box);
+                box->selectAll();
+                for (const QChar ch : u(litera)) {
+                    QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(ch), {});
+                    QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(ch), {});
+                }
+            }
+            QTest::mouseClick(load->cmdLoad, Qt::LeftButton);
+            ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+            EXPECT_EQ(w.messages.texts(), QStringList()) << "the stored workbook was found";
+            const QMap<QString, QString> block = output();
+            carriesTheDrawingsTitle(block);
+            const QString caption = block.key(u("Лит."));
+            ASSERT_FALSE(caption.isEmpty());
+            const int row = caption.section(u',', 0, 0).toInt() + 1;
+            const int col = caption.section(u',', 1, 1).toInt();
+            EXPECT_EQ(block.value(QStringLiteral("%1,%2").arg(row).arg(col)), u(c.printed));
+        }
+}

@@ -51,14 +51,22 @@ bool ReplaceAnswered(const clsAttDoc& rec)
     return MsgBox(question, rt::mb::OKCancel | rt::mb::Question, ctx().AppTitle) == rt::mb::ResOK;
 }
 
+// What is said of a file that could not be read: its path and the reader's reason.
+QString unreadText(const QString& path, const std::exception& e)
+{
+    return QStringLiteral("Файл не прочитан: ") + NativePath(QDir::cleanPath(path)) +
+           QStringLiteral(": ") + DescriptionOf(e);
+}
+
 // A new workbook's earlier output of the same document: the sheet of that name in the file
 // the plan names, when it holds a specification there, replaced after the question. Nothing
 // when the file holds no such sheet (the output then makes a workbook of its own);
 // `refused` when the user keeps its data. The workbook that holds the sheet becomes
-// `refs.ExcelBook`; one opened here for nothing is closed again.
+// `refs.ExcelBook`; one opened here for nothing is closed again. A file that cannot be read
+// is left as it is, and `unread` says so.
 std::shared_ptr<wb::Worksheet> earlierOutputSheet(const SpecWorkbookPlan& plan, const QString& name,
                                                   SpecOutputRefs& refs, rt::StatusReporter* sbOccu,
-                                                  bool& refused)
+                                                  bool& refused, QString& unread)
 {
     refused = false;
     wb::Application& app = *refs.ExcelApp;
@@ -67,8 +75,9 @@ std::shared_ptr<wb::Worksheet> earlierOutputSheet(const SpecWorkbookPlan& plan, 
     if (!book) {
         try {
             book = app.open(plan.path);
-        } catch (const rt::Error&) {
-            return {}; // a file that cannot be read is left as it is
+        } catch (const std::exception& e) {
+            unread = unreadText(plan.path, e);
+            return {};
         }
     }
     std::shared_ptr<wb::Worksheet> sheet;
@@ -137,7 +146,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
 
     if (!sheet) {
         const QStringList& candidates = plan.candidates;
-        QStringList marked;
+        QStringList marked, unread;
         for (const auto& w : app->workbooks()) {
             for (const QString& c : candidates) {
                 if (!SameFilePath(w->FullName(), c)) continue;
@@ -155,8 +164,9 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
                 wb::Workbook* b = nullptr;
                 try {
                     b = app->open(c);
-                } catch (const rt::Error&) {
-                    continue; // a file that cannot be read holds no sheet to write
+                } catch (const std::exception& e) {
+                    unread << unreadText(c, e); // it holds no sheet to write
+                    continue;
                 }
                 if (g.FindSPIS(b, font)) sheet = g.SheetSpecByOboz(b, oboz, QString(), font);
                 if (sheet) break;
@@ -165,6 +175,9 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
             app->ScreenUpdating = true;
         }
         if (!sheet) {
+            // Why the file the sheet was sought in is not taken, before a file is asked for.
+            for (const QString& text : unread)
+                ProgramMsgBox(text);
             rt::OpenFileRequest request;
             request.title = QStringLiteral("Выбор файла для вывода спецификации");
             request.folder = plan.projDir;
@@ -258,6 +271,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
     std::vector<wb::Workbook*> before;
     for (const auto& w : app->workbooks())
         before.push_back(w.get());
+    QString unread; // an earlier output's file that could not be read
     try {
         if (templateCase) {
             StatusText(sbOccu, QStringLiteral("Создание листа для спецификации..."));
@@ -265,7 +279,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
             // An earlier output of the document, filed under its name, receives this one.
             if (!name.isEmpty() && !plan.path.isEmpty() && workbookFileExists(plan.path)) {
                 bool refused = false;
-                refs.ExcelSheet = earlierOutputSheet(plan, name, refs, sbOccu, refused);
+                refs.ExcelSheet = earlierOutputSheet(plan, name, refs, sbOccu, refused, unread);
                 if (refused) return out;
             }
             if (!refs.ExcelSheet) {
@@ -334,6 +348,9 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
         out.done = true;
         out.book = refs.ExcelBook;
         out.file = NativePath(QDir::cleanPath(refs.ExcelBook->FullName()));
+        if (!unread.isEmpty())
+            ProgramMsgBox(unread + QStringLiteral("\r\nСпецификация записана в новый файл\r\n") +
+                          out.file);
         // An output for printing goes to the printer only; any other opens for the user.
         if (!s.forPrint && !OpenWorkbookFile(*refs.ExcelBook, reason))
             WarningBox(SpecFileNotShownText(out.file, reason));

@@ -18,6 +18,7 @@
 #include "platform/cadmodel/Application.h"
 #include "platform/dbconn/Connection.h"
 #include "platform/system/Shell.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
@@ -1068,4 +1069,58 @@ TEST(DemoSpecification, ALoadThatReadsTheStoredWorkbookKeepsTheTitleBlock)
             const int col = caption.section(u',', 1, 1).toInt();
             EXPECT_EQ(block.value(QStringLiteral("%1,%2").arg(row).arg(col)), u(c.printed));
         }
+}
+
+// The workbook an earlier output filed, found by a later output but unreadable (damaged, or
+// not a workbook at all): the output filed a new workbook under another name, or asked for a
+// file, and said nothing. It says which file could not be read and where the new one went.
+TEST(DemoSpecification, AnEarlierOutputThatCannotBeReadIsNamed)
+{
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "beside the drawing" : "in the project folder");
+        NewUserDemo w;
+        int asked = 0;
+        velto::Replacement<std::shared_ptr<wid::FileDialogs>> files{
+            ctx().fileDialogs,
+            std::make_shared<wid::AnsweringFileDialogs>([&asked](const wid::OpenFileRequest&) {
+                ++asked;
+                return QString(); // the user cancels the choice of a file
+            })};
+        frmSpec& spec = w.loaded();
+        ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+        const auto output = [&] {
+            w.shown.clear();
+            ModalWatch dialog(u("frmExec"), [beside](velto::Form& f) {
+                auto& d = static_cast<frmExec&>(f);
+                if (!d.chkBox[0]->isChecked()) d.chkBox[0]->click();
+                d.optAct[1]->click();
+                if (d.chkBox[18]->isChecked() != beside) d.chkBox[18]->click();
+                d.cmdBtn[0]->click();
+            });
+            spec.mnuFileExec_Click();
+            return w.formed();
+        };
+        const QString first = output();
+        ASSERT_FALSE(first.isEmpty());
+        // The run's spreadsheet application ended, and the file damaged meanwhile.
+        velto::QuitExcel();
+        testing_support::writeFile(first, "not a workbook");
+        w.messages.clear();
+        const QString second = output();
+        const QString unread = u("Файл не прочитан: ") + first + u(": ");
+        ASSERT_FALSE(w.messages.messages().empty());
+        EXPECT_TRUE(w.messages.texts().front().startsWith(unread))
+            << w.messages.texts().join('|').toStdString();
+        if (beside) {
+            // The file dialog of the workbook case, after the reason was said.
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(w.messages.texts().last(),
+                      u("Файл не выбран. Cпецификация выведена не будет"));
+        } else {
+            EXPECT_EQ(QFileInfo(second).fileName(), u("АБВГ.301100.000 (2).xlsx"));
+            EXPECT_TRUE(w.messages.texts().front().endsWith(
+                u("\r\nСпецификация записана в новый файл\r\n") + second))
+                << w.messages.texts().join('|').toStdString();
+        }
+    }
 }

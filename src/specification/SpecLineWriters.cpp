@@ -258,6 +258,14 @@ QString WithSymbol(const QString& symbol, const QString& note)
 
 } // namespace
 
+bool WrappedNameRow(const QString& above, const QString& row)
+{
+    if (above.isEmpty() || row.isEmpty()) return false;
+    const QString joined = above + u' ' + row;
+    if (FitsNameCell(joined)) return false;
+    return FittedRows(joined, false).constFirst() == above;
+}
+
 void WriteNameAndNote(const QString& name, const QString& note, int& row, SpecTextTable& table,
                       int noteColumn, int& lastNameRow, bool splitNote)
 {

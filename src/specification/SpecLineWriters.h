@@ -23,6 +23,12 @@ namespace velto {
 void WriteNameAndNote(const QString& name, const QString& note, int& row, SpecTextTable& table,
                       int noteColumn, int& lastNameRow, bool splitNote);
 
+// A row of a name read back from a sheet goes on the row above it as the writing above wraps a
+// line wider than the name cell: the row above is the first row that wrapping gives the two
+// joined by a blank. A break the user typed leaves room on its row for the next word; one that
+// leaves none looks like a wrap, prints like one and is taken for one.
+bool WrappedNameRow(const QString& above, const QString& row);
+
 // Writes the reference designators packed into rows into the column, from the first empty
 // cell at or below firstRow; row is raised to the last row written.
 void PutRefDesRows(SpecTextTable& table, int firstRow, int& row, int column, const QString& refDes);

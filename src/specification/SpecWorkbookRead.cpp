@@ -20,6 +20,7 @@
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
 #include "specification/SpecExcelApp.h"
+#include "specification/SpecLineWriters.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -36,6 +37,13 @@ const QString kInstalled = QStringLiteral("Устанавливают ");
 const QString kReadNotes = QStringLiteral("Примечани");
 const QString kDefaultApprovalNote = QStringLiteral("Размножать по особому указанию");
 constexpr int kMaxCandidates = 1001;
+
+// What joins a row of a name read back to the row above it: a blank where the forming wrapped
+// the name by the cell's width, else the break the user typed.
+QString nameRowJoint(const QString& above, const QString& row)
+{
+    return WrappedNameRow(above, row) ? QStringLiteral(" ") : rt::kCrLf;
+}
 
 // The headings after the documents, which end a documents section.
 const QStringList& headingsAfterDocuments()
@@ -294,6 +302,7 @@ void SpecBlockReader::SectDokuRead(int& row, int& pageRow, const QString& execNo
                 // the continuation lines of the name and the note, the same for every entry
                 if (!t.naim.isEmpty() || !t.prim.isEmpty()) {
                     DokuArray::Entry first = m_doku.entry(made.front());
+                    QString above = t.naim; // the name's row above the next
                     int r = row;
                     for (;;) {
                         const int nr = nextContentRow(r);
@@ -308,7 +317,8 @@ void SpecBlockReader::SectDokuRead(int& row, int& pageRow, const QString& execNo
                             break;
                         if (!line.naim.isEmpty()) {
                             first[Doku::NaimLine] += QLatin1Char(' ') + line.naim;
-                            first[Doku::NaimCrLf] += rt::kCrLf + line.naim;
+                            first[Doku::NaimCrLf] += nameRowJoint(above, line.naim) + line.naim;
+                            above = line.naim;
                         }
                         if (!line.prim.isEmpty() && first[Doku::Note] != m_approval)
                             first[Doku::Note] += rt::kCrLf + line.prim;
@@ -345,6 +355,7 @@ int SpecBlockReader::SectLinesRead(int row, QString& name, QString& note) const
 {
     int r = row;
     if (name.isEmpty() && note.isEmpty()) return nextContentRow(r);
+    QString above = rt::Trim(name); // the name's row above the next
     for (;;) {
         const int nr = nextContentRow(r);
         if (nr > m_lastRow) return nr;
@@ -352,7 +363,10 @@ int SpecBlockReader::SectLinesRead(int row, QString& name, QString& note) const
         if (!line.frmt.isEmpty() || !line.oboz.isEmpty() || line.hasKol ||
             (line.naim.isEmpty() && line.prim.isEmpty()) || isSectionHeading(line.naim))
             return nr;
-        if (!line.naim.isEmpty()) name = rt::Trim(name) + rt::kCrLf + line.naim;
+        if (!line.naim.isEmpty()) {
+            name = rt::Trim(name) + nameRowJoint(above, line.naim) + line.naim;
+            above = line.naim;
+        }
         if (!line.prim.isEmpty()) note = rt::Trim(note) + QLatin1Char(' ') + line.prim;
         r = nr;
     }

@@ -1124,3 +1124,67 @@ TEST(DemoSpecification, AnEarlierOutputThatCannotBeReadIsNamed)
         }
     }
 }
+
+// A kit's name wider than the name cell is printed over two rows; read back from the formed
+// workbook it was «Комплект монтажных» CR LF «частей», a break the user never typed. A row the
+// forming wrapped by width is joined again with a blank; a break the user typed stays a break.
+// A break typed where the row is full anyway prints as a wrap does, and reads as one.
+TEST(DemoSpecification, ANameReadBackIsTheNameAsTyped)
+{
+    const std::pair<QString, QString> names[] = {
+        {u("Комплект монтажных частей"), u("Комплект монтажных частей")},
+        {u("Комплект\r\nзапасных частей"), u("Комплект\r\nзапасных частей")},
+        {u("Комплект инструмента и принадлежностей\r\nдля технического обслуживания"),
+         u("Комплект инструмента и принадлежностей\r\nдля технического обслуживания")},
+        {u("Комплект инструмента и принадлежностей для технического обслуживания\r\nпривода"),
+         u("Комплект инструмента и принадлежностей для технического обслуживания привода")},
+    };
+    for (const char* kind : {"Edit", "Print"}) {
+        SCOPED_TRACE(kind);
+        NewUserDemo w;
+        ctx().settings->SpecByDrawing = true;
+        frmSpec& spec = w.loaded();
+        ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+        // The kits as the sections dialog hands them to the window, which shows them.
+        velto::KomtArray kits;
+        QStringList expected;
+        for (const auto& [typed, read] : names) {
+            const int r = kits.append();
+            kits.at(velto::Komt::Zero, r) = u("0");
+            kits.at(velto::Komt::Oboz, r) = u("АБВГ.305%1.000").arg(r + 111);
+            kits.at(velto::Komt::Naim, r) = typed;
+            kits.at(velto::Komt::Quantity, r) = u("1");
+            kits.at(velto::Komt::Sect, r) = u("7");
+            expected << read;
+        }
+        spec.arrKomt(kits);
+        // And a document whose name wraps (a document's rows follow its one-line name).
+        const QString document = u("Схема электрическая принципиальная привода с двигателем");
+        AddWiringDiagram(spec);
+        velto::DokuArray docs = spec.arrDoku();
+        docs.at(velto::Doku::NaimCrLf, docs.upperBound()) = document;
+        docs.at(velto::Doku::NaimLine, docs.upperBound()) = document;
+        spec.arrDoku(docs);
+        bool sort = true, move = false, fillOccu = false;
+        QString select;
+        std::int32_t lastIndex = 0;
+        spec.FillingSpecAndOccu(sort, select, move, fillOccu, lastIndex);
+        ctx().execOptions->GetSpecification = true;
+        ctx().execOptions->SpecificationFor = u(kind);
+        spec.Execute(1);
+        ASSERT_EQ(QFileInfo(w.formed()).absolutePath(), w.path(u("demo/Привод")));
+        // Loaded again: the kits read back from the workbook beside the drawing.
+        spec.mnuFileLoad_Click();
+        auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+        ASSERT_TRUE(load);
+        load->cmdLoad_Click();
+        QStringList read;
+        for (int r = 0; r < spec.arrKomt().count(); ++r)
+            read << spec.arrKomt().at(velto::Komt::Naim, r);
+        EXPECT_EQ(read, expected);
+        QStringList documents;
+        for (int r = 0; r < spec.arrDoku().count(); ++r)
+            documents << spec.arrDoku().at(velto::Doku::NaimCrLf, r);
+        EXPECT_EQ(documents, (QStringList{u("Сборочный чертеж"), document}));
+    }
+}

@@ -250,6 +250,24 @@ struct NewUserDemo : SpecWorld {
         return spec;
     }
 
+    // File › Выполнить as the user chooses in the dialog: the specification output, the option
+    // (2 «Для печати», 1 «Для просмотра», 0 «Для редактирования»), «Разместить в папке с
+    // чертежом» ticked or not, «Выполнить». The workbook the output made.
+    QString executeFromDialog(frmSpec& spec, int option, bool besideDrawing)
+    {
+        shown.clear();
+        ModalWatch dialog(u("frmExec"), [option, besideDrawing](velto::Form& f) {
+            auto& d = static_cast<frmExec&>(f);
+            if (!d.chkBox[0]->isChecked()) d.chkBox[0]->click();
+            d.optAct[size_t(option)]->click();
+            if (d.chkBox[18]->isChecked() != besideDrawing) d.chkBox[18]->click();
+            d.cmdBtn[0]->click();
+        });
+        spec.mnuFileExec_Click();
+        EXPECT_EQ(dialog.seen(), 1);
+        return formed();
+    }
+
     // The workbook the output made: the one it showed, else the newest in the project.
     QString formed() const
     {
@@ -501,6 +519,34 @@ QMap<QString, QString> titleBlockOf(const QString& file)
     return cells;
 }
 
+// Literas typed into the load dialog's litera box, each for its list row (1-based).
+void TypeLiteras(frmLoad& load, const std::vector<std::pair<int, const char*>>& typed)
+{
+    for (const auto& [row, litera] : typed) {
+        load.lvVars->clickItem(load.lvVars->item(row));
+        QLineEdit* box = load.cboLite->lineEdit();
+        ASSERT_TRUE(box);
+        box->selectAll();
+        for (const QChar ch : u(litera)) {
+            QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(ch), {});
+            QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(ch), {});
+        }
+    }
+}
+
+// The three litera cells of a title block, under its caption «Лит.».
+QStringList LiteraCells(const QMap<QString, QString>& block)
+{
+    const QString caption = block.key(u("Лит."));
+    if (caption.isEmpty()) return {u("no «Лит.»")};
+    const int row = caption.section(u',', 0, 0).toInt() + 1;
+    const int col = caption.section(u',', 1, 1).toInt();
+    QStringList cells;
+    for (int k = 0; k < 3; ++k)
+        cells << block.value(QStringLiteral("%1,%2").arg(row).arg(col + k));
+    return cells;
+}
+
 // The litera of the variable data's execution headings of the formed document («Лит. "О1"»).
 QStringList bodyLiteras(const QString& file)
 {
@@ -626,16 +672,7 @@ TEST(DemoSpecification, TheTitleBlockStatesTheLiteraOfTheExecutions)
         auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
         ASSERT_TRUE(load);
         load->show();
-        for (const auto& [row, litera] : c.typed) {
-            load->lvVars->clickItem(load->lvVars->item(row));
-            QLineEdit* box = load->cboLite->lineEdit();
-            ASSERT_TRUE(box);
-            box->selectAll();
-            for (const QChar ch : u(litera)) {
-                QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(ch), {});
-                QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(ch), {});
-            }
-        }
+        TypeLiteras(*load, c.typed);
         QTest::mouseClick(load->cmdLoad, Qt::LeftButton);
         ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
         EXPECT_EQ(ctx().AttDoc->aLite(), u(c.record));
@@ -647,15 +684,7 @@ TEST(DemoSpecification, TheTitleBlockStatesTheLiteraOfTheExecutions)
         const auto printedLiteras = [&] {
             w.shown.clear();
             spec.Execute(1);
-            const QMap<QString, QString> block = titleBlockOf(w.formed());
-            const QString caption = block.key(u("Лит."));
-            if (caption.isEmpty()) return QStringList{u("no «Лит.»")};
-            const int row = caption.section(u',', 0, 0).toInt() + 1;
-            const int col = caption.section(u',', 1, 1).toInt();
-            QStringList cells;
-            for (int k = 0; k < 3; ++k)
-                cells << block.value(QStringLiteral("%1,%2").arg(row).arg(col + k));
-            return cells;
+            return LiteraCells(titleBlockOf(w.formed()));
         };
         const QStringList printed{u(c.printed), QString(), QString()};
         EXPECT_EQ(printedLiteras(), printed);
@@ -891,20 +920,9 @@ TEST(DemoSpecification, ASecondOutputElsewhereCarriesItsOwnTitleBlock)
         ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
         for (const bool beside : order) {
             SCOPED_TRACE(beside ? "beside the drawing" : "in the project folder");
-            // File › Execute: «Для печати», the placement beside the drawing ticked or not,
-            // «Выполнить»; an earlier output's data replaced.
-            w.shown.clear();
+            // For printing, placed beside the drawing or not; an earlier output's data replaced.
             w.messages.answer(wid::mb::ResOK);
-            ModalWatch dialog(u("frmExec"), [beside](velto::Form& f) {
-                auto& d = static_cast<frmExec&>(f);
-                if (!d.chkBox[0]->isChecked()) d.chkBox[0]->click();
-                d.optAct[2]->click();
-                if (d.chkBox[18]->isChecked() != beside) d.chkBox[18]->click();
-                d.cmdBtn[0]->click();
-            });
-            spec.mnuFileExec_Click();
-            EXPECT_EQ(dialog.seen(), 1);
-            const QString file = w.formed();
+            const QString file = w.executeFromDialog(spec, 2, beside);
             ASSERT_FALSE(file.isEmpty());
             EXPECT_EQ(QFileInfo(file).absolutePath() == w.path(u("demo/Привод")), beside)
                 << file.toStdString();
@@ -1007,17 +1025,8 @@ TEST(DemoSpecification, ALoadThatReadsTheStoredWorkbookKeepsTheTitleBlock)
             // File › Execute: «Для печати» into the workbook beside the drawing; its title block.
             QString file;
             const auto output = [&] {
-                w.shown.clear();
                 w.messages.answer(wid::mb::ResOK); // the data of the earlier output replaced
-                ModalWatch dialog(u("frmExec"), [](velto::Form& f) {
-                    auto& d = static_cast<frmExec&>(f);
-                    if (!d.chkBox[0]->isChecked()) d.chkBox[0]->click();
-                    d.optAct[2]->click();
-                    if (!d.chkBox[18]->isChecked()) d.chkBox[18]->click();
-                    d.cmdBtn[0]->click();
-                });
-                spec.mnuFileExec_Click();
-                file = w.formed();
+                file = w.executeFromDialog(spec, 2, true);
                 EXPECT_EQ(QFileInfo(file).absolutePath(), w.path(u("demo/Привод")));
                 return titleBlockOf(file);
             };
@@ -1048,26 +1057,13 @@ TEST(DemoSpecification, ALoadThatReadsTheStoredWorkbookKeepsTheTitleBlock)
             ASSERT_TRUE(load);
             load->show();
             ASSERT_TRUE(load->chkSpByDraw->isChecked());
-            for (const auto& [row, litera] : c.typed) {
-                load->lvVars->clickItem(load->lvVars->item(row));
-                QLineEdit* box = load->cboLite->lineEdit();
-                ASSERT_TRUE(box);
-                box->selectAll();
-                for (const QChar ch : u(litera)) {
-                    QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(ch), {});
-                    QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(ch), {});
-                }
-            }
+            TypeLiteras(*load, c.typed);
             QTest::mouseClick(load->cmdLoad, Qt::LeftButton);
             ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
             EXPECT_EQ(w.messages.texts(), QStringList()) << "the stored workbook was found";
             const QMap<QString, QString> block = output();
             carriesTheDrawingsTitle(block);
-            const QString caption = block.key(u("Лит."));
-            ASSERT_FALSE(caption.isEmpty());
-            const int row = caption.section(u',', 0, 0).toInt() + 1;
-            const int col = caption.section(u',', 1, 1).toInt();
-            EXPECT_EQ(block.value(QStringLiteral("%1,%2").arg(row).arg(col)), u(c.printed));
+            EXPECT_EQ(LiteraCells(block), (QStringList{u(c.printed), QString(), QString()}));
         }
 }
 
@@ -1088,18 +1084,7 @@ TEST(DemoSpecification, AnEarlierOutputThatCannotBeReadIsNamed)
             })};
         frmSpec& spec = w.loaded();
         ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
-        const auto output = [&] {
-            w.shown.clear();
-            ModalWatch dialog(u("frmExec"), [beside](velto::Form& f) {
-                auto& d = static_cast<frmExec&>(f);
-                if (!d.chkBox[0]->isChecked()) d.chkBox[0]->click();
-                d.optAct[1]->click();
-                if (d.chkBox[18]->isChecked() != beside) d.chkBox[18]->click();
-                d.cmdBtn[0]->click();
-            });
-            spec.mnuFileExec_Click();
-            return w.formed();
-        };
+        const auto output = [&] { return w.executeFromDialog(spec, 1, beside); };
         const QString first = output();
         ASSERT_FALSE(first.isEmpty());
         // The run's spreadsheet application ended, and the file damaged meanwhile.

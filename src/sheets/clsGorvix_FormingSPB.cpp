@@ -335,6 +335,7 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     lit.setVerticalAlignment(xl::Center);
     lit.setHorizontalAlignment(xl::Center);
     ws.Rows(13, 15).Font().setUnderline(xl::None);
+    T("O13:AB15").Font().setSize(kExecutionLiteraLettering.of(sFontName));
     lit.Font().setSize(fs(14, 12, 10));
     wb::Range code = T("N16");
     code.Merge();

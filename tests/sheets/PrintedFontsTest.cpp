@@ -213,6 +213,10 @@ void everyKindPrints(const char* font)
             for (int e = 1; e <= executions; ++e) {
                 s->Cells(2, 5 + e).setConstant(e == 1 ? QStringLiteral("-")
                                                       : QStringLiteral("0%1").arg(e - 1));
+                // each execution's literas, the latest lowest, and its project code
+                s->Cells(5, 5 + e).setConstant(QStringLiteral("О1"));
+                if (e > 2) s->Cells(4, 5 + e).setConstant(QStringLiteral("О"));
+                s->Cells(6, 5 + e).setConstant(QStringLiteral("1234.5%1").arg(e));
                 for (int r = 7; r < 33; ++r)
                     s->Cells(r, 5 + e).setValue(e * 10 + r % 10);
             }

@@ -28,6 +28,10 @@ is looked at:
     more than 0.5 mm off its place is a fault, named with the page, what was measured and what
     is wanted;
   - every word whose box crosses or touches a vertical cell line (a text cut at its cell);
+  - every cell that prints an error value in place of its own (#NAME?, #REF!, #VALUE!,
+    #DIV/0!, #N/A, #NUM!, #NULL!, Err:nnn) or a run of «#» (a number wider than its cell),
+    named with its sheet and cell: the sheets that print one are printed once more, each
+    cell showing its own address, to tell which cell printed there;
   - every "0" or "30.12.99" printed on a sheet whose window hides zeros, past those that the
     sheet holds as text.
 Exit code: 0 when nothing is wrong, 1 when something is, 2 when the check cannot be made
@@ -63,6 +67,13 @@ TOUCH_MM = 0.1
 INK_DPI = 400
 INK_PX = 72.0 / INK_DPI  # points a pixel
 ZERO_TEXTS = ("0", "30.12.99")
+# What a cell shows in place of its value: an error value of its formula, as LibreOffice and
+# the other spreadsheet applications write them, or a run of «#» where a number is wider than
+# its cell.
+ERROR_TEXT = re.compile(r"#(?:NAME\?|REF!|VALUE!|DIV/0!|N/A|NUM!|NULL!)|^#+$|^Err:\d+$")
+# The text that stands in each cell of a sheet's copy printed to tell the cells apart: its
+# address after this mark.
+ADDRESS_MARK = "@"
 LIST_SHEET = "список"
 FORM_TOLERANCE_MM = 0.5  # a line of a form further than this off its place is a fault
 SEARCH_MM = 4.0  # a line further than this off its place is taken for no line at all
@@ -238,6 +249,143 @@ def copy_with_one_sheet(src, dst, keep):
                 # only the kept sheet is selected, or LibreOffice prints a group
                 data = re.sub(rb'\stabSelected="1"', b"", data)
             zout.writestr(item, data)
+
+
+def sheet_part(zin, keep):
+    """The name of the package part that holds the keep-th (0-based) sheet of the workbook."""
+    book = zin.read("xl/workbook.xml").decode("utf-8")
+    ids = re.findall(r'<sheet\s[^>]*?r:id="([^"]+)"', book)
+    rels = zin.read("xl/_rels/workbook.xml.rels").decode("utf-8")
+    for m in re.finditer(r"<Relationship\s[^>]*/>", rels):
+        tag = m.group(0)
+        rid = re.search(r'\sId="([^"]+)"', tag)
+        target = re.search(r'\sTarget="([^"]+)"', tag)
+        if rid and target and rid.group(1) == ids[keep]:
+            t = target.group(1)
+            return t.lstrip("/") if t.startswith("/") else "xl/" + t
+    return None
+
+
+def shrinking_formats(styles):
+    """The workbook's styles part with a second copy of every cell format after the first
+    ones, that copy shrinking its text to its cell in one line; and the number of formats
+    before it."""
+    m = re.search(r"<cellXfs\b[^>]*>(.*?)</cellXfs>", styles, re.S)
+    if not m:
+        return styles, None
+    formats = re.findall(r"<xf\b[^>]*?/>|<xf\b[^>]*>.*?</xf>", m.group(1), re.S)
+
+    def shrinking(xf):
+        if "<alignment" in xf:
+            def aligned(a):
+                tag = re.sub(r'\s(?:shrinkToFit|wrapText)="[^"]*"', "", a.group(0))
+                return tag.replace("<alignment", '<alignment shrinkToFit="1"', 1)
+            return re.sub(r"<alignment\b[^>]*?/>", aligned, xf, count=1)
+        head = re.sub(r'\sapplyAlignment="[^"]*"', "", re.match(r"<xf\b[^>]*?(?=/?>)", xf).group(0))
+        inner = re.search(r"<xf\b[^>]*>(.*)</xf>", xf, re.S)
+        return '%s applyAlignment="1"><alignment shrinkToFit="1"/>%s</xf>' % (
+            head, inner.group(1) if inner else "")
+
+    block = "".join(formats) + "".join(shrinking(xf) for xf in formats)
+    tag = re.sub(r'\scount="\d+"', "", re.match(r"<cellXfs\b[^>]*?(?=>)", m.group(0)).group(0))
+    out = styles[:m.start()] + '%s count="%d">%s</cellXfs>' % (tag, 2 * len(formats), block)
+    return out + styles[m.end():], len(formats)
+
+
+def copy_with_addresses(src, dst, keep):
+    """The workbook as copy_with_one_sheet makes it, the kept sheet's every cell that holds a
+    number or a formula showing its own address (ADDRESS_MARK, the address, ADDRESS_MARK) as a
+    text in its own format, shrunk to fit its cell, so that its print tells which cell printed
+    where."""
+    one = dst + ".one.xlsx"
+    copy_with_one_sheet(src, one, keep)
+    shift = [None]
+
+    def addressed(m):
+        attrs = m.group(1)
+        body = m.group(2) or ""
+        kind = re.search(r'\st="([^"]*)"', attrs)
+        kind = kind.group(1) if kind else "n"
+        if "<f" not in body and (kind not in ("n", "e", "b", "str") or "<v" not in body):
+            return m.group(0)
+        ref = re.search(r'\sr="([A-Z]+[0-9]+)"', attrs)
+        if not ref:
+            return m.group(0)
+        style = re.search(r'\ss="(\d+)"', attrs)
+        style = int(style.group(1)) if style else 0
+        if shift[0] is not None:
+            style += shift[0]
+        return '<c r="%s" s="%d" t="inlineStr"><is><t>%s%s%s</t></is></c>' % (
+            ref.group(1), style, ADDRESS_MARK, ref.group(1), ADDRESS_MARK)
+
+    try:
+        with zipfile.ZipFile(one) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as zout:
+            part = sheet_part(zin, keep)
+            styles = None
+            if "xl/styles.xml" in zin.namelist():
+                styles, shift[0] = shrinking_formats(zin.read("xl/styles.xml").decode("utf-8"))
+            for item in zin.infolist():
+                data = zin.read(item.filename)
+                if item.filename == "xl/styles.xml":
+                    data = styles.encode("utf-8")
+                elif item.filename == part:
+                    text = data.decode("utf-8")
+                    text = re.sub(r"<c\b([^>]*?)(?:/>|>(.*?)</c>)", addressed, text, flags=re.S)
+                    data = text.encode("utf-8")
+                zout.writestr(item, data)
+    finally:
+        os.remove(one)
+
+
+def shown_error(text):
+    """Whether a printed word is what a cell shows in place of its value (a word turned to read
+    downwards comes bottom up, its letters the other way round)."""
+    return bool(ERROR_TEXT.search(text) or ERROR_TEXT.search(text[::-1]))
+
+
+ADDRESS = re.compile(re.escape(ADDRESS_MARK) + r"([A-Z]+[0-9]+)" + re.escape(ADDRESS_MARK))
+
+
+def addresses_in(word, box, turned):
+    """The addresses a word of the addressed copy names, each with its share of the word's box:
+    a cell's address runs on into the text of the next cell when it is wider than its own."""
+    text = word if ADDRESS.search(word) or not ADDRESS.search(word[::-1]) else word[::-1]
+    reverse = text is not word
+    out = []
+    for m in ADDRESS.finditer(text):
+        a, b = m.start() / len(text), m.end() / len(text)
+        if reverse:
+            a, b = 1 - b, 1 - a
+        if turned:
+            y0, y1 = box[1], box[3]
+            part = (box[0], y0 + a * (y1 - y0), box[2], y0 + b * (y1 - y0))
+        else:
+            x0, x1 = box[0], box[2]
+            part = (x0 + a * (x1 - x0), box[1], x0 + b * (x1 - x0), box[3])
+        out.append((m.group(1), part))
+    return out
+
+
+def cells_of_errors(errors, addressed_pages):
+    """The cell of each error word (page, text, box): the address that the addressed copy
+    prints over the most of the word's box, else the nearest within a few millimetres; None
+    where none is."""
+    out = []
+    for page, text, box in errors:
+        best, best_key = None, None
+        for address, b in addressed_pages.get(page, []):
+            w = min(box[2], b[2]) - max(box[0], b[0])
+            h = min(box[3], b[3]) - max(box[1], b[1])
+            overlap = w * h if w > 0 and h > 0 else 0
+            dx = (box[0] + box[2] - b[0] - b[2]) / 2
+            dy = (box[1] + box[3] - b[1] - b[3]) / 2
+            key = (-overlap, dx * dx + dy * dy)
+            if overlap == 0 and key[1] > (3 / MM) ** 2:
+                continue
+            if best_key is None or key < best_key:
+                best, best_key = address, key
+        out.append(best)
+    return out
 
 
 def to_pdf(soffice, books, outdir):
@@ -845,13 +993,46 @@ def check_page(page, index, zero_words, pdf, work):
         if form_faults:
             found["form_faults"] = form_faults
     ink = PageInk(pdf, index, work, height, ruled_lines(page))
-    found["touching"] = word_clearances(words, ink, ink.lines) + word_clearances(
-        turned_words(page, ink.lines[0]), ink, ink.lines, turned=True)
+    turned = turned_words(page, ink.lines[0])
+    # a cell that shows an error value in place of its own is named as such (its cell found
+    # later), not again for the lines its «###» may run over
+    found["errors"] = [(t, b, [round(b[0] * MM, 1), round((height - b[3]) * MM, 1)])
+                       for t, b in words + turned if shown_error(t)]
+    found["touching"] = word_clearances(
+        [w for w in words if not shown_error(w[0])], ink, ink.lines) + word_clearances(
+        [w for w in turned if not shown_error(w[0])], ink, ink.lines, turned=True)
     for text, _ in words:
         if text in zero_words:
             zero_words[text] += 1
     found["text"] = " ".join(t for t, _ in words)
     return found
+
+
+def name_error_cells(path, checked, soffice, work):
+    """Gives each error word of the pages its cell: the sheets that print one are printed once
+    more, all in one run, each cell showing its address (copy_with_addresses), and the address
+    printed where the error was is its cell. Each page's errors become (text, cell or None,
+    place in millimetres)."""
+    from pdfminer.high_level import extract_pages
+
+    wanted = [(i, pages) for i, _, pages, _ in checked if any(p["errors"] for p in pages)]
+    addressed = {}
+    if wanted:
+        copies = []
+        for i, _ in wanted:
+            copies.append(os.path.join(work, "cells%d.xlsx" % (i + 1)))
+            copy_with_addresses(path, copies[-1], i)
+        for (i, _), pdf in zip(wanted, to_pdf(soffice, copies, work)):
+            addressed[i] = {}
+            for n, page in enumerate(extract_pages(pdf)):
+                addressed[i][n + 1] = [
+                    a for turned, words in ((False, words_of(page)), (True, turned_words(page)))
+                    for w, b in words for a in addresses_in(w, b, turned)]
+    for i, _, pages, _ in checked:
+        for p in pages:
+            cells = cells_of_errors([(p["page"], t, b) for t, b, _ in p["errors"]],
+                                    addressed.get(i, {}))
+            p["errors"] = [(t, c, at) for (t, _, at), c in zip(p["errors"], cells)]
 
 
 def check(path, keep=None):
@@ -878,10 +1059,14 @@ def check(path, keep=None):
             copies.append(os.path.join(work, "sheet%d.xlsx" % (i + 1)))
             copy_with_one_sheet(path, copies[-1], i)
         pdfs = to_pdf(soffice, copies, work) if copies else []
+        checked = []
         for (i, f), pdf in zip(printed, pdfs):
             zero_words = {t: 0 for t in ZERO_TEXTS}
             pages = [check_page(p, n + 1, zero_words, pdf, work)
                      for n, p in enumerate(extract_pages(pdf))]
+            checked.append((i, f, pages, zero_words))
+        name_error_cells(path, checked, soffice, work)
+        for i, f, pages, zero_words in checked:
             sheet = {
                 "name": f["name"],
                 "pages": len(pages),
@@ -910,6 +1095,12 @@ def check(path, keep=None):
                 if f["formed"]:
                     for fault in p.get("form_faults", []):
                         report["faults"].append("%s page %d: %s" % (where, p["page"], fault))
+                for text, cell, (x, y) in p["errors"]:
+                    at = "%s page %d" % (where, p["page"])
+                    report["faults"].append(
+                        "%s: cell %s shows «%s» in place of its value" % (at, cell, text)
+                        if cell else "%s: «%s» at %g/%g mm in place of a cell's value"
+                        % (at, text, x, y))
                 for w, gap, (x, y) in p["touching"]:
                     at = "%s page %d: «%s» at %g/%g mm" % (where, p["page"], w, x, y)
                     report["faults"].append(

@@ -27,6 +27,11 @@ is looked at:
     each, from the frame's upper line down, or on the turned sheet from its right line). A line
     more than 0.5 mm off its place is a fault, named with the page, what was measured and what
     is wanted;
+  - on the change-registration sheet (GOST 2.503 form 1) besides its columns the rows of its
+    register: ruled across it from its header down to the title block, each 8 to 10 mm high;
+  - a landscape page whose form's captions are written turned (the variant-B specification's
+    change sheet) is measured as its paper turned upright shows it, an A4 sheet bound along
+    its left edge;
   - every word whose box crosses or touches a vertical cell line (a text cut at its cell);
   - every cell that prints an error value in place of its own (#NAME?, #REF!, #VALUE!,
     #DIV/0!, #N/A, #NUM!, #NULL!, Err:nnn) or a run of «#» (a number wider than its cell),
@@ -134,6 +139,12 @@ FORMS = [
       ("аннулированных", 20), ("Всего листов", 20), ("№ докум.", 25), ("Входящий №", 25),
       ("Подп.", 15), ("Дата", 10)], 9.5),
 ]
+
+# The register of the change-registration sheet (GOST 2.503 form 1) is ruled in rows of this
+# height, in millimetres, from its header down to the title block: no row lower than a table
+# row of a text document may be (GOST 2.106), none higher than its header's upper row and
+# its title.
+REGISTER_ROW_MM = (8, 10)
 
 # The title blocks of GOST 2.104 at the frame's lower right corner: height, width, and the
 # lines inside them in millimetres from the block's upper left corner: horizontal lines
@@ -465,43 +476,57 @@ def words_of(page):
     return out
 
 
-def turned_words(page, across=()):
-    """The words of the page's text turned a quarter round (written upwards), with their boxes:
-    the letters of one column, bottom up. A ruled line of `across` (y, x from, x to, width)
-    between two letters parts them: the texts of two cells of one column are two words."""
+def turned_words(page, across=(), only=None):
+    """The words of the page's text turned a quarter round, with their boxes, each in the order
+    its letters read: written upwards, the letters of one column bottom up; written downwards
+    (a sheet turned to be read the other way, as the turned change sheet), top down. A ruled
+    line of `across` (y, x from, x to, width) between two letters parts them: the texts of two
+    cells of one column are two words. `only` 1 or -1: the words written upwards or downwards
+    alone."""
     from pdfminer.layout import LTChar
 
-    columns = []
+    up, down = [], []
 
     def walk(obj):
         for child in getattr(obj, "_objs", []):
             if isinstance(child, LTChar):
                 if not child.upright and not child.get_text().isspace():
-                    columns.append(child)
+                    (down if child.matrix[1] < 0 else up).append(child)
             else:
                 walk(child)
 
     walk(page)
     out = []
-    columns.sort(key=lambda c: (round(c.x0), c.y0))
-    word, box, last = "", None, None
-    for ch in columns:
-        cx = (ch.x0 + ch.x1) / 2
-        parted = last is not None and any(
-            (last.y0 + last.y1) / 2 < y < (ch.y0 + ch.y1) / 2 and a < cx < c for y, a, c, _ in across
-        )
-        # a letter far above the last, back below it (the column's letters sort by their left
-        # edges rounded, which may put an upper cell's before a lower one's) or past a line
-        # begins a word
-        if last is not None and (abs(ch.x0 - last.x0) > 1 or ch.y0 - last.y1 > 1.5
-                                 or ch.y0 < last.y0 or parted):
+    for columns, sign in ((up, 1), (down, -1)):
+        if only is not None and sign != only:
+            continue
+        # along the reading: from where a letter begins to where it ends
+        def begin(c):
+            return c.y0 if sign > 0 else -c.y1
+
+        def end(c):
+            return c.y1 if sign > 0 else -c.y0
+
+        columns.sort(key=lambda c: (round(c.x0), begin(c)))
+        word, box, last = "", None, None
+        for ch in columns:
+            cx = (ch.x0 + ch.x1) / 2
+            parted = last is not None and any(
+                min(last.y0 + last.y1, ch.y0 + ch.y1) / 2 < y
+                < max(last.y0 + last.y1, ch.y0 + ch.y1) / 2 and a < cx < c
+                for y, a, c, _ in across)
+            # a letter far on from the last, back before it (the column's letters sort by their
+            # left edges rounded, which may put a later cell's before an earlier one's) or past
+            # a line begins a word
+            if last is not None and (abs(ch.x0 - last.x0) > 1 or begin(ch) - end(last) > 1.5
+                                     or begin(ch) < begin(last) or parted):
+                out.append((word, box))
+                word, box = "", None
+            word += ch.get_text()
+            box = joined_box(box, ch)
+            last = ch
+        if word:
             out.append((word, box))
-            word, box = "", None
-        word += ch.get_text()
-        box = joined_box(box, ch)
-        last = ch
-    if word:
-        out.append((word, box))
     return out
 
 
@@ -618,6 +643,42 @@ def measure_table(hs, vs, words, frame, size, found, faults):
         if all(g is None or abs(l - g) > 0.05 for g in got):
             faults.append("a column line %.1f mm from the frame's left line that the form "
                           "does not have" % l)
+    if name == "change-registration sheet":
+        measure_register(hs, bottom, size, found, faults)
+
+
+def measure_register(hs, top, size, found, faults):
+    """The rows of the change-registration sheet's register, from its header's lower line to the
+    title block's upper line (form 2a, 15 mm high): ruled across the whole register, each row
+    REGISTER_ROW_MM high."""
+    width, height = size
+    across = [1, width / 2, width - 1]
+    end = line_near([s for s in hs if s[0] > top + 1], height - 15, across)
+    end = height - 15 if end is None else end
+    # the lines inside the frame (the binding strip's stand left of it)
+    hs = [s for s in hs if s[2] > 1 and s[1] < width - 1]
+    places = sorted({round(s[0], 2) for s in hs if top + 1 < s[0] < end - 1})
+    rows, partial = [], []
+    for y in places:
+        at = [s for s in hs if abs(s[0] - y) < 0.1]
+        if all(any(a - 0.4 <= q <= b + 0.4 for _, a, b in at) for q in across):
+            rows.append(y)
+        elif y not in partial and all(abs(y - p) > 0.2 for p in partial):
+            partial.append(y)
+    found["table"]["row_lines_mm"] = [round(y, 1) for y in rows]
+    for y in partial:
+        faults.append("a line of the register %.1f mm from the frame's upper line does not run "
+                      "across the register" % y)
+    if not rows:
+        faults.append("the register has no row lines: no change can be registered on it; the "
+                      "standard rules it in rows of %g to %g mm" % REGISTER_ROW_MM)
+        return
+    low, high = REGISTER_ROW_MM
+    edges = [top] + rows + [end]
+    for k, (a, b) in enumerate(zip(edges, edges[1:])):
+        if not low - FORM_TOLERANCE_MM <= b - a <= high + FORM_TOLERANCE_MM:
+            faults.append("the register's row %d (%.1f mm from the frame's upper line) is %.1f mm "
+                          "high; the standard wants %g to %g mm" % (k + 1, a, b - a, low, high))
 
 
 def measure_title_block(hs, vs, words, frame, size, found, faults):
@@ -965,11 +1026,43 @@ def frame_fault(paper, size, edges):
     )
 
 
+def reads_turned(width, height, words, downward):
+    """Whether a landscape page is a sheet turned a quarter round, to be read as the paper turned
+    upright: the captions of a form's header stand in its text written downwards, and none in
+    its upright text (the variant-B specification's change sheet)."""
+    if width <= height:
+        return False
+    upright = {t for t, _ in words}
+    turned = {t for t, _ in downward}
+    return (any(all(w in turned for w in f[1]) for f in FORMS)
+            and not any(all(w in upright for w in f[1]) for f in FORMS))
+
+
+def turned_reading(height, h, v, downward, words):
+    """The page's lines and words as the paper turned a quarter round counter-clockwise shows
+    them, its upper edge at the left: its lines (horizontal, vertical), its upright words (those
+    written downwards before) and its turned ones (the upright ones before)."""
+    def box(b):
+        return (height - b[3], b[0], height - b[1], b[2])
+
+    hs = [(height - b, x, height - a, x) for x, a, _, b in v]
+    vs = [(height - y, a, height - y, b) for a, y, b, _ in h]
+    return hs, vs, [(t, box(b)) for t, b in downward], [(t, box(b)) for t, b in words]
+
+
 def check_page(page, index, zero_words, pdf, work):
     width, height = page.bbox[2], page.bbox[3]
     h, v = lines_of(page)
     words = words_of(page)
-    found = {"page": index, "paper_mm": [round(width * MM, 1), round(height * MM, 1)]}
+    upright_words, turned_upwards = words, turned_words(page)
+    found = {"page": index}
+    downward = turned_words(page, only=-1)
+    if reads_turned(width, height, words, downward):
+        # read as its paper turned upright: every measure below is of that page
+        h, v, upright_words, turned_upwards = turned_reading(height, h, v, downward, words)
+        width, height = height, width
+        found["read_turned"] = True
+    found["paper_mm"] = [round(width * MM, 1), round(height * MM, 1)]
     frame = frame_of(h, v)
     if frame:
         x0, y0, x1, y1 = frame
@@ -987,11 +1080,12 @@ def check_page(page, index, zero_words, pdf, work):
             found["frame_fault"] = fault
         hs, vs = frame_relative(h, v, frame)
         form_faults = []
-        measure_table(hs, vs, words + turned_words(page), frame, size, found, form_faults)
-        measure_title_block(hs, vs, words, frame, size, found, form_faults)
+        measure_table(hs, vs, upright_words + turned_upwards, frame, size, found, form_faults)
+        measure_title_block(hs, vs, upright_words, frame, size, found, form_faults)
         measure_strip(hs, vs, frame, size, edges, found, form_faults)
         if form_faults:
             found["form_faults"] = form_faults
+    height = page.bbox[3]  # the ink is the page's as printed, unturned
     ink = PageInk(pdf, index, work, height, ruled_lines(page))
     turned = turned_words(page, ink.lines[0])
     # a cell that shows an error value in place of its own is named as such (its cell found
@@ -1137,8 +1231,9 @@ def main():
             print("«%s»: %d pages (page blocks: %s)" % (s["name"], s["pages"], blocks))
             for p in s["page_list"]:
                 print(
-                    "  page %d: paper %s mm, frame %s mm, to the edges %s"
-                    % (p["page"], p["paper_mm"], p.get("frame_mm"), p.get("edges_mm"))
+                    "  page %d: paper %s mm%s, frame %s mm, to the edges %s"
+                    % (p["page"], p["paper_mm"], ", read turned" if p.get("read_turned") else "",
+                       p.get("frame_mm"), p.get("edges_mm"))
                 )
                 for part in ("table", "title_block", "strip"):
                     if part in p:

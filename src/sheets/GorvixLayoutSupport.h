@@ -265,6 +265,9 @@ inline std::vector<ColumnRun> earlierRuns(const velto::SpecFormColumns& form)
 // page grid, form B on the turned page's).
 std::vector<ColumnRun> printedRuns(const velto::SpecFormColumn& column);
 std::vector<ColumnRun> printedRuns(const velto::SpecFormColumns& form);
+// The runs that printed a column of form B on the turned page's grid as it was laid while its
+// change sheet's register had no rows (PageForms.cpp), where workbooks formed then hold it.
+std::vector<ColumnRun> unruledRegisterRuns(const velto::SpecFormColumn& column);
 
 // The edit columns widened into their runs of the page grid, from the left: the columns after
 // the first of every run of more than one column are inserted, each insertion moving the later

@@ -67,7 +67,7 @@ std::vector<ColumnRun> a4TableRuns(DocumentState editState);
 
 // The turned A4 page of the variant-B specification, bound along its upper edge: its frame
 // 287 mm wide from column A, the binding strip in the two rows above the frame. Its forms, in
-// the letters A to AE of its code:
+// the letters of its code:
 // - the binding strip (rows 1 and 2): «Инв. № подл.» A:F 25 mm, «Подп. и дата» G 35, «Взам.
 //   инв. №» H 25, «Инв. № дубл.» I:K 25, «Подп. и дата» L:N 35 from the frame's left line,
 //   «Справ. №» P:V and «Перв. примен.» W:AE 60 mm each at its right;
@@ -76,9 +76,9 @@ std::vector<ColumnRun> a4TableRuns(DocumentState editState);
 //   43 and 55 mm), the executions' notes left of them, the footer line;
 // - the table's columns as the header and the executions rows name them: the columns of form
 //   B (core/SpecFormColumns.h), the executions rows' captions in N beside the quantities;
-// - the change-registration sheet turned: its title block in A:D (15 mm), the register's
-//   entries N to Z 10 mm each, the rest of the register E:M, its heads AA:AD (25 mm: the
-//   sub-captions 17, «Номера листов» 8) and its title AE.
+// - the change-registration sheet turned: its title block in A:D (15 mm), the register's 27
+//   rows in E to AE, the first at AE, its heads AF:AG (25 mm: the sub-captions 17, «Номера
+//   листов» 8) and its title AH, the rows of the A4 change sheet (PageRows.h) one a column.
 struct TurnedPageLayout {
     PageGrid grid;
     GridForm strip;

@@ -316,8 +316,8 @@ private:
     // The change-registration sheet when asked for, the number of sheets, the rolled-metal
     // names and, for printing, the page setup and breaks; the header rows frozen.
     void FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName, long nFirstPageNumber,
-                          bool bForPrint, bool bChangeSheet, long nPages, int nIntWeight,
-                          int nExtWeight, long& nPagesCount);
+                          bool bForPrint, bool bChangeSheet, bool bLinedLR, long nPages,
+                          int nIntWeight, int nExtWeight, long& nPagesCount);
     // ==== end of variant-B specification forming
 
     // ==== edit-sheet page lines, sheet references and purchased-items totals:

@@ -50,9 +50,8 @@ TEST(PrintCheck, NamesEveryPrintedCellThatShowsAnErrorInPlaceOfItsValue)
             continue;
         }
         const QString shown = m.captured(3);
-        const bool error = shown.startsWith(u'#') &&
-                           (shown.count(u'#') == shown.size() || shown == u"#NAME?" ||
-                            shown == u"#REF!");
+        const bool error = shown.startsWith(u'#') && (shown.count(u'#') == shown.size() ||
+                                                      shown == u"#NAME?" || shown == u"#REF!");
         EXPECT_TRUE(error) << fault.toStdString();
         cells << m.captured(1) + u'!' + m.captured(2);
     }

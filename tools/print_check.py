@@ -12,11 +12,11 @@ is looked at:
   - the frame's outer rectangle in millimetres (the longest lines drawn on the page) and its
     distance to each edge of the paper, against the frame of the paper's format (GOST 2.301,
     2.104): on an A4 sheet 185 x 287 mm, 20 mm from the left edge and 5 mm from the others; on
-    an A3 sheet turned landscape 395 x 287 mm placed alike, or an A4 frame at its left (the
-    change-registration sheet and the title page of an A3 list); on an A4 sheet turned
-    landscape (the variant-B specification, bound along its top edge) 287 x 185 mm, 20 mm from
-    the top edge and 5 mm from the others. A frame more than 0.5 mm off its size or its place
-    is a fault;
+    an A3 sheet turned landscape 395 x 287 mm placed alike; on an A4 sheet turned landscape
+    (the variant-B specification, bound along its top edge) 287 x 185 mm, 20 mm from the top
+    edge and 5 mm from the others. A frame more than 0.5 mm off its size or its place is a
+    fault, and so is a page whose paper is not the format its frame or its footer («Формат
+    А4») names (an A4 sheet printed on A3 paper);
   - the forms inside the frame, in millimetres, against the standard's forms (FORMS and
     TITLE_BLOCKS below): the height of the table's header and its column lines (the table is
     told by the captions of its header), the title block's height, its rows and its graphs
@@ -61,11 +61,15 @@ FRAME_TOLERANCE_MM = 0.5
 # the distances to the left, right, top and bottom edges (None: not fixed).
 FRAMES = {
     (210, 297): [((185, 287), (20, 5, 5, 5))],
-    (420, 297): [((395, 287), (20, 5, 5, 5)), ((185, 287), (20, None, 5, 5))],
+    (420, 297): [((395, 287), (20, 5, 5, 5))],
     (297, 210): [((287, 185), (5, 5, 20, 5))],
     (297, 420): [((272, 410), (20, 5, 5, 5))],
 }
 FORMATS = {(210, 297): "A4", (420, 297): "A3", (297, 210): "A4", (297, 420): "A3"}
+# The footer under a frame names the format of its sheet: «Формат А4» (Cyrillic or Latin A),
+# «Size A4».
+FOOTER_WORDS = ("Формат", "Size")
+FOOTER_FORMAT = re.compile(r"^[AА](\d)$")
 # A word whose letters come closer to a ruled line than this touches it; the letters are the
 # page's ink as pdftoppm draws it, the lines taken out, at INK_DPI.
 TOUCH_MM = 0.1
@@ -1003,10 +1007,33 @@ def word_clearances(words, ink, lines, turned=False):
     return out
 
 
+def format_of_frame(size):
+    """The format whose frame the page's frame is, by its size (either way round), or None."""
+    for paper, frames in FRAMES.items():
+        for want, _ in frames:
+            if all(abs(a - b) <= 2 for a, b in zip(size, want)):
+                return FORMATS[paper]
+    return None
+
+
+def footer_format(words):
+    """The format the footer of the page names («Формат А4»: "A4"), or None."""
+    for (first, _), (second, _) in zip(words, words[1:]):
+        m = FOOTER_FORMAT.match(second)
+        if first in FOOTER_WORDS and m:
+            return "A" + m.group(1)
+    return None
+
+
 def frame_fault(paper, size, edges):
     """What is wrong with a page's frame against the frames of its paper, or None."""
     key = (round(paper[0]), round(paper[1]))
     frames = FRAMES.get(key)
+    framed = format_of_frame(size)
+    if frames is not None and framed is not None and framed != FORMATS[key]:
+        return ("the frame of %s (%.1f x %.1f mm) stands on %s paper (%g x %g mm): the page "
+                "prints on paper that is not its frame's" % ((framed,) + size + (FORMATS[key],)
+                                                              + key))
     if frames is None:
         if min(edges.values()) < EDGE_MM:
             return "the frame is %s mm from the paper's edges" % edges
@@ -1063,6 +1090,11 @@ def check_page(page, index, zero_words, pdf, work):
         width, height = height, width
         found["read_turned"] = True
     found["paper_mm"] = [round(width * MM, 1), round(height * MM, 1)]
+    footer = footer_format(upright_words)
+    paper = FORMATS.get((round(width * MM), round(height * MM)))
+    if footer and paper and footer != paper:
+        found["paper_fault"] = ("the footer names the format %s on %s paper (%g x %g mm)"
+                                % (footer, paper, round(width * MM), round(height * MM)))
     frame = frame_of(h, v)
     if frame:
         x0, y0, x1, y1 = frame
@@ -1182,6 +1214,8 @@ def check(path, keep=None):
             for p in pages:
                 # a sheet not formed for printing prints its frames cut across pages: the fault
                 # above says so once
+                if "paper_fault" in p and f["formed"]:
+                    report["faults"].append("%s page %d: %s" % (where, p["page"], p["paper_fault"]))
                 if "frame_fault" in p and f["formed"]:
                     report["faults"].append(
                         "%s page %d: %s" % (where, p["page"], p["frame_fault"])

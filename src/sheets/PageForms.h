@@ -35,8 +35,8 @@ const FormColumns& a4TitlePageColumns();
 const FormColumns& a4TableColumns(DocumentState editState);
 
 // A page grid and the frame, change-sheet and title-page forms laid on it; on an A3 page the
-// frame of the A3 list's own pages besides (`a3frame`), the change sheet and the title page
-// standing there as on an A4 page, at its left.
+// frame of the A3 list's own pages besides (`a3frame`), and the A4 forms at its left as the
+// lists' A4 sheets stood there before they had a worksheet of their own.
 struct PageLayout {
     PageGrid grid;
     GridForm frame;
@@ -57,7 +57,9 @@ const PageLayout& a4Page();
 // the designation AH:AS (110 mm) and Лист AT (10 mm).
 const FormColumns& a3FrameColumns();
 // The A3 page of every A3 list: the grid of its frame, of the tables of the four lists, and of
-// the change sheet and the title page of an A4 page at its left.
+// the change sheet and the title page of an A4 page at its left, which keep the grid as the
+// lists were formed on it (their A4 sheets now stand on the A4 grid of a worksheet of their
+// own, PagedForming.h).
 const PageLayout& a3Page();
 // The runs of the A3 page grid that print the table of an A3 list, column after column.
 std::vector<ColumnRun> a3TableRuns(DocumentState editState);

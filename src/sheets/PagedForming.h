@@ -44,4 +44,28 @@ inline void pagedPrintSetup(wb::Worksheet& ws, const QString& printArea, int ori
             tryStep([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
 }
 
+// The A4 sheets of an A3 document (its change-registration sheet, its title page) print on A4
+// paper: they stand on a worksheet of their own after the document's, named as the document's
+// sheet with « А4» after it, cut to the 31 characters of a sheet's name.
+inline QString a4SheetsName(const QString& documentSheet)
+{
+    const QString tail = QStringLiteral(" А4");
+    return documentSheet.left(31 - int(tail.size())) + tail;
+}
+
+// The worksheet of that name in the document sheet's workbook when it holds the A4 sheets of a
+// document (the footer «Формат А4» of a following page under its first frame), else nullptr:
+// a sheet of the name that holds anything else is the user's.
+inline wb::Worksheet* a4SheetsOf(const wb::Worksheet& document)
+{
+    wb::Workbook* book = document.Parent();
+    wb::Worksheet* sheet = book ? book->sheet(a4SheetsName(document.Name())) : nullptr;
+    if (!sheet || sheet == &document) return nullptr;
+    for (int c = 1; c <= 40; ++c) {
+        const QString t = sheet->textAt(36, c);
+        if (t == u"Формат А4" || t == u"Size A4") return sheet;
+    }
+    return nullptr;
+}
+
 } // namespace gorvix_layout

@@ -3,6 +3,7 @@
 // used up come back; the edit layout of the kind is laid out again.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PagedForming.h"
 #include "sheets/clsGorvix.h"
 
 #include "core/SpecFormColumns.h"
@@ -278,10 +279,12 @@ bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
     std::vector<int> placeholders; // columns of placeholder execution numbers, in row 2
     if (formed != DocumentState::SpbFormed) {
         ws.range(QStringLiteral("A:B")).Delete();
-        // the A3 lists
+        // the A3 lists, their A4 sheets on a worksheet of their own
         if (formed == DocumentState::VsaFormed || formed == DocumentState::VpaFormed ||
-            formed == DocumentState::ViFormed || formed == DocumentState::VdeaFormed)
+            formed == DocumentState::ViFormed || formed == DocumentState::VdeaFormed) {
             firstKept = 3;
+            if (wb::Worksheet* a4 = a4SheetsOf(ws)) a4->Delete();
+        }
     } else {
         placeholders = undoVariantB(ws);
         firstKept = 7;

@@ -239,7 +239,8 @@ void everyKindPrints(const char* font)
     QString skip;
     const QJsonObject printed = testing_support::printCheck(file, skip);
     if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
-    EXPECT_EQ(testing_support::printedPages(printed).size(), 13);
+    // the documents' sheets, and after each A3 list the sheet of its A4 sheets
+    EXPECT_EQ(testing_support::printedPages(printed).size(), 13 + 4);
     EXPECT_EQ(testing_support::printFaults(printed).join(u'\n').toStdString(), "");
     // every change sheet's register ruled in the same rows, the turned one of variant B (read
     // as its paper turned upright) as the A4 ones

@@ -4,6 +4,7 @@
 // first at the top of the sheet, each following one at the selection the page before it left,
 // and the print setup that puts one page on each sheet of paper.
 
+#include "sheets/FormingSettings.h"
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
 #include "sheets/PageRows.h"
@@ -42,6 +43,19 @@ inline void pagedPrintSetup(wb::Worksheet& ws, const QString& printArea, int ori
     else
         for (int i = 1; i <= pages; ++i)
             tryStep([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
+}
+
+// The margin columns A:B of an A4 page's binding strip: its captions and fields turned, in the
+// document's font, white where the account fields are not shown.
+inline void formatA4Margin(wb::Range margin, const FormingSettings& settings)
+{
+    margin.Font().setColor(settings.accountFields ? 0 : 16777215);
+    margin.Font().setSize(kFrameRowLettering.of(settings.font));
+    margin.Font().setName(settings.font);
+    margin.setNumberFormat(QStringLiteral("General"));
+    margin.setOrientation(90);
+    margin.setHorizontalAlignment(wb::xl::Center);
+    margin.setVerticalAlignment(wb::xl::Center);
 }
 
 // The A4 sheets of an A3 document (its change-registration sheet, its title page) print on A4

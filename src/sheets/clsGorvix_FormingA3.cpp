@@ -272,14 +272,7 @@ void clsGorvix::FormingA3Sheets(clsAttDoc* oAD, const FormingSettings& settings,
         mWorksheet = a4;
         mFirstPageSheet = list;
         // the margin columns of the left stamp and the A4 grid, as on an A4 document
-        wb::Range margin = a4->range(QStringLiteral("A:B"));
-        margin.Font().setColor(settings.accountFields ? 0 : 16777215);
-        margin.Font().setSize(kFrameRowLettering.of(settings.font));
-        margin.Font().setName(settings.font);
-        margin.setNumberFormat(QStringLiteral("General"));
-        margin.setOrientation(90);
-        margin.setHorizontalAlignment(xl::Center);
-        margin.setVerticalAlignment(xl::Center);
+        formatA4Margin(a4->range(QStringLiteral("A:B")), settings);
         GridWidthsA4();
         // the sheets one after another, each on the 36 rows from the last row of the one
         // before (the first from row 1, which is not printed)

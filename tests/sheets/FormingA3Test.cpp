@@ -385,6 +385,10 @@ TEST(FormingA3, ChangeSheetAndTitlePageCount)
                   QString::fromUtf8(c.a4First));
         EXPECT_EQ(a4()->pageSetup().paperSize, xl::PaperA4);
         EXPECT_EQ(a4()->pageSetup().orientation, xl::Portrait);
+        // no document of its own: the recognition passes it by
+        int rowHead = 0, colFrmt = 0, colPrim = 0;
+        Sheet a4Sheet = a4()->shared_from_this();
+        EXPECT_EQ(int(f.g.StateOfDocument(a4Sheet, rowHead, colFrmt, colPrim)), 0);
         ASSERT_TRUE(f.g.Rollback(f.sheet, QStringLiteral("Arial")));
         EXPECT_EQ(a4(), nullptr);
         ASSERT_EQ(f.form().status, Status::Formed);

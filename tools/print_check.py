@@ -12,11 +12,11 @@ is looked at:
   - the frame's outer rectangle in millimetres (the longest lines drawn on the page) and its
     distance to each edge of the paper, against the frame of the paper's format (GOST 2.301,
     2.104): on an A4 sheet 185 x 287 mm, 20 mm from the left edge and 5 mm from the others; on
-    an A3 sheet turned landscape 395 x 287 mm placed alike, or an A4 frame at its left (the
-    change-registration sheet and the title page of an A3 list); on an A4 sheet turned
-    landscape (the variant-B specification, bound along its top edge) 287 x 185 mm, 20 mm from
-    the top edge and 5 mm from the others. A frame more than 0.5 mm off its size or its place
-    is a fault;
+    an A3 sheet turned landscape 395 x 287 mm placed alike; on an A4 sheet turned landscape
+    (the variant-B specification, bound along its top edge) 287 x 185 mm, 20 mm from the top
+    edge and 5 mm from the others. A frame more than 0.5 mm off its size or its place is a
+    fault, and so is a page whose paper is not the format its frame or its footer («Формат
+    А4») names (an A4 sheet printed on A3 paper);
   - the forms inside the frame, in millimetres, against the standard's forms (FORMS and
     TITLE_BLOCKS below): the height of the table's header and its column lines (the table is
     told by the captions of its header), the title block's height, its rows and its graphs
@@ -27,7 +27,16 @@ is looked at:
     each, from the frame's upper line down, or on the turned sheet from its right line). A line
     more than 0.5 mm off its place is a fault, named with the page, what was measured and what
     is wanted;
+  - on the change-registration sheet (GOST 2.503 form 1) besides its columns the rows of its
+    register: ruled across it from its header down to the title block, each 8 to 10 mm high;
+  - a landscape page whose form's captions are written turned (the variant-B specification's
+    change sheet) is measured as its paper turned upright shows it, an A4 sheet bound along
+    its left edge;
   - every word whose box crosses or touches a vertical cell line (a text cut at its cell);
+  - every cell that prints an error value in place of its own (#NAME?, #REF!, #VALUE!,
+    #DIV/0!, #N/A, #NUM!, #NULL!, Err:nnn) or a run of «#» (a number wider than its cell),
+    named with its sheet and cell: the sheets that print one are printed once more, each
+    cell showing its own address, to tell which cell printed there;
   - every "0" or "30.12.99" printed on a sheet whose window hides zeros, past those that the
     sheet holds as text.
 Exit code: 0 when nothing is wrong, 1 when something is, 2 when the check cannot be made
@@ -52,17 +61,28 @@ FRAME_TOLERANCE_MM = 0.5
 # the distances to the left, right, top and bottom edges (None: not fixed).
 FRAMES = {
     (210, 297): [((185, 287), (20, 5, 5, 5))],
-    (420, 297): [((395, 287), (20, 5, 5, 5)), ((185, 287), (20, None, 5, 5))],
+    (420, 297): [((395, 287), (20, 5, 5, 5))],
     (297, 210): [((287, 185), (5, 5, 20, 5))],
     (297, 420): [((272, 410), (20, 5, 5, 5))],
 }
 FORMATS = {(210, 297): "A4", (420, 297): "A3", (297, 210): "A4", (297, 420): "A3"}
+# The footer under a frame names the format of its sheet: «Формат А4» (Cyrillic or Latin A),
+# «Size A4».
+FOOTER_WORDS = ("Формат", "Size")
+FOOTER_FORMAT = re.compile(r"^[AА](\d)$")
 # A word whose letters come closer to a ruled line than this touches it; the letters are the
 # page's ink as pdftoppm draws it, the lines taken out, at INK_DPI.
 TOUCH_MM = 0.1
 INK_DPI = 400
 INK_PX = 72.0 / INK_DPI  # points a pixel
 ZERO_TEXTS = ("0", "30.12.99")
+# What a cell shows in place of its value: an error value of its formula, as LibreOffice and
+# the other spreadsheet applications write them, or a run of «#» where a number is wider than
+# its cell.
+ERROR_TEXT = re.compile(r"#(?:NAME\?|REF!|VALUE!|DIV/0!|N/A|NUM!|NULL!)|^#+$|^Err:\d+$")
+# The text that stands in each cell of a sheet's copy printed to tell the cells apart: its
+# address after this mark.
+ADDRESS_MARK = "@"
 LIST_SHEET = "список"
 FORM_TOLERANCE_MM = 0.5  # a line of a form further than this off its place is a fault
 SEARCH_MM = 4.0  # a line further than this off its place is taken for no line at all
@@ -123,6 +143,12 @@ FORMS = [
       ("аннулированных", 20), ("Всего листов", 20), ("№ докум.", 25), ("Входящий №", 25),
       ("Подп.", 15), ("Дата", 10)], 9.5),
 ]
+
+# The register of the change-registration sheet (GOST 2.503 form 1) is ruled in rows of this
+# height, in millimetres, from its header down to the title block: no row lower than a table
+# row of a text document may be (GOST 2.106), none higher than its header's upper row and
+# its title.
+REGISTER_ROW_MM = (8, 10)
 
 # The title blocks of GOST 2.104 at the frame's lower right corner: height, width, and the
 # lines inside them in millimetres from the block's upper left corner: horizontal lines
@@ -240,6 +266,143 @@ def copy_with_one_sheet(src, dst, keep):
             zout.writestr(item, data)
 
 
+def sheet_part(zin, keep):
+    """The name of the package part that holds the keep-th (0-based) sheet of the workbook."""
+    book = zin.read("xl/workbook.xml").decode("utf-8")
+    ids = re.findall(r'<sheet\s[^>]*?r:id="([^"]+)"', book)
+    rels = zin.read("xl/_rels/workbook.xml.rels").decode("utf-8")
+    for m in re.finditer(r"<Relationship\s[^>]*/>", rels):
+        tag = m.group(0)
+        rid = re.search(r'\sId="([^"]+)"', tag)
+        target = re.search(r'\sTarget="([^"]+)"', tag)
+        if rid and target and rid.group(1) == ids[keep]:
+            t = target.group(1)
+            return t.lstrip("/") if t.startswith("/") else "xl/" + t
+    return None
+
+
+def shrinking_formats(styles):
+    """The workbook's styles part with a second copy of every cell format after the first
+    ones, that copy shrinking its text to its cell in one line; and the number of formats
+    before it."""
+    m = re.search(r"<cellXfs\b[^>]*>(.*?)</cellXfs>", styles, re.S)
+    if not m:
+        return styles, None
+    formats = re.findall(r"<xf\b[^>]*?/>|<xf\b[^>]*>.*?</xf>", m.group(1), re.S)
+
+    def shrinking(xf):
+        if "<alignment" in xf:
+            def aligned(a):
+                tag = re.sub(r'\s(?:shrinkToFit|wrapText)="[^"]*"', "", a.group(0))
+                return tag.replace("<alignment", '<alignment shrinkToFit="1"', 1)
+            return re.sub(r"<alignment\b[^>]*?/>", aligned, xf, count=1)
+        head = re.sub(r'\sapplyAlignment="[^"]*"', "", re.match(r"<xf\b[^>]*?(?=/?>)", xf).group(0))
+        inner = re.search(r"<xf\b[^>]*>(.*)</xf>", xf, re.S)
+        return '%s applyAlignment="1"><alignment shrinkToFit="1"/>%s</xf>' % (
+            head, inner.group(1) if inner else "")
+
+    block = "".join(formats) + "".join(shrinking(xf) for xf in formats)
+    tag = re.sub(r'\scount="\d+"', "", re.match(r"<cellXfs\b[^>]*?(?=>)", m.group(0)).group(0))
+    out = styles[:m.start()] + '%s count="%d">%s</cellXfs>' % (tag, 2 * len(formats), block)
+    return out + styles[m.end():], len(formats)
+
+
+def copy_with_addresses(src, dst, keep):
+    """The workbook as copy_with_one_sheet makes it, the kept sheet's every cell that holds a
+    number or a formula showing its own address (ADDRESS_MARK, the address, ADDRESS_MARK) as a
+    text in its own format, shrunk to fit its cell, so that its print tells which cell printed
+    where."""
+    one = dst + ".one.xlsx"
+    copy_with_one_sheet(src, one, keep)
+    shift = [None]
+
+    def addressed(m):
+        attrs = m.group(1)
+        body = m.group(2) or ""
+        kind = re.search(r'\st="([^"]*)"', attrs)
+        kind = kind.group(1) if kind else "n"
+        if "<f" not in body and (kind not in ("n", "e", "b", "str") or "<v" not in body):
+            return m.group(0)
+        ref = re.search(r'\sr="([A-Z]+[0-9]+)"', attrs)
+        if not ref:
+            return m.group(0)
+        style = re.search(r'\ss="(\d+)"', attrs)
+        style = int(style.group(1)) if style else 0
+        if shift[0] is not None:
+            style += shift[0]
+        return '<c r="%s" s="%d" t="inlineStr"><is><t>%s%s%s</t></is></c>' % (
+            ref.group(1), style, ADDRESS_MARK, ref.group(1), ADDRESS_MARK)
+
+    try:
+        with zipfile.ZipFile(one) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as zout:
+            part = sheet_part(zin, keep)
+            styles = None
+            if "xl/styles.xml" in zin.namelist():
+                styles, shift[0] = shrinking_formats(zin.read("xl/styles.xml").decode("utf-8"))
+            for item in zin.infolist():
+                data = zin.read(item.filename)
+                if item.filename == "xl/styles.xml":
+                    data = styles.encode("utf-8")
+                elif item.filename == part:
+                    text = data.decode("utf-8")
+                    text = re.sub(r"<c\b([^>]*?)(?:/>|>(.*?)</c>)", addressed, text, flags=re.S)
+                    data = text.encode("utf-8")
+                zout.writestr(item, data)
+    finally:
+        os.remove(one)
+
+
+def shown_error(text):
+    """Whether a printed word is what a cell shows in place of its value (a word turned to read
+    downwards comes bottom up, its letters the other way round)."""
+    return bool(ERROR_TEXT.search(text) or ERROR_TEXT.search(text[::-1]))
+
+
+ADDRESS = re.compile(re.escape(ADDRESS_MARK) + r"([A-Z]+[0-9]+)" + re.escape(ADDRESS_MARK))
+
+
+def addresses_in(word, box, turned):
+    """The addresses a word of the addressed copy names, each with its share of the word's box:
+    a cell's address runs on into the text of the next cell when it is wider than its own."""
+    text = word if ADDRESS.search(word) or not ADDRESS.search(word[::-1]) else word[::-1]
+    reverse = text is not word
+    out = []
+    for m in ADDRESS.finditer(text):
+        a, b = m.start() / len(text), m.end() / len(text)
+        if reverse:
+            a, b = 1 - b, 1 - a
+        if turned:
+            y0, y1 = box[1], box[3]
+            part = (box[0], y0 + a * (y1 - y0), box[2], y0 + b * (y1 - y0))
+        else:
+            x0, x1 = box[0], box[2]
+            part = (x0 + a * (x1 - x0), box[1], x0 + b * (x1 - x0), box[3])
+        out.append((m.group(1), part))
+    return out
+
+
+def cells_of_errors(errors, addressed_pages):
+    """The cell of each error word (page, text, box): the address that the addressed copy
+    prints over the most of the word's box, else the nearest within a few millimetres; None
+    where none is."""
+    out = []
+    for page, text, box in errors:
+        best, best_key = None, None
+        for address, b in addressed_pages.get(page, []):
+            w = min(box[2], b[2]) - max(box[0], b[0])
+            h = min(box[3], b[3]) - max(box[1], b[1])
+            overlap = w * h if w > 0 and h > 0 else 0
+            dx = (box[0] + box[2] - b[0] - b[2]) / 2
+            dy = (box[1] + box[3] - b[1] - b[3]) / 2
+            key = (-overlap, dx * dx + dy * dy)
+            if overlap == 0 and key[1] > (3 / MM) ** 2:
+                continue
+            if best_key is None or key < best_key:
+                best, best_key = address, key
+        out.append(best)
+    return out
+
+
 def to_pdf(soffice, books, outdir):
     """The PDF of each workbook as LibreOffice prints it, all converted by one run of it."""
     profile = tempfile.mkdtemp(prefix="lo-profile-")
@@ -317,43 +480,57 @@ def words_of(page):
     return out
 
 
-def turned_words(page, across=()):
-    """The words of the page's text turned a quarter round (written upwards), with their boxes:
-    the letters of one column, bottom up. A ruled line of `across` (y, x from, x to, width)
-    between two letters parts them: the texts of two cells of one column are two words."""
+def turned_words(page, across=(), only=None):
+    """The words of the page's text turned a quarter round, with their boxes, each in the order
+    its letters read: written upwards, the letters of one column bottom up; written downwards
+    (a sheet turned to be read the other way, as the turned change sheet), top down. A ruled
+    line of `across` (y, x from, x to, width) between two letters parts them: the texts of two
+    cells of one column are two words. `only` 1 or -1: the words written upwards or downwards
+    alone."""
     from pdfminer.layout import LTChar
 
-    columns = []
+    up, down = [], []
 
     def walk(obj):
         for child in getattr(obj, "_objs", []):
             if isinstance(child, LTChar):
                 if not child.upright and not child.get_text().isspace():
-                    columns.append(child)
+                    (down if child.matrix[1] < 0 else up).append(child)
             else:
                 walk(child)
 
     walk(page)
     out = []
-    columns.sort(key=lambda c: (round(c.x0), c.y0))
-    word, box, last = "", None, None
-    for ch in columns:
-        cx = (ch.x0 + ch.x1) / 2
-        parted = last is not None and any(
-            (last.y0 + last.y1) / 2 < y < (ch.y0 + ch.y1) / 2 and a < cx < c for y, a, c, _ in across
-        )
-        # a letter far above the last, back below it (the column's letters sort by their left
-        # edges rounded, which may put an upper cell's before a lower one's) or past a line
-        # begins a word
-        if last is not None and (abs(ch.x0 - last.x0) > 1 or ch.y0 - last.y1 > 1.5
-                                 or ch.y0 < last.y0 or parted):
+    for columns, sign in ((up, 1), (down, -1)):
+        if only is not None and sign != only:
+            continue
+        # along the reading: from where a letter begins to where it ends
+        def begin(c):
+            return c.y0 if sign > 0 else -c.y1
+
+        def end(c):
+            return c.y1 if sign > 0 else -c.y0
+
+        columns.sort(key=lambda c: (round(c.x0), begin(c)))
+        word, box, last = "", None, None
+        for ch in columns:
+            cx = (ch.x0 + ch.x1) / 2
+            parted = last is not None and any(
+                min(last.y0 + last.y1, ch.y0 + ch.y1) / 2 < y
+                < max(last.y0 + last.y1, ch.y0 + ch.y1) / 2 and a < cx < c
+                for y, a, c, _ in across)
+            # a letter far on from the last, back before it (the column's letters sort by their
+            # left edges rounded, which may put a later cell's before an earlier one's) or past
+            # a line begins a word
+            if last is not None and (abs(ch.x0 - last.x0) > 1 or begin(ch) - end(last) > 1.5
+                                     or begin(ch) < begin(last) or parted):
+                out.append((word, box))
+                word, box = "", None
+            word += ch.get_text()
+            box = joined_box(box, ch)
+            last = ch
+        if word:
             out.append((word, box))
-            word, box = "", None
-        word += ch.get_text()
-        box = joined_box(box, ch)
-        last = ch
-    if word:
-        out.append((word, box))
     return out
 
 
@@ -470,6 +647,42 @@ def measure_table(hs, vs, words, frame, size, found, faults):
         if all(g is None or abs(l - g) > 0.05 for g in got):
             faults.append("a column line %.1f mm from the frame's left line that the form "
                           "does not have" % l)
+    if name == "change-registration sheet":
+        measure_register(hs, bottom, size, found, faults)
+
+
+def measure_register(hs, top, size, found, faults):
+    """The rows of the change-registration sheet's register, from its header's lower line to the
+    title block's upper line (form 2a, 15 mm high): ruled across the whole register, each row
+    REGISTER_ROW_MM high."""
+    width, height = size
+    across = [1, width / 2, width - 1]
+    end = line_near([s for s in hs if s[0] > top + 1], height - 15, across)
+    end = height - 15 if end is None else end
+    # the lines inside the frame (the binding strip's stand left of it)
+    hs = [s for s in hs if s[2] > 1 and s[1] < width - 1]
+    places = sorted({round(s[0], 2) for s in hs if top + 1 < s[0] < end - 1})
+    rows, partial = [], []
+    for y in places:
+        at = [s for s in hs if abs(s[0] - y) < 0.1]
+        if all(any(a - 0.4 <= q <= b + 0.4 for _, a, b in at) for q in across):
+            rows.append(y)
+        elif y not in partial and all(abs(y - p) > 0.2 for p in partial):
+            partial.append(y)
+    found["table"]["row_lines_mm"] = [round(y, 1) for y in rows]
+    for y in partial:
+        faults.append("a line of the register %.1f mm from the frame's upper line does not run "
+                      "across the register" % y)
+    if not rows:
+        faults.append("the register has no row lines: no change can be registered on it; the "
+                      "standard rules it in rows of %g to %g mm" % REGISTER_ROW_MM)
+        return
+    low, high = REGISTER_ROW_MM
+    edges = [top] + rows + [end]
+    for k, (a, b) in enumerate(zip(edges, edges[1:])):
+        if not low - FORM_TOLERANCE_MM <= b - a <= high + FORM_TOLERANCE_MM:
+            faults.append("the register's row %d (%.1f mm from the frame's upper line) is %.1f mm "
+                          "high; the standard wants %g to %g mm" % (k + 1, a, b - a, low, high))
 
 
 def measure_title_block(hs, vs, words, frame, size, found, faults):
@@ -794,10 +1007,33 @@ def word_clearances(words, ink, lines, turned=False):
     return out
 
 
+def format_of_frame(size):
+    """The format whose frame the page's frame is, by its size (either way round), or None."""
+    for paper, frames in FRAMES.items():
+        for want, _ in frames:
+            if all(abs(a - b) <= 2 for a, b in zip(size, want)):
+                return FORMATS[paper]
+    return None
+
+
+def footer_format(words):
+    """The format the footer of the page names («Формат А4»: "A4"), or None."""
+    for (first, _), (second, _) in zip(words, words[1:]):
+        m = FOOTER_FORMAT.match(second)
+        if first in FOOTER_WORDS and m:
+            return "A" + m.group(1)
+    return None
+
+
 def frame_fault(paper, size, edges):
     """What is wrong with a page's frame against the frames of its paper, or None."""
     key = (round(paper[0]), round(paper[1]))
     frames = FRAMES.get(key)
+    framed = format_of_frame(size)
+    if frames is not None and framed is not None and framed != FORMATS[key]:
+        return ("the frame of %s (%.1f x %.1f mm) stands on %s paper (%g x %g mm): the page "
+                "prints on paper that is not its frame's" % ((framed,) + size + (FORMATS[key],)
+                                                              + key))
     if frames is None:
         if min(edges.values()) < EDGE_MM:
             return "the frame is %s mm from the paper's edges" % edges
@@ -817,11 +1053,48 @@ def frame_fault(paper, size, edges):
     )
 
 
+def reads_turned(width, height, words, downward):
+    """Whether a landscape page is a sheet turned a quarter round, to be read as the paper turned
+    upright: the captions of a form's header stand in its text written downwards, and none in
+    its upright text (the variant-B specification's change sheet)."""
+    if width <= height:
+        return False
+    upright = {t for t, _ in words}
+    turned = {t for t, _ in downward}
+    return (any(all(w in turned for w in f[1]) for f in FORMS)
+            and not any(all(w in upright for w in f[1]) for f in FORMS))
+
+
+def turned_reading(height, h, v, downward, words):
+    """The page's lines and words as the paper turned a quarter round counter-clockwise shows
+    them, its upper edge at the left: its lines (horizontal, vertical), its upright words (those
+    written downwards before) and its turned ones (the upright ones before)."""
+    def box(b):
+        return (height - b[3], b[0], height - b[1], b[2])
+
+    hs = [(height - b, x, height - a, x) for x, a, _, b in v]
+    vs = [(height - y, a, height - y, b) for a, y, b, _ in h]
+    return hs, vs, [(t, box(b)) for t, b in downward], [(t, box(b)) for t, b in words]
+
+
 def check_page(page, index, zero_words, pdf, work):
     width, height = page.bbox[2], page.bbox[3]
     h, v = lines_of(page)
     words = words_of(page)
-    found = {"page": index, "paper_mm": [round(width * MM, 1), round(height * MM, 1)]}
+    upright_words, turned_upwards = words, turned_words(page)
+    found = {"page": index}
+    downward = turned_words(page, only=-1)
+    if reads_turned(width, height, words, downward):
+        # read as its paper turned upright: every measure below is of that page
+        h, v, upright_words, turned_upwards = turned_reading(height, h, v, downward, words)
+        width, height = height, width
+        found["read_turned"] = True
+    found["paper_mm"] = [round(width * MM, 1), round(height * MM, 1)]
+    footer = footer_format(upright_words)
+    paper = FORMATS.get((round(width * MM), round(height * MM)))
+    if footer and paper and footer != paper:
+        found["paper_fault"] = ("the footer names the format %s on %s paper (%g x %g mm)"
+                                % (footer, paper, round(width * MM), round(height * MM)))
     frame = frame_of(h, v)
     if frame:
         x0, y0, x1, y1 = frame
@@ -839,19 +1112,53 @@ def check_page(page, index, zero_words, pdf, work):
             found["frame_fault"] = fault
         hs, vs = frame_relative(h, v, frame)
         form_faults = []
-        measure_table(hs, vs, words + turned_words(page), frame, size, found, form_faults)
-        measure_title_block(hs, vs, words, frame, size, found, form_faults)
+        measure_table(hs, vs, upright_words + turned_upwards, frame, size, found, form_faults)
+        measure_title_block(hs, vs, upright_words, frame, size, found, form_faults)
         measure_strip(hs, vs, frame, size, edges, found, form_faults)
         if form_faults:
             found["form_faults"] = form_faults
+    height = page.bbox[3]  # the ink is the page's as printed, unturned
     ink = PageInk(pdf, index, work, height, ruled_lines(page))
-    found["touching"] = word_clearances(words, ink, ink.lines) + word_clearances(
-        turned_words(page, ink.lines[0]), ink, ink.lines, turned=True)
+    turned = turned_words(page, ink.lines[0])
+    # a cell that shows an error value in place of its own is named as such (its cell found
+    # later), not again for the lines its «###» may run over
+    found["errors"] = [(t, b, [round(b[0] * MM, 1), round((height - b[3]) * MM, 1)])
+                       for t, b in words + turned if shown_error(t)]
+    found["touching"] = word_clearances(
+        [w for w in words if not shown_error(w[0])], ink, ink.lines) + word_clearances(
+        [w for w in turned if not shown_error(w[0])], ink, ink.lines, turned=True)
     for text, _ in words:
         if text in zero_words:
             zero_words[text] += 1
     found["text"] = " ".join(t for t, _ in words)
     return found
+
+
+def name_error_cells(path, checked, soffice, work):
+    """Gives each error word of the pages its cell: the sheets that print one are printed once
+    more, all in one run, each cell showing its address (copy_with_addresses), and the address
+    printed where the error was is its cell. Each page's errors become (text, cell or None,
+    place in millimetres)."""
+    from pdfminer.high_level import extract_pages
+
+    wanted = [(i, pages) for i, _, pages, _ in checked if any(p["errors"] for p in pages)]
+    addressed = {}
+    if wanted:
+        copies = []
+        for i, _ in wanted:
+            copies.append(os.path.join(work, "cells%d.xlsx" % (i + 1)))
+            copy_with_addresses(path, copies[-1], i)
+        for (i, _), pdf in zip(wanted, to_pdf(soffice, copies, work)):
+            addressed[i] = {}
+            for n, page in enumerate(extract_pages(pdf)):
+                addressed[i][n + 1] = [
+                    a for turned, words in ((False, words_of(page)), (True, turned_words(page)))
+                    for w, b in words for a in addresses_in(w, b, turned)]
+    for i, _, pages, _ in checked:
+        for p in pages:
+            cells = cells_of_errors([(p["page"], t, b) for t, b, _ in p["errors"]],
+                                    addressed.get(i, {}))
+            p["errors"] = [(t, c, at) for (t, _, at), c in zip(p["errors"], cells)]
 
 
 def check(path, keep=None):
@@ -878,10 +1185,14 @@ def check(path, keep=None):
             copies.append(os.path.join(work, "sheet%d.xlsx" % (i + 1)))
             copy_with_one_sheet(path, copies[-1], i)
         pdfs = to_pdf(soffice, copies, work) if copies else []
+        checked = []
         for (i, f), pdf in zip(printed, pdfs):
             zero_words = {t: 0 for t in ZERO_TEXTS}
             pages = [check_page(p, n + 1, zero_words, pdf, work)
                      for n, p in enumerate(extract_pages(pdf))]
+            checked.append((i, f, pages, zero_words))
+        name_error_cells(path, checked, soffice, work)
+        for i, f, pages, zero_words in checked:
             sheet = {
                 "name": f["name"],
                 "pages": len(pages),
@@ -903,6 +1214,8 @@ def check(path, keep=None):
             for p in pages:
                 # a sheet not formed for printing prints its frames cut across pages: the fault
                 # above says so once
+                if "paper_fault" in p and f["formed"]:
+                    report["faults"].append("%s page %d: %s" % (where, p["page"], p["paper_fault"]))
                 if "frame_fault" in p and f["formed"]:
                     report["faults"].append(
                         "%s page %d: %s" % (where, p["page"], p["frame_fault"])
@@ -910,6 +1223,12 @@ def check(path, keep=None):
                 if f["formed"]:
                     for fault in p.get("form_faults", []):
                         report["faults"].append("%s page %d: %s" % (where, p["page"], fault))
+                for text, cell, (x, y) in p["errors"]:
+                    at = "%s page %d" % (where, p["page"])
+                    report["faults"].append(
+                        "%s: cell %s shows «%s» in place of its value" % (at, cell, text)
+                        if cell else "%s: «%s» at %g/%g mm in place of a cell's value"
+                        % (at, text, x, y))
                 for w, gap, (x, y) in p["touching"]:
                     at = "%s page %d: «%s» at %g/%g mm" % (where, p["page"], w, x, y)
                     report["faults"].append(
@@ -946,8 +1265,9 @@ def main():
             print("«%s»: %d pages (page blocks: %s)" % (s["name"], s["pages"], blocks))
             for p in s["page_list"]:
                 print(
-                    "  page %d: paper %s mm, frame %s mm, to the edges %s"
-                    % (p["page"], p["paper_mm"], p.get("frame_mm"), p.get("edges_mm"))
+                    "  page %d: paper %s mm%s, frame %s mm, to the edges %s"
+                    % (p["page"], p["paper_mm"], ", read turned" if p.get("read_turned") else "",
+                       p.get("frame_mm"), p.get("edges_mm"))
                 )
                 for part in ("table", "title_block", "strip"):
                     if part in p:

@@ -60,6 +60,10 @@ inline constexpr LetteringSize kFooterLettering{9, 10, 10};
 // whole in it; the printing application does not shrink a turned text to its cell, and at 7
 // the date's figures met both its ends.
 inline constexpr LetteringSize kTurnedDateLettering{8, 6.5, 10};
+// The literas of the executions turned in their rows of 5 mm («О1»): 10 points in every
+// font; Arial's 12 stood the litera's figure 0.06 mm from the row's line, which the printing
+// application takes for fitting and does not shrink.
+inline constexpr LetteringSize kExecutionLiteraLettering{10, 10, 10};
 // The customer's index over the designation, right-aligned in its 8 mm: the drawing font at 18
 // points as Arial; at 20 its capitals met the row's upper line.
 inline constexpr LetteringSize kCustomerLettering{18, 18, 10};
@@ -261,6 +265,9 @@ inline std::vector<ColumnRun> earlierRuns(const velto::SpecFormColumns& form)
 // page grid, form B on the turned page's).
 std::vector<ColumnRun> printedRuns(const velto::SpecFormColumn& column);
 std::vector<ColumnRun> printedRuns(const velto::SpecFormColumns& form);
+// The runs that printed a column of form B on the turned page's grid as it was laid while its
+// change sheet's register had no rows (PageForms.cpp), where workbooks formed then hold it.
+std::vector<ColumnRun> unruledRegisterRuns(const velto::SpecFormColumn& column);
 
 // The edit columns widened into their runs of the page grid, from the left: the columns after
 // the first of every run of more than one column are inserted, each insertion moving the later

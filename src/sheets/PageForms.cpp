@@ -4,6 +4,7 @@
 
 #include "core/SpecFormColumns.h"
 #include "sheets/A3ListLayout.h"
+#include "sheets/PageRows.h"
 
 #include <array>
 
@@ -145,41 +146,80 @@ std::vector<ColumnRun> a4TableRuns(DocumentState editState)
     return GridForm(a4Page().grid, a4TableColumns(editState)).runs();
 }
 
+namespace {
+
+// The forms of the turned page, from the frame's left line.
+struct TurnedForms {
+    // the binding strip along the upper edge, its graphs from the frame's left line
+    FormColumns strip{0, {3,  3,  3,  3,  8,  5, 35, 25, 5, 12, 8, 9, 23, 3,  22, 6,
+                          10, 10, 10, 10, 10, 4, 5,  5,  5, 5,  5, 5, 10, 10, 10}};
+    // the frame's cells: the notes A:I to the title block's left line at 102 mm, the change
+    // block J:O, the name P:X, the literas Y, Z, AA, Лист AB:AC, Листов AD:AE; on following
+    // sheets the designation P:AD and Лист AE; the custom fields P:Q, R:W, X:AE
+    FormColumns frame{0, {3,  3, 3,  3,  8,  5, 35, 30, 12, 7, 10, 23, 11, 4,  10, 6,
+                          16, 4, 10, 10, 10, 4, 5,  5,  5,  5, 5,  5,  10, 10, 10}};
+    // the table's letters: Формат A:B, Зона C:D, Поз. E, Обозначение F:H, Наименование I:N
+    // (the executions rows' captions in N), the quantities O, P, Q:R, S, T, U, V, W:X, Y:Z,
+    // AA:AB, the note AC:AE
+    FormColumns table{0, {3, 3, 3,  3,  8,  5,  35, 30, 12, 7, 10, 12, 11, 11, 10, 10,
+                          5, 5, 10, 10, 10, 10, 5,  5,  5,  5, 5,  5,  10, 10, 14}};
+    // the change sheet turned: its title block of form 2a (A:D, 15 mm: the captions 5, the
+    // entries 3 + 2, the upper row 5), then the rows of the A4 change sheet from its title
+    // block up, one column each: the register's rows (E to AE), its heads (AF, the lower row
+    // of 17 mm, and AG, «Номера листов» 8 mm) and its title (AH)
+    FormColumns changeSheet = [] {
+        FormColumns f{0, {5, 3, 2, 5}};
+        const PageRowPlan& rows = a4ChangeSheetRows();
+        for (int r = rows.lastRow(); r >= rows.firstRow(); --r)
+            f.mm.push_back(rows.mm(r));
+        return f;
+    }();
+    // the columns of form B (core/SpecFormColumns.h), one a table column
+    FormColumns columns = specificationTable(velto::kSpecFormBColumns);
+};
+
+const TurnedForms& turnedForms()
+{
+    static const TurnedForms f;
+    return f;
+}
+
+} // namespace
+
 const TurnedPageLayout& spbPage()
 {
     static const TurnedPageLayout page = [] {
-        // the binding strip along the upper edge, its graphs from the frame's left line
-        static const FormColumns strip{0,
-                                       {3,  3,  3,  3,  8,  5, 35, 25, 5, 12, 8, 9, 23, 3,  22, 6,
-                                        10, 10, 10, 10, 10, 4, 5,  5,  5, 5,  5, 5, 10, 10, 10}};
-        // the frame's cells: the notes A:I to the title block's left line at 102 mm, the
-        // change block J:O, the name P:X, the literas Y, Z, AA, Лист AB:AC, Листов AD:AE; on
-        // following sheets the designation P:AD and Лист AE; the custom fields P:Q, R:W, X:AE
-        static const FormColumns frame{0,
-                                       {3,  3, 3,  3,  8,  5, 35, 30, 12, 7, 10, 23, 11, 4,  10, 6,
-                                        16, 4, 10, 10, 10, 4, 5,  5,  5,  5, 5,  5,  10, 10, 10}};
-        // the table's letters: Формат A:B, Зона C:D, Поз. E, Обозначение F:H, Наименование
-        // I:N (the executions rows' captions in N), the quantities O, P, Q:R, S, T, U, V, W:X,
-        // Y:Z, AA:AB, the note AC:AE
-        static const FormColumns table{0,
-                                       {3, 3, 3,  3,  8,  5,  35, 30, 12, 7, 10, 12, 11, 11, 10, 10,
-                                        5, 5, 10, 10, 10, 10, 5,  5,  5,  5, 5,  5,  10, 10, 14}};
-        // the change sheet turned: its title block A:D, the register E:Z, its heads AA:AD,
-        // its title AE
-        static const FormColumns changeSheet{0, {5,  3,  2,  5,  5,  5, 35, 30, 12, 7,  10,
-                                                 23, 11, 10, 10, 10, 5, 5,  10, 10, 10, 10,
-                                                 5,  5,  5,  5,  5,  5, 7,  8,  9}};
-        static const FormColumns columns = specificationTable(velto::kSpecFormBColumns);
+        const TurnedForms& f = turnedForms();
         TurnedPageLayout p;
-        p.grid = PageGrid::of({&strip, &frame, &table, &changeSheet, &columns});
-        p.strip = GridForm(p.grid, strip);
-        p.frame = GridForm(p.grid, frame);
-        p.table = GridForm(p.grid, table);
-        p.changeSheet = GridForm(p.grid, changeSheet);
-        p.tableRuns = GridForm(p.grid, columns).runs();
+        p.grid = PageGrid::of({&f.strip, &f.frame, &f.table, &f.changeSheet, &f.columns});
+        p.strip = GridForm(p.grid, f.strip);
+        p.frame = GridForm(p.grid, f.frame);
+        p.table = GridForm(p.grid, f.table);
+        p.changeSheet = GridForm(p.grid, f.changeSheet);
+        p.tableRuns = GridForm(p.grid, f.columns).runs();
         return p;
     }();
     return page;
+}
+
+std::vector<ColumnRun> unruledRegisterRuns(const velto::SpecFormColumn& column)
+{
+    static const std::vector<ColumnRun> all = [] {
+        const TurnedForms& f = turnedForms();
+        // the change sheet as it was laid: its register one run of 138 mm (E:M) and ten of
+        // 10 mm, its heads 25 mm in four columns, its title 9 mm
+        const FormColumns changeSheet{0,
+                                      {5, 3, 2,  5,  5,  5,  35, 30, 12, 7, 10, 23, 11, 10, 10, 10,
+                                       5, 5, 10, 10, 10, 10, 5,  5,  5,  5, 5,  5,  7,  8,  9}};
+        const PageGrid grid =
+            PageGrid::of({&f.strip, &f.frame, &f.table, &changeSheet, &f.columns});
+        return GridForm(grid, f.columns).runs();
+    }();
+    const velto::SpecFormColumns& b = velto::kSpecFormBColumns;
+    if (&column < b.data() || &column >= b.data() + b.size())
+        throw std::invalid_argument("no column of form B");
+    const auto first = all.begin() + column.column;
+    return {first, first + column.count};
 }
 
 std::vector<ColumnRun> printedRuns(const velto::SpecFormColumns& form)

@@ -35,8 +35,8 @@ const FormColumns& a4TitlePageColumns();
 const FormColumns& a4TableColumns(DocumentState editState);
 
 // A page grid and the frame, change-sheet and title-page forms laid on it; on an A3 page the
-// frame of the A3 list's own pages besides (`a3frame`), the change sheet and the title page
-// standing there as on an A4 page, at its left.
+// frame of the A3 list's own pages besides (`a3frame`), and the A4 forms at its left as the
+// lists' A4 sheets stood there before they had a worksheet of their own.
 struct PageLayout {
     PageGrid grid;
     GridForm frame;
@@ -57,7 +57,9 @@ const PageLayout& a4Page();
 // the designation AH:AS (110 mm) and Лист AT (10 mm).
 const FormColumns& a3FrameColumns();
 // The A3 page of every A3 list: the grid of its frame, of the tables of the four lists, and of
-// the change sheet and the title page of an A4 page at its left.
+// the change sheet and the title page of an A4 page at its left, which keep the grid as the
+// lists were formed on it (their A4 sheets now stand on the A4 grid of a worksheet of their
+// own, PagedForming.h).
 const PageLayout& a3Page();
 // The runs of the A3 page grid that print the table of an A3 list, column after column.
 std::vector<ColumnRun> a3TableRuns(DocumentState editState);
@@ -67,7 +69,7 @@ std::vector<ColumnRun> a4TableRuns(DocumentState editState);
 
 // The turned A4 page of the variant-B specification, bound along its upper edge: its frame
 // 287 mm wide from column A, the binding strip in the two rows above the frame. Its forms, in
-// the letters A to AE of its code:
+// the letters of its code:
 // - the binding strip (rows 1 and 2): «Инв. № подл.» A:F 25 mm, «Подп. и дата» G 35, «Взам.
 //   инв. №» H 25, «Инв. № дубл.» I:K 25, «Подп. и дата» L:N 35 from the frame's left line,
 //   «Справ. №» P:V and «Перв. примен.» W:AE 60 mm each at its right;
@@ -76,9 +78,9 @@ std::vector<ColumnRun> a4TableRuns(DocumentState editState);
 //   43 and 55 mm), the executions' notes left of them, the footer line;
 // - the table's columns as the header and the executions rows name them: the columns of form
 //   B (core/SpecFormColumns.h), the executions rows' captions in N beside the quantities;
-// - the change-registration sheet turned: its title block in A:D (15 mm), the register's
-//   entries N to Z 10 mm each, the rest of the register E:M, its heads AA:AD (25 mm: the
-//   sub-captions 17, «Номера листов» 8) and its title AE.
+// - the change-registration sheet turned: its title block in A:D (15 mm), the register's 27
+//   rows in E to AE, the first at AE, its heads AF:AG (25 mm: the sub-captions 17, «Номера
+//   листов» 8) and its title AH, the rows of the A4 change sheet (PageRows.h) one a column.
 struct TurnedPageLayout {
     PageGrid grid;
     GridForm strip;

@@ -4,6 +4,7 @@
 // first at the top of the sheet, each following one at the selection the page before it left,
 // and the print setup that puts one page on each sheet of paper.
 
+#include "sheets/FormingSettings.h"
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
 #include "sheets/PageRows.h"
@@ -42,6 +43,43 @@ inline void pagedPrintSetup(wb::Worksheet& ws, const QString& printArea, int ori
     else
         for (int i = 1; i <= pages; ++i)
             tryStep([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
+}
+
+// The margin columns A:B of an A4 page's binding strip: its captions and fields turned, in the
+// document's font, white where the account fields are not shown.
+inline void formatA4Margin(wb::Range margin, const FormingSettings& settings)
+{
+    margin.Font().setColor(settings.accountFields ? 0 : 16777215);
+    margin.Font().setSize(kFrameRowLettering.of(settings.font));
+    margin.Font().setName(settings.font);
+    margin.setNumberFormat(QStringLiteral("General"));
+    margin.setOrientation(90);
+    margin.setHorizontalAlignment(wb::xl::Center);
+    margin.setVerticalAlignment(wb::xl::Center);
+}
+
+// The A4 sheets of an A3 document (its change-registration sheet, its title page) print on A4
+// paper: they stand on a worksheet of their own after the document's, named as the document's
+// sheet with « А4» after it, cut to the 31 characters of a sheet's name.
+inline QString a4SheetsName(const QString& documentSheet)
+{
+    const QString tail = QStringLiteral(" А4");
+    return documentSheet.left(31 - int(tail.size())) + tail;
+}
+
+// The worksheet of that name in the document sheet's workbook when it holds the A4 sheets of a
+// document (the footer «Формат А4» of a following page under its first frame), else nullptr:
+// a sheet of the name that holds anything else is the user's.
+inline wb::Worksheet* a4SheetsOf(const wb::Worksheet& document)
+{
+    wb::Workbook* book = document.Parent();
+    wb::Worksheet* sheet = book ? book->sheet(a4SheetsName(document.Name())) : nullptr;
+    if (!sheet || sheet == &document) return nullptr;
+    for (int c = 1; c <= 40; ++c) {
+        const QString t = sheet->textAt(36, c);
+        if (t == u"Формат А4" || t == u"Size A4") return sheet;
+    }
+    return nullptr;
 }
 
 } // namespace gorvix_layout

@@ -316,8 +316,8 @@ private:
     // The change-registration sheet when asked for, the number of sheets, the rolled-metal
     // names and, for printing, the page setup and breaks; the header rows frozen.
     void FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName, long nFirstPageNumber,
-                          bool bForPrint, bool bChangeSheet, long nPages, int nIntWeight,
-                          int nExtWeight, long& nPagesCount);
+                          bool bForPrint, bool bChangeSheet, bool bLinedLR, long nPages,
+                          int nIntWeight, int nExtWeight, long& nPagesCount);
     // ==== end of variant-B specification forming
 
     // ==== edit-sheet page lines, sheet references and purchased-items totals:
@@ -371,6 +371,11 @@ private:
                      const QString& sLogoPath);
     void PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const QString& sFontName,
                     const QString& sSheetText);
+    // The A4 sheets of an A3 list (its change sheet and its title page, as they are asked for)
+    // on a worksheet of their own after the list's, which prints on A4 paper; `pages` counts
+    // them. Their binding strip's middle part comes from the list's first page.
+    void FormingA3Sheets(clsAttDoc* oAD, const FormingSettings& settings, bool changeSheet,
+                         bool title, int intWeight, int extWeight, int& pages);
     // ==== end of A3 lists
 
     // Fields, in declaration order.
@@ -380,6 +385,8 @@ private:
     bool mFontItalic = false;
     Sheet mWorksheet;
     const gorvix_layout::PageLayout* mPage = nullptr; // the grid of the current worksheet
+    // the sheet whose first page's binding strip the following pages repeat; none: their own
+    Sheet mFirstPageSheet;
     std::shared_ptr<clsFunc> mFunc;
     const velto::Settings* mSettings = nullptr;
     std::array<QString, kSpisSlots> TitlesSpis;

@@ -218,21 +218,10 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
     }
     FormingYield();
 
-    if (settings.addLR && pages > settings.lrSheets) {
-        ++pages;
-        wb::Range block = pageBlockAtSelection(oWorksheet, app);
-        ChangeSheetAdd(block, oAD, sheetNumber(), 36, extWeight, intWeight, settings.accountFields,
-                       settings.font, settings.linedLR);
-        selectNextPageAnchor(block);
-        FormingYield();
-    }
-    if (title) {
-        ++pages;
-        wb::Range block = pageBlockAtSelection(oWorksheet, app);
-        TitlePageAdd(block, oAD, settings.firstPageNumber, 36, extWeight, settings.accountFields,
-                     true, settings.font);
-        FormingYield();
-    }
+    const int listPages = pages;
+    FormingA3Sheets(oAD, settings, settings.addLR && pages > settings.lrSheets, title, intWeight,
+                    extWeight, pages);
+    ws.Activate();
 
     if (pages > 1)
         F("AQ33").Cells(1, 1).setConstant(
@@ -242,9 +231,84 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, DocumentState sod,
     FormingYield();
 
     if (settings.forPrint) {
-        pagedPrintSetup(ws, Page().printColumns(), xl::Landscape, xl::PaperA3, pages);
+        pagedPrintSetup(ws, Page().printColumns(), xl::Landscape, xl::PaperA3, listPages);
         FormingYield();
     }
     finishTableTexts(ws);
     SplitRowAndFreezPanes(oWorksheet, 75, 2);
+}
+
+void clsGorvix::FormingA3Sheets(clsAttDoc* oAD, const FormingSettings& settings, bool changeSheet,
+                                bool title, int intWeight, int extWeight, int& pages)
+{
+    Sheet list = mWorksheet;
+    wb::Worksheet& ws = need(list);
+    if (wb::Worksheet* before = a4SheetsOf(ws)) {
+        AlertsOff quiet(appOf(ws));
+        before->Delete();
+    }
+    if (!changeSheet && !title) return;
+    wb::Workbook* book = ws.Parent();
+    if (!book) throw rt::Error(QStringLiteral("Лист документа не принадлежит книге"), 91);
+    const QString name = a4SheetsName(ws.Name());
+    if (book->sheet(name))
+        throw rt::Error(QStringLiteral("В книге уже есть лист \"%1\": листы формата А4 "
+                                       "документа на нём не оформляются")
+                            .arg(name),
+                        91);
+    Sheet a4 = book->addSheet(nullptr, &ws, name)->shared_from_this();
+    // the list sheet again as the current one, its grid and strip its own, however this ends
+    struct Back {
+        clsGorvix& g;
+        Sheet list;
+        ~Back()
+        {
+            g.mWorksheet = list;
+            g.mPage = &a3Page();
+            g.mFirstPageSheet.reset();
+        }
+    } back{*this, list};
+    try {
+        mWorksheet = a4;
+        mFirstPageSheet = list;
+        // the margin columns of the left stamp and the A4 grid, as on an A4 document
+        formatA4Margin(a4->range(QStringLiteral("A:B")), settings);
+        GridWidthsA4();
+        // the sheets one after another, each on the 36 rows from the last row of the one
+        // before (the first from row 1, which is not printed)
+        int top = 1, sheets = 0;
+        auto block = [&] { return wb::Range(a4, wb::Area{top, 1, top + 35, wb::MaxCols}); };
+        if (changeSheet) {
+            ++pages;
+            wb::Range b = block();
+            ChangeSheetAdd(b, oAD, settings.firstPageNumber + pages - 1 + (title ? 1 : 0), 36,
+                           extWeight, intWeight, settings.accountFields, settings.font,
+                           settings.linedLR);
+            top += 35;
+            ++sheets;
+            FormingYield();
+        }
+        if (title) {
+            ++pages;
+            wb::Range b = block();
+            TitlePageAdd(b, oAD, settings.firstPageNumber, 36, extWeight, settings.accountFields,
+                         true, settings.font);
+            top += 35;
+            ++sheets;
+            FormingYield();
+        }
+        if (settings.forPrint) {
+            // every sheet on a sheet of A4 paper, from row 2
+            formedPageSetup(*a4,
+                            QStringLiteral("$A$2:$") + wb::columnLetters(Page().grid.columns()) +
+                                QStringLiteral("$%1").arg(top),
+                            xl::Portrait, xl::PaperA4, FramePlace{});
+            for (int i = 1; i < sheets; ++i)
+                tryStep([&] { a4->setHPageBreakLocation(i, 2 + 35 * i); });
+        }
+    } catch (...) {
+        AlertsOff quiet(appOf(ws));
+        a4->Delete();
+        throw;
+    }
 }

@@ -121,14 +121,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
 
     // the margin columns of the left stamp
     ws.range(QStringLiteral("A:B")).Insert();
-    wb::Range margin = ws.range(QStringLiteral("A:B"));
-    margin.Font().setColor(settings.accountFields ? 0 : 16777215);
-    margin.Font().setSize(kFrameRowLettering.of(settings.font));
-    margin.Font().setName(settings.font);
-    margin.setNumberFormat(QStringLiteral("General"));
-    margin.setOrientation(90);
-    margin.setHorizontalAlignment(xl::Center);
-    margin.setVerticalAlignment(xl::Center);
+    formatA4Margin(ws.range(QStringLiteral("A:B")), settings);
     FormingYield();
     insertRunColumns(ws, kind->runs);
     FormingYield();

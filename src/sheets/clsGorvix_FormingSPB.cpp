@@ -139,7 +139,6 @@ wb::Range in(wb::Worksheet& ws, const GridForm& form, const char* cells)
 void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingSettings& settings,
                            long& nPagesCount)
 {
-    // linedLR goes unused: the register of this kind is never ruled
     const int intWeight = BorderWeightByCode(settings.linesIntWeight);
     const int extWeight = BorderWeightByCode(settings.linesExtWeight);
     FormingSPBPrepare(oAttDoc, oWorksheet, settings.projIndexName, settings.accountFields,
@@ -149,8 +148,8 @@ void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingS
     const long pages =
         FormingSPBPages(oAttDoc, settings.font, settings.firstPageNumber, intWeight, extWeight);
     FormingSPBFinish(oAttDoc, settings.font, settings.firstPageNumber, settings.forPrint,
-                     settings.addLR && pages > settings.lrSheets, pages, intWeight, extWeight,
-                     nPagesCount);
+                     settings.addLR && pages > settings.lrSheets, settings.linedLR, pages,
+                     intWeight, extWeight, nPagesCount);
     finishTableTexts(need(oWorksheet));
 }
 
@@ -335,6 +334,7 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     lit.setVerticalAlignment(xl::Center);
     lit.setHorizontalAlignment(xl::Center);
     ws.Rows(13, 15).Font().setUnderline(xl::None);
+    T("O13:AB15").Font().setSize(kExecutionLiteraLettering.of(sFontName));
     lit.Font().setSize(fs(14, 12, 10));
     wb::Range code = T("N16");
     code.Merge();
@@ -741,7 +741,8 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
 
 void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
                                  long nFirstPageNumber, bool bForPrint, bool bChangeSheet,
-                                 long nPages, int nIntWeight, int nExtWeight, long& nPagesCount)
+                                 bool bLinedLR, long nPages, int nIntWeight, int nExtWeight,
+                                 long& nPagesCount)
 {
     using gorvix_page::at;
     wb::Worksheet& ws = need(mWorksheet);
@@ -825,58 +826,57 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         number.Cells(1, 1).setConstant(QString::number(sheet));
         merged("C36:D39").Cells(1, 1).setConstant(QStringLiteral("Лист"));
 
-        // the register
-        B("E3:Z39").setHorizontalAlignment(xl::Left);
-        B("E3:Z39").setVerticalAlignment(xl::Center);
+        // the register, its rows from the title block up (E to AE), the first under its heads
+        B("E3:AE39").setHorizontalAlignment(xl::Left);
+        B("E3:AE39").setVerticalAlignment(xl::Center);
         const std::pair<int, int> registerRows[] = {{3, 5},   {6, 8},   {9, 12},  {13, 15},
                                                     {16, 18}, {19, 22}, {23, 26}, {27, 32},
                                                     {33, 35}, {36, 39}};
         const int d = block.Row() - 1;
-        for (const char* run : {"E:M", "N", "O", "P", "Q:R", "S", "T", "U", "V", "W:X", "Y:Z"}) {
-            const ColumnRun letters = columnRun(QString::fromLatin1(run));
-            const ColumnRun columns{sheetCells.first(letters.first), sheetCells.last(letters.last),
-                                    true};
+        for (int line = wb::columnNumber(QStringLiteral("E"));
+             line <= wb::columnNumber(QStringLiteral("AE")); ++line) {
+            const ColumnRun columns = sheetCells.run(line);
             for (const auto& [r1, r2] : registerRows) {
                 wb::Range cell = runCells(*block.Parent(), columns, r1 + d, r2 + d);
                 cell.Merge();
                 if (r1 == 23) cell.setShrinkToFit(true);
             }
         }
-        if (oAttDoc) AttribTextToCell(B("Y3").Cells(1, 1), attr("aIzmeRef"));
-        B("Y6").Cells(1, 1).setFormulaR1C1(QStringLiteral("=IF(R[-3]C=\"\",\"\",\"—\")"));
-        B("Y9").Cells(1, 1).setFormulaR1C1(
+        if (oAttDoc) AttribTextToCell(B("AE3").Cells(1, 1), attr("aIzmeRef"));
+        B("AE6").Cells(1, 1).setFormulaR1C1(QStringLiteral("=IF(R[-3]C=\"\",\"\",\"—\")"));
+        B("AE9").Cells(1, 1).setFormulaR1C1(
             QStringLiteral("=IF(R[-6]C=\"\",\"\",IF(R[-6]C=\"—\",\"—\",\"Все\"))"));
-        B("Y13").Cells(1, 1).setFormulaR1C1(QStringLiteral("=IF(R[-10]C=\"—\",\"Все\",\"\")"));
-        B("Y16").Cells(1, 1).setConstant(QString());
+        B("AE13").Cells(1, 1).setFormulaR1C1(QStringLiteral("=IF(R[-10]C=\"—\",\"Все\",\"\")"));
+        B("AE16").Cells(1, 1).setConstant(QString());
         const QString n = QString::number(sheet);
-        B("Y19").Cells(1, 1).setFormulaR1C1(
+        B("AE19").Cells(1, 1).setFormulaR1C1(
             QStringLiteral("=IF(AND(R[-10]C<>\"\", R[-10]C<>\"—\"),\"") + n +
             QStringLiteral("\",IF(AND(R[-3]C<>\"\", R[-3]C<>\"—\"),\"") + n +
             QStringLiteral("\",IF(AND(R[-10]C=\"\", R[-3]C=\"\"),\"\",\"—\")))"));
-        if (oAttDoc) AttribTextToCell(B("Y23").Cells(1, 1), attr("aNdocRef"));
-        B("Y27").Cells(1, 1).setFormulaR1C1(QStringLiteral("=IF(R[-4]C=\"\",\"\",\"—\")"));
-        if (oAttDoc) AttribTextToCell(B("Y36").Cells(1, 1), attr("aIzmdRef"));
+        if (oAttDoc) AttribTextToCell(B("AE23").Cells(1, 1), attr("aNdocRef"));
+        B("AE27").Cells(1, 1).setFormulaR1C1(QStringLiteral("=IF(R[-4]C=\"\",\"\",\"—\")"));
+        if (oAttDoc) AttribTextToCell(B("AE36").Cells(1, 1), attr("aIzmdRef"));
         // the date as the title block's, whole in its 10 mm
-        B("Y36").Font().setSize(kTurnedDateLettering.of(sFontName));
-        B("Y36").setShrinkToFit(true);
-        merged("AE3:AE39").Cells(1, 1).setConstant(QStringLiteral("Лист регистрации изменений"));
-        merged("AD6:AD18").Cells(1, 1).setConstant(QStringLiteral("Номера листов (страниц)"));
+        B("AE36").Font().setSize(kTurnedDateLettering.of(sFontName));
+        B("AE36").setShrinkToFit(true);
+        merged("AH3:AH39").Cells(1, 1).setConstant(QStringLiteral("Лист регистрации изменений"));
+        merged("AG6:AG18").Cells(1, 1).setConstant(QStringLiteral("Номера листов (страниц)"));
         struct Header {
             const char* address;
             const char16_t* text;
             double iso, arial, other; // 0: the block's size
         };
         const Header headers[] = {
-            {"AA3:AD5", u"Изм.", 0, 0, 0},
-            {"AA6:AC8", u"изменен-\nных", 11, 9, 10},
-            {"AA9:AC12", u"заменен-\nных", 11, 9, 10},
-            {"AA13:AC15", u"новых", 11, 9, 10},
-            {"AA16:AC18", u"аннулиро-\nванных", 10, 8, 10},
-            {"AA19:AD22", u"Всего\nлистов\n(страниц)\nв докум.", 10, 9, 10},
-            {"AA23:AD26", u"№\nдокум.", 0, 0, 0},
-            {"AA27:AD32", u"Входящий №\nсопроводительного\nдокум. и дата", 8, 7, 10},
-            {"AA33:AD35", u"Подп.", 0, 0, 0},
-            {"AA36:AD39", u"Дата", 0, 0, 0},
+            {"AF3:AG5", u"Изм.", 0, 0, 0},
+            {"AF6:AF8", u"изменен-\nных", 11, 9, 10},
+            {"AF9:AF12", u"заменен-\nных", 11, 9, 10},
+            {"AF13:AF15", u"новых", 11, 9, 10},
+            {"AF16:AF18", u"аннулиро-\nванных", 10, 8, 10},
+            {"AF19:AG22", u"Всего\nлистов\n(страниц)\nв докум.", 10, 9, 10},
+            {"AF23:AG26", u"№\nдокум.", 0, 0, 0},
+            {"AF27:AG32", u"Входящий №\nсопроводительного\nдокум. и дата", 8, 7, 10},
+            {"AF33:AG35", u"Подп.", 0, 0, 0},
+            {"AF36:AG39", u"Дата", 0, 0, 0},
         };
         for (const Header& h : headers) {
             wb::Range r = merged(h.address);
@@ -884,11 +884,15 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
             if (h.iso > 0) r.Font().setSize(fs(h.iso, h.arial, h.other));
         }
         sheetCells.mergeWideCells(ws, block.Row() + 2, block.Row() + 38, 1, sheetCells.columns());
-        wb::Range frame = B("A3:AE39");
+        wb::Range frame = B("A3:AH39");
         frame.Borders().setLineStyle(LineStyleContinuous());
         frame.Borders().setWeight(nExtWeight);
         B("B3:D19").Borders(xl::InsideVertical).setWeight(nIntWeight);
-        B("E3:Z39").Borders(xl::InsideVertical).setLineStyle(xl::None);
+        // the register's rows ruled as the A4 change sheet's, or not at all
+        if (bLinedLR)
+            B("E3:AE39").Borders(xl::InsideVertical).setWeight(nIntWeight);
+        else
+            B("E3:AE39").Borders(xl::InsideVertical).setLineStyle(xl::None);
         FormingYield();
 
         // the new column A: the footer of the change sheet, in the margin left of the frame

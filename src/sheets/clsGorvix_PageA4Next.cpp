@@ -143,7 +143,8 @@ void clsGorvix::PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc,
             value.setVerticalAlignment(s.vertical);
         value.Font().setSize(fs(12, 11, 10));
     }
-    ws.range(QStringLiteral("A16:B22")).Copy(B("A17:B23"));
+    wb::Worksheet& first = mFirstPageSheet ? *mFirstPageSheet : ws;
+    first.range(QStringLiteral("A16:B22")).Copy(B("A17:B23"));
     // the frame's cells that lie over several columns of the grid, each as one
     frame.mergeWideCells(ws, oPage.Row() + 31, oPage.Row() + 35, 3, frame.columns());
 }

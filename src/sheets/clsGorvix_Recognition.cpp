@@ -82,33 +82,28 @@ QString editPlaces(const velto::SpecFormColumns& form)
     return cells.join(u' ');
 }
 
-// The worksheet column a formed page prints a column of a form from: the first of its run,
+// The runs a grid of formed pages prints a column of a form in: the page grid of now, that of
+// the turned page while its change sheet's register had no rows, that before the page grid was
+// laid from the millimetres.
+using RunsOf = std::vector<gorvix_layout::ColumnRun> (*)(const velto::SpecFormColumn&);
+constexpr RunsOf kPrinted = gorvix_layout::printedRuns;
+constexpr RunsOf kUnruledRegister = gorvix_layout::unruledRegisterRuns;
+constexpr RunsOf kEarlier = gorvix_layout::earlierRuns;
+
+// The worksheet column such a grid prints a column of a form from: the first of its run,
 // `shift` columns on where a column stands before the page grid.
-int printedColumn(const velto::SpecFormColumn& c, int shift)
+int printedColumn(const velto::SpecFormColumn& c, int shift, RunsOf runs = kPrinted)
 {
-    return gorvix_layout::printedRuns(c).front().first + shift;
+    return runs(c).front().first + shift;
 }
 
 // Where the titles of a form stand on its formed pages: the given row of each printed column.
-QString printedPlaces(const velto::SpecFormColumns& form, int row, int shift)
+QString printedPlaces(const velto::SpecFormColumns& form, int row, int shift,
+                      RunsOf runs = kPrinted)
 {
     QStringList cells;
     for (const velto::SpecFormColumn& c : form)
-        cells << wb::cellAddress(row, printedColumn(c, shift));
-    return cells.join(u' ');
-}
-
-// Where they stood on pages formed before the page grid was laid from the millimetres, and the
-// column of one of them there.
-int earlierColumn(const velto::SpecFormColumn& c, int shift)
-{
-    return gorvix_layout::earlierRuns(c).front().first + shift;
-}
-QString earlierPlaces(const velto::SpecFormColumns& form, int row, int shift)
-{
-    QStringList cells;
-    for (const velto::SpecFormColumn& c : form)
-        cells << wb::cellAddress(row, earlierColumn(c, shift));
+        cells << wb::cellAddress(row, printedColumn(c, shift, runs));
     return cells.join(u' ');
 }
 
@@ -156,7 +151,8 @@ const std::vector<HeaderTest>& headerTests()
             {editPlaces(formA), 1, velto::WorksheetColumn(formatA.column),
              velto::WorksheetColumn(noteA.column)},
             {printedPlaces(formA, 1, 0), 2, printedColumn(formatA, 0), printedColumn(noteA, 0)},
-            {earlierPlaces(formA, 1, 0), 2, earlierColumn(formatA, 0), earlierColumn(noteA, 0)},
+            {printedPlaces(formA, 1, 0, kEarlier), 2, printedColumn(formatA, 0, kEarlier),
+             printedColumn(noteA, 0, kEarlier)},
             {QStringLiteral("C1 D1 E1 G1 L1 P1 R1"), 2, 3, 18},
             {QStringLiteral("C1 D1 E1 G1 K1 O1 Q1"), 2, 3, 17},
             {QStringLiteral("C1 D1 E1 G1 K1 N1 O1"), 2, 3, 15},
@@ -176,12 +172,11 @@ const std::vector<HeaderTest>& headerTests()
         const auto& noteB = velto::SpecFormColumnAt(formB, velto::SpecColNote);
         t.push_back({3, 1, velto::WorksheetColumn(formatB.column),
                      velto::WorksheetColumn(noteB.column), place(editPlaces(formB), spb)});
-        for (int shift : {1, 0}) {
-            t.push_back({4, 3, printedColumn(formatB, shift), printedColumn(noteB, shift),
-                         place(printedPlaces(formB, 3, shift), spb)});
-            t.push_back({4, 3, earlierColumn(formatB, shift), earlierColumn(noteB, shift),
-                         place(earlierPlaces(formB, 3, shift), spb)});
-        }
+        for (int shift : {1, 0})
+            for (RunsOf runs : {kPrinted, kUnruledRegister, kEarlier})
+                t.push_back({4, 3, printedColumn(formatB, shift, runs),
+                             printedColumn(noteB, shift, runs),
+                             place(printedPlaces(formB, 3, shift, runs), spb)});
         t.push_back({4, 3, 1, 27, place("A3 B3 C3 D3 G3 M3 AA3", spb)});
 
         for (const auto& [design, edit] :

@@ -3,6 +3,7 @@
 // used up come back; the edit layout of the kind is laid out again.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PagedForming.h"
 #include "sheets/clsGorvix.h"
 
 #include "core/SpecFormColumns.h"
@@ -90,16 +91,25 @@ QString quantitiesCaption()
 }
 
 // The runs of a formed variant-B sheet's page grid that print a column of form B: those of
-// the grid of now, or those of the earlier grid where the sheet's header shows the designation
-// where that grid put it.
+// the grid of now, or those of a grid laid before (while the change sheet's register had no
+// rows, or before the grid was laid from millimetres) where the sheet's header shows the
+// designation where that grid put it and the grid of now does not.
 std::vector<ColumnRun> formBRuns(const wb::Worksheet& ws, int column)
 {
+    using RunsOf = std::vector<ColumnRun> (*)(const velto::SpecFormColumn&);
     const velto::SpecFormColumn& c = velto::SpecFormColumnAt(velto::kSpecFormBColumns, column);
-    const velto::SpecFormColumn& oboz =
-        velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColOboz);
-    const bool earlier = ws.textAt(3, earlierRuns(oboz).front().first) == oboz.caption &&
-                         ws.textAt(3, printedRuns(oboz).front().first) != oboz.caption;
-    return earlier ? earlierRuns(c) : printedRuns(c);
+    // the designation and the name: the grids part before the one or the other
+    const auto shows = [&](RunsOf runs) {
+        for (int title : {velto::SpecColOboz, velto::SpecColNaim}) {
+            const velto::SpecFormColumn& t =
+                velto::SpecFormColumnAt(velto::kSpecFormBColumns, title);
+            if (ws.textAt(3, runs(t).front().first) != t.caption) return false;
+        }
+        return true;
+    };
+    for (RunsOf runs : {RunsOf(printedRuns), RunsOf(unruledRegisterRuns), RunsOf(earlierRuns)})
+        if (shows(runs)) return runs(c);
+    return printedRuns(c);
 }
 
 // The runs of the formed page grid that print the quantities of form B, one an execution.
@@ -269,10 +279,12 @@ bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
     std::vector<int> placeholders; // columns of placeholder execution numbers, in row 2
     if (formed != DocumentState::SpbFormed) {
         ws.range(QStringLiteral("A:B")).Delete();
-        // the A3 lists
+        // the A3 lists, their A4 sheets on a worksheet of their own
         if (formed == DocumentState::VsaFormed || formed == DocumentState::VpaFormed ||
-            formed == DocumentState::ViFormed || formed == DocumentState::VdeaFormed)
+            formed == DocumentState::ViFormed || formed == DocumentState::VdeaFormed) {
             firstKept = 3;
+            if (wb::Worksheet* a4 = a4SheetsOf(ws)) a4->Delete();
+        }
     } else {
         placeholders = undoVariantB(ws);
         firstKept = 7;

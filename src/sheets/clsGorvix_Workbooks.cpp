@@ -4,6 +4,7 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageRows.h"
+#include "sheets/PagedForming.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -189,8 +190,11 @@ bool clsGorvix::DocumentIsDelete(Sheet& oWorksheet)
     if (answer != rt::mb::ResOK) return false;
 
     AlertsOff quiet(book->application());
-    // the sheet goes first: when it cannot be deleted its row stays and still describes it
+    // the sheet goes first: when it cannot be deleted its row stays and still describes it;
+    // the A4 sheets of an A3 document go with it
+    wb::Worksheet* a4 = gorvix_layout::a4SheetsOf(ws);
     if (!velto::CatchFailure(dllFailure("DocumentIsDelete"), [&] { ws.Delete(); })) return false;
+    if (a4) velto::CatchFailure(dllFailure("DocumentIsDelete"), [&] { a4->Delete(); });
     list.Rows(row).Delete();
     return true;
 }

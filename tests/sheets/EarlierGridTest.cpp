@@ -1,4 +1,5 @@
-// Workbooks formed on the page grid before the grid was laid from millimetres
+// Workbooks formed on the page grid before the grid was laid from millimetres, and a variant-B
+// one formed on it before its turned change sheet's register had rows
 // (tests/fixtures/sheets/earlier-grid): they are recognised as formed, roll back to the edit
 // sheet they were formed from, their table rows told by the heights of then, and form again on
 // the grid of now.
@@ -79,6 +80,27 @@ struct Case {
     std::function<void(clsGorvix&, Sheet&)> edit_sheet;
 };
 
+// The variant-B edit sheet of four executions both variant-B workbooks were formed from.
+void variantB(clsGorvix& g, Sheet& s)
+{
+    g.Blank_SPB(s, QStringLiteral("Arial"), false, 4);
+    for (int e = 1; e <= 4; ++e) {
+        s->Cells(2, 5 + e).setConstant(
+            e == 1 ? QStringLiteral("-") : QStringLiteral("%1").arg(e - 1, 2, 10, QChar(u'0')));
+        for (int r = 7; r < 33; ++r)
+            s->Cells(r, 5 + e).setValue(e * 100 + r);
+    }
+    for (int r = 7; r < 33; ++r) {
+        s->Cells(r, 4).setValue(QStringLiteral("АБВГ.%1").arg(r));
+        s->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r));
+        s->Cells(r, 16).setValue(QStringLiteral("прим %1").arg(r));
+    }
+    // the edit header the rollback lays out gives the base designation over the executions,
+    // from the sheet's name
+    s->Cells(1, velto::WorksheetColumn(velto::SpecColBaseCaption))
+        .setConstant(QStringLiteral("Лист1-"));
+}
+
 const Case kCases[] = {
     {"specification-a4.xlsx", DocumentState::SpaFormed, DocumentState::SpaEdit,
      [](clsGorvix& g, Sheet& s) {
@@ -86,26 +108,9 @@ const Case kCases[] = {
          for (int r = 2; r <= 61; ++r)
              s->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r - 1));
      }},
-    {"variant-b.xlsx", DocumentState::SpbFormed, DocumentState::SpbEdit,
-     [](clsGorvix& g, Sheet& s) {
-         g.Blank_SPB(s, QStringLiteral("Arial"), false, 4);
-         for (int e = 1; e <= 4; ++e) {
-             s->Cells(2, 5 + e).setConstant(
-                 e == 1 ? QStringLiteral("-")
-                        : QStringLiteral("%1").arg(e - 1, 2, 10, QChar(u'0')));
-             for (int r = 7; r < 33; ++r)
-                 s->Cells(r, 5 + e).setValue(e * 100 + r);
-         }
-         for (int r = 7; r < 33; ++r) {
-             s->Cells(r, 4).setValue(QStringLiteral("АБВГ.%1").arg(r));
-             s->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r));
-             s->Cells(r, 16).setValue(QStringLiteral("прим %1").arg(r));
-         }
-         // the edit header the rollback lays out gives the base designation over the
-         // executions, from the sheet's name
-         s->Cells(1, velto::WorksheetColumn(velto::SpecColBaseCaption))
-             .setConstant(QStringLiteral("Лист1-"));
-     }},
+    {"variant-b.xlsx", DocumentState::SpbFormed, DocumentState::SpbEdit, variantB},
+    // formed on the grid of millimetres while the turned change sheet's register had no rows
+    {"variant-b-unruled-register.xlsx", DocumentState::SpbFormed, DocumentState::SpbEdit, variantB},
     {"purchased-items-a3.xlsx", DocumentState::VpaFormed, DocumentState::VpaEdit,
      [](clsGorvix& g, Sheet& s) {
          g.Blank_VPA(s, QStringLiteral("Arial"), false);

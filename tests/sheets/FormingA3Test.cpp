@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
+#include "sheets/PagedForming.h"
 
 #include <QDir>
 #include <QFile>
@@ -342,7 +343,8 @@ TEST(FormingA3, RowsAfterALongGapArePaged)
 }
 
 // The change sheet comes only after more pages than the threshold and counts; the title page
-// comes last and counts too.
+// comes last and counts too. Both are A4 sheets: they stand on a worksheet of their own after
+// the list's, which the rollback takes away with the frames and a forming again lays anew.
 TEST(FormingA3, ChangeSheetAndTitlePageCount)
 {
     struct Case {
@@ -350,30 +352,55 @@ TEST(FormingA3, ChangeSheetAndTitlePageCount)
         bool addLR;
         bool title;
         long pages;
-        const char* changeTitle; // the first cell of the page after the list
+        const char* a4First; // the first cell of the A4 sheets; nullptr: none
     };
     const Case cases[] = {
-        {30, true, false, 2, ""},
+        {30, true, false, 2, nullptr},
         {60, true, false, 4, "Лист регистрации изменений"},
         {30, false, true, 3, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
         Fixture f;
         f.addLR = c.addLR;
         if (c.title) f.rec.SetByName("TitYes", QStringLiteral("Да"));
         f.list(5, c.rows, 7);
-        ASSERT_EQ(f.form().status, Status::Formed) << c.rows;
-        EXPECT_EQ(f.pages, c.pages) << c.rows;
-        EXPECT_EQ(f.text(f.F("AS33")), QString::number(c.pages)) << c.rows;
-        if (c.rows == 60) {
-            EXPECT_EQ(f.sheet->textAt(108, 3), QString::fromUtf8(c.changeTitle));
+        ASSERT_EQ(f.form().status, Status::Formed);
+        EXPECT_EQ(f.pages, c.pages);
+        EXPECT_EQ(f.text(f.F("AS33")), QString::number(c.pages));
+        // nothing under the list's pages on its own sheet
+        const int listPages = 1 + (c.rows - 23 + 27) / 28;
+        const int listRows = 37 + 35 * (listPages - 1);
+        for (int col = 1; col <= gorvix_layout::a3Page().grid.columns(); ++col)
+            EXPECT_EQ(f.sheet->textAt(listRows + 1, col), QString()) << col;
+        const QString name = gorvix_layout::a4SheetsName(f.sheet->Name());
+        const auto a4 = [&] { return f.book->sheet(name); };
+        if (!c.a4First) {
+            EXPECT_EQ(a4(), nullptr);
+            continue;
         }
+        ASSERT_NE(a4(), nullptr);
+        EXPECT_EQ(f.book->sheet(2), a4()) << "after the list's";
+        EXPECT_EQ(a4()->textAt(2, gorvix_layout::a4Page().changeSheet.first(3)),
+                  QString::fromUtf8(c.a4First));
+        EXPECT_EQ(a4()->pageSetup().paperSize, xl::PaperA4);
+        EXPECT_EQ(a4()->pageSetup().orientation, xl::Portrait);
+        // no document of its own: the recognition passes it by
+        int rowHead = 0, colFrmt = 0, colPrim = 0;
+        Sheet a4Sheet = a4()->shared_from_this();
+        EXPECT_EQ(int(f.g.StateOfDocument(a4Sheet, rowHead, colFrmt, colPrim)), 0);
+        ASSERT_TRUE(f.g.Rollback(f.sheet, QStringLiteral("Arial")));
+        EXPECT_EQ(a4(), nullptr);
+        ASSERT_EQ(f.form().status, Status::Formed);
+        EXPECT_NE(a4(), nullptr);
+        EXPECT_EQ(f.book->Count(), 2);
     }
 }
 
 // With a title page the title page is sheet 1: the list's first page is sheet 2, the count
-// takes in every sheet. Saved and printed by LibreOffice: one sheet a page, the frames inside
-// the paper.
+// takes in every sheet. Saved and printed by LibreOffice: one sheet a page, the list's on A3
+// paper, the change sheet and the title page on A4 (they printed on A3, 215 mm from its right
+// edge, under their footer «Формат А4»).
 TEST(FormingA3, WithATitlePageTheListIsNumberedAfterItAndPrintsOneSheetAPage)
 {
     Fixture f;
@@ -404,8 +431,15 @@ TEST(FormingA3, WithATitlePageTheListIsNumberedAfterItAndPrintsOneSheetAPage)
     const QJsonObject printed = testing_support::printCheck(file, skip);
     if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
     // every page's forms at their millimetres, every caption inside its cell
-    EXPECT_EQ(testing_support::printFaults(printed), QStringList());
-    EXPECT_EQ(testing_support::printedPages(printed), QList<int>{5});
+    EXPECT_EQ(testing_support::printFaults(printed).join(u'\n').toStdString(), "");
+    EXPECT_EQ(testing_support::printedPages(printed), (QList<int>{3, 2}));
+    QStringList papers;
+    for (const QJsonValue& sheet : printed.value("sheets").toArray())
+        for (const QJsonValue& page : sheet.toObject().value("page_list").toArray()) {
+            const QJsonArray mm = page.toObject().value("paper_mm").toArray();
+            papers << QStringLiteral("%1x%2").arg(mm.at(0).toDouble()).arg(mm.at(1).toDouble());
+        }
+    EXPECT_EQ(papers.join(u' ').toStdString(), "420x297 420x297 420x297 210x297 210x297");
 }
 
 // The A3 lists besides the purchased items printed: the list of specifications, of permits and

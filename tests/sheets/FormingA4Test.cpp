@@ -528,25 +528,35 @@ TEST(FormingA4, ThePrintCheckNamesADocumentNotFormedForPrinting)
     }
 }
 
-// The print check passed a frame printed 176.9 x 281 mm at 22.3 mm from the paper's left edge.
-// A frame more than 0.5 mm off the A4 frame's 185 x 287 mm, or off its place 20 mm from the
-// left edge and 5 mm from the others, is a fault; the formed page itself has none.
+// The print check passed a frame printed 176.9 x 281 mm at 22.3 mm from the paper's left edge,
+// and an A4 sheet printed on A3 paper beside 215 mm of it. A frame more than 0.5 mm off the A4
+// frame's 185 x 287 mm, or off its place 20 mm from the left edge and 5 mm from the others, is
+// a fault, and so is paper of another format than the frame and the footer name; the formed
+// page itself has none.
 TEST(FormingA4, ThePrintCheckNamesAFrameOffItsSizeOrPlace)
 {
     struct Case {
         const char* what;
         std::function<void(wb::PageSetup&)> change;
-        bool fault;
+        std::vector<const char*> faults; // each named once
     };
+    const char* offA4 = "wants 185 x 287 mm at 20/5/5/5 mm";
     const Case cases[] = {
-        {"as formed", [](wb::PageSetup&) {}, false},
-        {"printed at 95 %", [](wb::PageSetup& ps) { ps.zoom = 95; }, true},
+        {"as formed", [](wb::PageSetup&) {}, {}},
+        {"printed at 95 %", [](wb::PageSetup& ps) { ps.zoom = 95; }, {offA4}},
         {"centred without margins",
          [](wb::PageSetup& ps) {
              ps.leftMargin = ps.topMargin = 0;
              ps.centerHorizontally = ps.centerVertically = true;
          },
-         true},
+         {offA4}},
+        {"on A3 paper",
+         [](wb::PageSetup& ps) {
+             ps.paperSize = wb::xl::PaperA3;
+             ps.orientation = wb::xl::Landscape;
+         },
+         {"the frame of A4 (185.0 x 287.0 mm) stands on A3 paper (420 x 297 mm)",
+          "the footer names the format A4 on A3 paper"}},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -559,13 +569,14 @@ TEST(FormingA4, ThePrintCheckNamesAFrameOffItsSizeOrPlace)
         const QJsonObject printed = f.printChecked(dir, skip);
         if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
         const QStringList faults = testing_support::printFaults(printed);
-        if (!c.fault) {
+        if (c.faults.empty()) {
             EXPECT_EQ(faults, QStringList()) << c.what;
             continue;
         }
-        // the frame's fault, once; printed smaller, the forms inside it are off too
-        EXPECT_EQ(faults.filter(QStringLiteral("wants 185 x 287 mm at 20/5/5/5 mm")).size(), 1)
-            << c.what << ": " << faults.join(u'|').toStdString();
+        // each fault once; printed smaller, the forms inside the frame are off too
+        for (const char* want : c.faults)
+            EXPECT_EQ(faults.filter(QString::fromUtf8(want)).size(), 1)
+                << c.what << ": " << faults.join(u'|').toStdString();
     }
 }
 

@@ -570,8 +570,12 @@ TEST(FormingSPB, ChangeSheetNumberOfSheetsAndPrintSetup)
         if (c.changeTop) {
             const int t = c.changeTop;
             // the columns as drawn, one further right after the new column A
-            EXPECT_EQ(f.sheet->Cells(t + 2, page.changeSheet.first(31) + 1).Text(),
-                      QStringLiteral("Лист регистрации изменений"));
+            EXPECT_EQ(
+                f.sheet
+                    ->Cells(t + 2,
+                            page.changeSheet.first(wb::columnNumber(QStringLiteral("AH"))) + 1)
+                    .Text(),
+                QStringLiteral("Лист регистрации изменений"));
             EXPECT_EQ(f.sheet->Cells(t + 35, 2).Text(), QString::number(c.pages));
             EXPECT_EQ(f.sheet->Cells(t + 16, 1).Text(), QStringLiteral("Копировал:"));
             EXPECT_EQ(f.sheet->Cells(t + 26, 1).Text(), QStringLiteral("Формат А4"));
@@ -606,12 +610,13 @@ TEST(FormingSPB, FirstRegisterLineFollowsTheChange)
         rec.SetByName(QStringLiteral("aNdocRef"), QStringLiteral("АБВ.12-26"));
         long pages = 0;
         GA::spbForm(f.g, &rec, f.sheet, 1, false, true, 2, pages);
-        // the line's column Y:Z is a column on once column A is inserted; the change sheet is
+        // the line's column AE is a column on once column A is inserted; the change sheet is
         // 80 to 118
         const std::pair<int, const char*> cells[] = {{82, c.change},   {85, c.changed},
                                                      {88, c.replaced}, {92, c.added},
                                                      {98, c.total},    {106, c.incoming}};
-        const int y = gorvix_layout::spbPage().changeSheet.first(25) + 1;
+        const int y =
+            gorvix_layout::spbPage().changeSheet.first(wb::columnNumber(QStringLiteral("AE"))) + 1;
         for (const auto& [row, want] : cells)
             EXPECT_EQ(f.sheet->Cells(row, y).Text(), QString::fromUtf8(want))
                 << c.change << " row " << row;
@@ -698,13 +703,13 @@ if ids != [27, 53, 79]: print("breaks", ids); sys.exit(1)
         return a.address(false);
     };
     auto first = [&](const QString& cells) { return cells.section(u':', 0, 0); };
-    const QStringList merges{shifted(page.changeSheet, 80, "AE3:AE39"),
-                             shifted(page.changeSheet, 80, "AD6:AD18"),
+    const QStringList merges{shifted(page.changeSheet, 80, "AH3:AH39"),
+                             shifted(page.changeSheet, 80, "AG6:AG18"),
                              shifted(page.changeSheet, 80, "A15:D35"), QStringLiteral("A96:A105"),
                              shifted(page.frame, 1, "AD23:AE23")};
-    const QStringList turned{first(shifted(page.changeSheet, 80, "AE3")),
+    const QStringList turned{first(shifted(page.changeSheet, 80, "AH3")),
                              first(shifted(page.changeSheet, 80, "A3")),
-                             first(shifted(page.changeSheet, 80, "AA6"))};
+                             first(shifted(page.changeSheet, 80, "AF6"))};
     QProcess p;
     p.start(python, {QStringLiteral("-c"), script, file, merges.join(u' '), turned.join(u' ')});
     ASSERT_TRUE(p.waitForFinished(60000));

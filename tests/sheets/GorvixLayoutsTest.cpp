@@ -11,6 +11,7 @@
 #include "sheets/clsGorvix.h"
 
 #include "GorvixTestAccess.h"
+#include "sheets/PagedForming.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -660,9 +661,21 @@ TEST(GorvixLayouts, DeletingADocumentRemovesItsSheetAndOnlyItsRow)
               QStringLiteral("Вы действительно хотите безвозвратно удалить\r\nдокумент ОБ-АБ?"));
     EXPECT_EQ(d.responder.last().style, wid::mb::OKCancel | wid::mb::Question);
 
+    // the A4 sheets of an A3 document go with it; a sheet of such a name that holds anything
+    // else is another's
+    d.book->addSheet(nullptr, nullptr, QStringLiteral("АБ А4"))
+        ->Cells(36, 19)
+        .setConstant(QStringLiteral("Формат А4"));
+    d.book->addSheet(nullptr, nullptr, QStringLiteral("АБВ А4"))
+        ->Cells(3, 3)
+        .setConstant(QStringLiteral("Формат А4"));
     d.responder.answer(wid::mb::ResOK);
     EXPECT_TRUE(d.g.DocumentIsDelete(s));
     EXPECT_EQ(d.book->sheet(QStringLiteral("АБ")), nullptr);
+    EXPECT_EQ(d.book->sheet(QStringLiteral("АБ А4")), nullptr);
+    clsGorvix::Sheet other = d.book->sheet(QStringLiteral("АБВ"))->shared_from_this();
+    EXPECT_EQ(gorvix_layout::a4SheetsOf(*other), nullptr);
+    EXPECT_NE(d.book->sheet(QStringLiteral("АБВ А4")), nullptr);
     wb::Worksheet& list = *d.book->sheet(QStringLiteral("список"));
     EXPECT_EQ(list.textAt(2, 2), QStringLiteral("АБВ"));
     EXPECT_TRUE(list.textAt(3, 2).isEmpty());

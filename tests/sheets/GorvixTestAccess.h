@@ -191,7 +191,6 @@ struct GorvixTestAccess {
         settings.firstPageNumber = firstPage;
         settings.forPrint = forPrint;
         settings.addLR = addLR;
-        settings.linedLR = false;
         settings.lrSheets = lrSheets;
         g.FormingSPB(rec, s, settings, pages);
     }

@@ -213,6 +213,10 @@ void everyKindPrints(const char* font)
             for (int e = 1; e <= executions; ++e) {
                 s->Cells(2, 5 + e).setConstant(e == 1 ? QStringLiteral("-")
                                                       : QStringLiteral("0%1").arg(e - 1));
+                // each execution's literas, the latest lowest, and its project code
+                s->Cells(5, 5 + e).setConstant(QStringLiteral("О1"));
+                if (e > 2) s->Cells(4, 5 + e).setConstant(QStringLiteral("О"));
+                s->Cells(6, 5 + e).setConstant(QStringLiteral("1234.5%1").arg(e));
                 for (int r = 7; r < 33; ++r)
                     s->Cells(r, 5 + e).setValue(e * 10 + r % 10);
             }
@@ -235,8 +239,29 @@ void everyKindPrints(const char* font)
     QString skip;
     const QJsonObject printed = testing_support::printCheck(file, skip);
     if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
-    EXPECT_EQ(testing_support::printedPages(printed).size(), 13);
+    // the documents' sheets, and after each A3 list the sheet of its A4 sheets
+    EXPECT_EQ(testing_support::printedPages(printed).size(), 13 + 4);
     EXPECT_EQ(testing_support::printFaults(printed).join(u'\n').toStdString(), "");
+    // every change sheet's register ruled in the same rows, the turned one of variant B (read
+    // as its paper turned upright) as the A4 ones
+    QList<QJsonArray> registers;
+    bool turned = false;
+    for (const QJsonValue& sheet : printed.value(QStringLiteral("sheets")).toArray())
+        for (const QJsonValue& p : sheet.toObject().value(QStringLiteral("page_list")).toArray()) {
+            const QJsonObject page = p.toObject();
+            const QJsonObject table = page.value(QStringLiteral("table")).toObject();
+            if (table.value(QStringLiteral("form")).toString() != u"change-registration sheet")
+                continue;
+            registers << table.value(QStringLiteral("row_lines_mm")).toArray();
+            turned = turned || page.value(QStringLiteral("read_turned")).toBool();
+        }
+    ASSERT_FALSE(registers.isEmpty());
+    EXPECT_TRUE(turned) << "variant B's change sheet measured";
+    for (const QJsonArray& rows : registers) {
+        ASSERT_EQ(rows.size(), 26) << "27 register rows";
+        for (int i = 0; i < rows.size(); ++i)
+            EXPECT_NEAR(rows.at(i).toDouble(), registers.front().at(i).toDouble(), 0.2) << i;
+    }
 }
 
 // The drawing font the settings may name for the documents: its letters, wider than Arial's

@@ -562,7 +562,8 @@ TEST(Rollback, VariantBWithCarriedRowsFormsAgainTheSame)
         const long formedPages = pages;
 
         const wb::Worksheet& ws = *f.sheet;
-        const int lastColumn = 64; // past the last column of the turned page's grid
+        // the turned page's grid, a column on after the change sheet's footer column
+        const int lastColumn = gorvix_layout::spbPage().grid.columns() + 1;
         const std::vector<int> notes = rowsWith(ws, kWiringNotes, 1, lastColumn);
         ASSERT_EQ(notes.size(), 2u) << "the table's and the block's";
         const std::vector<int> heads = rowsWith(ws, QStringLiteral("Поз."), 1, lastColumn);

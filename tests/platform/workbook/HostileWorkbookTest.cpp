@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <string>
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -509,18 +510,19 @@ TEST(HostileWorkbook, MoreSheetsThanTheApplicationsOpenAreRefusedBeforeAnyIsRead
     const struct {
         int sheets;
         const char* found;
-    } cases[] = {{10001, "в ней 10 001 лист,"},
-                 {10003, "в ней 10 003 листа,"},
-                 {10012, "в ней 10 012 листов,"},
-                 {70001, "в ней 70 001 лист,"}};
+    } cases[] = {{10001, "10 001 лист"},
+                 {10003, "10 003 листа"},
+                 {10012, "10 012 листов"},
+                 {70001, "70 001 лист"}};
     QTemporaryDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sheets);
         const QString path = writeWithSheets(dir.filePath(QStringLiteral("many.xlsx")), c.sheets,
                                              numberedSheet, damaged);
         ASSERT_FALSE(path.isEmpty());
-        expectOutcome(path, {c.found, {}});
-        expectOutcome(path, {"не больше 10 000 листов", {}});
+        const std::string error = std::string("не открыта: в ней ") + c.found +
+                                  ", а в книге может быть не больше 10 000 листов";
+        expectOutcome(path, {error.c_str(), {}});
     }
 }
 

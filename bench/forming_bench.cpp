@@ -1,6 +1,8 @@
 // Forming a 40-page specification (variant A) from its edit form: the section carry-over that
 // runs before every forming of it, against saving the same workbook, as a ratio; the A4 forming
-// of a specification and the A3 forming of a list of purchased items against their saves.
+// of a specification and the A3 forming of a list of purchased items against their saves; the
+// rollback of a formed specification with one cell far off against the same without it
+// (--rollback: that alone).
 
 #include "BenchSupport.h"
 #include "attributes/clsAttDoc.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -346,11 +349,70 @@ void spbBenchmark()
                 run.formMs / run.saveMs);
 }
 
+// ---- rollback of a formed specification with one cell far off -----------------------------
+
+// A 40-page specification formed for printing (with its change sheet, and without it), rolled
+// back to its edit form, against the same rolled back with one cell added at XFD1048576, the
+// formed sheet put back between the runs (not timed): each pair in turn gives a ratio, the
+// figure their median. A far cell makes the sheet's extent the whole sheet and adds one cell:
+// the rollback costs in proportion to the cells that exist. Goal: at most 2.
+void rollbackBenchmark()
+{
+    for (const bool addLR : {true, false}) {
+        ListedDocument d(QStringLiteral("Спецификация"));
+        d.g.Blank_SPA(d.doc, QStringLiteral("Arial"), false);
+        for (int r = 2; r <= 1155; ++r) {
+            d.doc->Cells(r, 1).setValue(QStringLiteral("A4"));
+            d.doc->Cells(r, 3).setValue(r - 1);
+            d.doc->Cells(r, 4).setValue(
+                QStringLiteral("АБВГ.%1.001").arg(r, 6, 10, QLatin1Char('0')));
+            d.doc->Cells(r, 5).setValue(QStringLiteral("Наименование детали %1").arg(r));
+            d.doc->Cells(r, 6).setValue(r % 7 + 1);
+        }
+        d.listSheet();
+        long pages = 0;
+        const auto formed = d.g.Forming(&d.rec, d.doc, printedForming(addLR), nullptr, pages);
+        if (formed.status != clsGorvix::FormingStatus::Formed) {
+            std::printf("rollback: the forming failed: %s\n", qPrintable(formed.description));
+            return;
+        }
+        const wb::WorksheetSnapshot fresh(*d.doc);
+        const size_t cells = d.doc->cells().size();
+        size_t rolledCells[2] = {};
+        auto rollback = [&](bool far) {
+            fresh.restore(*d.doc);
+            if (far) d.doc->Cells(wb::MaxRows, wb::MaxCols).setValue(QStringLiteral("край"));
+            QElapsedTimer t;
+            t.start();
+            d.g.Rollback(d.doc, QStringLiteral("Arial"));
+            const double s = static_cast<double>(t.nsecsElapsed()) / 1e9;
+            rolledCells[far] = d.doc->cells().size();
+            return s;
+        };
+        std::vector<double> ours, peers, ratios;
+        // (one pair when a rollback takes more than ten seconds)
+        for (int k = 0; k < 5 && (ours.empty() || ours.back() < 10); ++k) {
+            ours.push_back(rollback(true));
+            peers.push_back(rollback(false));
+            ratios.push_back(ours.back() / peers.back());
+        }
+        std::printf("rollback of %ld formed pages (%zu cells)%s: with a cell at XFD1048576 %.4f s "
+                    "(%zu cells after), without %.4f s (%zu cells after); ratio %.2f (goal <= "
+                    "2)%s\n",
+                    pages, cells, addLR ? ", change sheet" : "", median(ours), rolledCells[1],
+                    median(peers), rolledCells[0], median(ratios), d.failures ? ", FAILURES" : "");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--rollback") == 0) {
+        rollbackBenchmark();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -358,5 +420,6 @@ int main(int argc, char** argv)
     a4Benchmarks();
     a3Benchmark();
     spbBenchmark();
+    rollbackBenchmark();
     return 0;
 }

@@ -1,9 +1,11 @@
 // The fill of the specification window's component list: 1,000 and 10,000 records in the
 // compact view (each component with two instances, merged into one row), against a floor that
-// adds the same rows, with the same texts, checks, tags and tool tips, to a bare list; both
-// lists' rows are compared after every round. Prints
-// both times, their ratio and the growth from 1,000 to 10,000 records. Goals: at 10,000 records
-// at most 3 times the floor; growth at most 12.
+// appends the same rows, with the same texts, checks, tags and tool tips, in one bulk append to
+// an empty list of the same columns; the floor's list and its rows are made before its timing
+// and the list is dropped after it, so that the floor times the least work the fill's result
+// needs. Both lists' rows are compared after every round. Prints both times, their ratio and
+// the growth from 1,000 to 10,000 records. Goals: at 10,000 records at most 3 times the floor;
+// growth at most 12.
 #include "BenchSupport.h"
 #include "ListRows.h"
 #include "WindowBench.h"
@@ -39,27 +41,35 @@ void makeRecords(int n)
     }
 }
 
-// The rows the compact fill ends with, added to a bare list of the same columns, in place of
-// the list the pass before made (as the fill clears the window's list first).
-void floorPass(std::unique_ptr<wid::ListView>& made, int n)
+// The rows the compact fill ends with, ready to be appended.
+QList<wid::ListView::NewRow> floorRows(int n)
 {
-    made = std::make_unique<wid::ListView>();
-    wid::ListView& list = *made;
-    list.setCheckboxes(true);
-    for (int c = 0; c < 10; ++c)
-        list.addColumn({QString(), QString(), QString(), 600});
+    QList<wid::ListView::NewRow> rows;
+    rows.reserve(n / 2);
     for (int component = 0; component < n / 2; ++component) {
-        wid::ListItem* item = list.addItem(QString(), QStringLiteral("stan"));
-        item->setChecked(true);
-        item->setTag(QString::number(component + 1));
-        item->setToolTipText(QString::number(2 * component + 1));
-        item->setSubItem(1, QString::number(component + 1));
-        item->setSubItem(2, QStringLiteral("Шпилька М%1 ГОСТ 22032-76:1").arg(component));
-        item->setSubItem(3, QStringLiteral("Шпилька М%1.ipt").arg(component));
-        item->setSubItem(4, QStringLiteral("4"));
+        QStringList subItems = {QString::number(component + 1),
+                                QStringLiteral("Шпилька М%1 ГОСТ 22032-76:1").arg(component),
+                                QStringLiteral("Шпилька М%1.ipt").arg(component),
+                                QStringLiteral("4")};
         for (int c = 5; c <= 9; ++c)
-            item->setSubItem(c, QString());
+            subItems << QString();
+        wid::ListView::NewRow r{QString(), QStringLiteral("stan"), std::move(subItems),
+                                QString::number(component + 1)};
+        r.checked = true;
+        r.toolTip = QString::number(2 * component + 1);
+        rows << std::move(r);
     }
+    return rows;
+}
+
+// An empty list of the fill's columns, which the floor appends its rows to.
+std::unique_ptr<wid::ListView> floorList()
+{
+    auto list = std::make_unique<wid::ListView>();
+    list->setCheckboxes(true);
+    for (int c = 0; c < 10; ++c)
+        list->addColumn({QString(), QString(), QString(), 600});
+    return list;
 }
 
 } // namespace
@@ -76,18 +86,19 @@ int main(int argc, char** argv)
 
     double oursAt[2] = {}, floorAt[2] = {};
     const int sizes[] = {1000, 10000};
-    std::unique_ptr<wid::ListView> floorList;
     for (int s = 0; s < 2; ++s) {
         makeRecords(sizes[s]);
+        const QList<wid::ListView::NewRow> rows = floorRows(sizes[s]);
         std::vector<double> ours, floors;
         for (int rep = 0; rep < 5; ++rep) {
+            std::unique_ptr<wid::ListView> floor = floorList();
             auto t0 = Clock::now();
             window.FillingOccu(QString(), 0);
             auto t1 = Clock::now();
-            floorPass(floorList, sizes[s]);
+            floor->appendRows(rows);
             auto t2 = Clock::now();
             // Both sides made the same rows, in every round.
-            if (bench_support::rowsOf(*window.lvOccu) != bench_support::rowsOf(*floorList)) {
+            if (bench_support::rowsOf(*window.lvOccu) != bench_support::rowsOf(*floor)) {
                 std::fprintf(stderr, "the fill's rows differ from the floor's\n");
                 return 2;
             }

@@ -196,6 +196,47 @@ std::vector<int> undoVariantB(wb::Worksheet& ws)
     return placeholders;
 }
 
+// The columns of the used range that show no text deleted, from the last to the first, each
+// looked at after those after it were deleted (which may change what a formula shows). The
+// texts are read in one walk over the cells, and the neighbouring columns that show none and
+// hold no formula go in one deletion: a sheet used far off (a cell at XFD1048576) costs as
+// much as the cells it holds. The placeholder columns move left with the columns deleted.
+void deleteEmptyColumns(wb::Worksheet& ws, std::vector<int>& placeholders)
+{
+    const wb::Range used = ws.UsedRange();
+    const int last = used.Column() + used.ColumnsCount() - 1;
+    // whether a column shows a text of a cell without a formula; whether it holds a formula
+    std::vector<char> shown(size_t(last) + 1, 0), formula(size_t(last) + 1, 0);
+    for (const auto& [k, cell] : ws.cells()) {
+        const int col = wb::Worksheet::keyCol(k);
+        if (col > last) continue;
+        if (!cell.formula.isEmpty())
+            formula[size_t(col)] = 1;
+        else if (!ws.textAt(wb::Worksheet::keyRow(k), col).isEmpty())
+            shown[size_t(col)] = 1;
+    }
+    auto deleted = [&](int first, int lastOne) {
+        ws.Columns(first, lastOne).Delete();
+        for (int& p : placeholders)
+            if (p > lastOne) p -= lastOne - first + 1;
+    };
+    for (int c = last; c >= 1;) {
+        if (shown[size_t(c)]) {
+            --c;
+        } else if (formula[size_t(c)]) {
+            // what its formulas show now
+            if (ws.Columns(c).Text().isEmpty()) deleted(c, c);
+            --c;
+        } else {
+            int first = c;
+            while (first > 1 && !shown[size_t(first - 1)] && !formula[size_t(first - 1)])
+                --first;
+            deleted(first, c);
+            c = first - 1;
+        }
+    }
+}
+
 // The section headings of a specification that its edit layout keeps merged over the
 // designation and the name.
 void specificationHeadings(wb::Worksheet& ws, bool variantA)
@@ -291,14 +332,7 @@ bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
     }
     PageBreaksDelete(firstKept);
 
-    // the grid columns that hold nothing
-    const wb::Range used = ws.UsedRange();
-    for (int c = used.Column() + used.ColumnsCount() - 1; c >= 1; --c)
-        if (ws.Columns(c).Text().isEmpty()) {
-            ws.Columns(c).Delete();
-            for (int& p : placeholders)
-                if (p > c) --p;
-        }
+    deleteEmptyColumns(ws, placeholders);
     // The placeholders have kept the execution columns; a number of an execution the
     // specification does not have is no part of its header.
     for (int c : placeholders)

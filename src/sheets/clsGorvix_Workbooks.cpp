@@ -12,7 +12,10 @@
 #include "core/TextHelpers.h"
 #include "platform/runtime/Like.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace gorvix_layout;
 namespace xl = wb::xl;
@@ -62,6 +65,20 @@ int rowShowing(wb::Worksheet& list, int col, const QString& text)
 int lastUsedRow(wb::Worksheet& ws)
 {
     return ws.UsedRange().area().r2;
+}
+
+// The last of the rows from `row` on, up to `last`, that hold no cell and no line of their own
+// (row - 1 when `row` holds one): rows that stand alike, as high as the sheet's rows are.
+int lastPlainRow(const wb::Worksheet& ws, int row, int last)
+{
+    const std::vector<wb::CellStore::Row>& rows = ws.cells().rows();
+    const auto cells =
+        std::lower_bound(rows.begin(), rows.end(), row,
+                         [](const wb::CellStore::Row& x, int r) { return x.row < r; });
+    int next = cells == rows.end() ? last + 1 : cells->row;
+    const auto line = ws.rowInfo().lower_bound(row);
+    if (line != ws.rowInfo().end()) next = std::min(next, line->first);
+    return std::min(next - 1, last);
 }
 
 } // namespace
@@ -255,13 +272,29 @@ void clsGorvix::PageBreaksDelete(int firstRow)
     int r = firstRow;
     while (r <= lastUsedRow(ws)) {
         const double h = ws.rowHeight(r);
+        // rows that hold nothing and stand alike are deleted or kept at once, as each would be
+        // (a cell far below the table costs no walk down to it)
+        if (const int plain = lastPlainRow(ws, r, lastUsedRow(ws));
+            plain > r && !isFormedTableRowHeight(h)) {
+            if (std::fabs(h - kEditRowHeight) > 0.4 && h != 0)
+                ws.Rows(r, plain).Delete(); // the next row moves up into r
+            else
+                r = plain + 1;
+            continue;
+        }
         // a table row of a formed page, as high as its frame left it, is a content row again,
         // its texts without the indent of the printed page and, on a page's last row, at its
         // foot again
         if (isFormedTableRowHeight(h)) {
-            const wb::Range row(ws.shared_from_this(), wb::Area{r, 1, r, columns});
-            if (!isFormedTableRowHeight(ws.rowHeight(r + 1))) setLastRowTexts(row, false);
-            row.changeStyle([](wb::Style& s) { s.alignment.indent = 0; });
+            // (up to the row's last cell: a cell far off in another row gives this one no
+            // cells up to it)
+            const wb::CellStore::Row* cells = std::as_const(ws).cells().rowAt(r);
+            const int last = cells ? std::min(columns, cells->cells.back().col) : 0;
+            if (last > 0) {
+                const wb::Range row(ws.shared_from_this(), wb::Area{r, 1, r, last});
+                if (!isFormedTableRowHeight(ws.rowHeight(r + 1))) setLastRowTexts(row, false);
+                row.changeStyle([](wb::Style& s) { s.alignment.indent = 0; });
+            }
             ws.Rows(r).setRowHeight(kEditRowHeight);
             ++r;
             continue;
@@ -272,11 +305,8 @@ void clsGorvix::PageBreaksDelete(int firstRow)
                 ws.Rows(r).Delete();
                 if (lastUsedRow(ws) < before) continue; // the next row moved up into r
             } else {
-                // the change-registration sheet and everything after it
-                for (int before = lastUsedRow(ws); r <= before; before = lastUsedRow(ws)) {
-                    ws.Rows(r).Delete();
-                    if (lastUsedRow(ws) >= before) break;
-                }
+                // the change-registration sheet and everything after it, at once
+                ws.Rows(r, lastUsedRow(ws)).Delete();
                 break;
             }
         }

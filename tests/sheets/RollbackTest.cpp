@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "platform/workbook/Workbook.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -600,6 +601,54 @@ TEST(Rollback, VariantBWithCarriedRowsFormsAgainTheSame)
         EXPECT_EQ(pages, formedPages);
         expectSameCells(formed, contentsOf(*f.sheet));
         EXPECT_TRUE(f.responder.messages().empty());
+    }
+}
+
+// A formed specification with one cell added at XFD1048576 took 184 s to roll back: each empty
+// column up to the far one was deleted alone, each deletion shifting every cell, and the rows
+// after the change sheet one by one. The rollback costs what the sheet's cells cost: the far
+// cell costs no time and changes no other cell, deleted with the rows after the change sheet,
+// or kept right of the table's last column where there is none.
+TEST(Rollback, ACellFarOffCostsNoMoreThanTheCellsThatExist)
+{
+    for (const bool changeSheet : {true, false}) {
+        SCOPED_TRACE(changeSheet ? "with the change sheet" : "without the change sheet");
+        Contents back[2];
+        qint64 ms[2] = {};
+        for (const bool far : {false, true}) {
+            Fixture f;
+            f.g.Blank_SPA(f.sheet, "Arial", false);
+            for (int r = 2; r < 102; ++r)
+                f.sheet->Cells(r, 5).setConstant(QStringLiteral("запись %1").arg(r));
+            const auto formed = f.g.Forming(
+                &f.rec, f.sheet, TypicalForming([&](FormingSettings& s) { s.addLR = changeSheet; }),
+                nullptr, f.pages);
+            ASSERT_EQ(formed.status, Status::Formed) << formed.description.toStdString();
+            if (far) f.sheet->Cells(wb::MaxRows, wb::MaxCols).setConstant(QStringLiteral("край"));
+            QElapsedTimer clock;
+            clock.start();
+            ASSERT_TRUE(f.g.Rollback(f.sheet, QStringLiteral("Arial")));
+            ms[far] = clock.elapsed();
+            EXPECT_EQ(f.state(), 1);
+            back[far] = contentsOf(*f.sheet);
+        }
+        EXPECT_LT(ms[1], 2000) << "ms; without the far cell " << ms[0] << " ms";
+        const auto kept = std::find_if(back[1].cells.begin(), back[1].cells.end(),
+                                       [](const auto& c) { return c.second == u"край"; });
+        if (changeSheet) {
+            EXPECT_EQ(kept, back[1].cells.end());
+        } else {
+            ASSERT_NE(kept, back[1].cells.end());
+            int lastRow = 0, lastColumn = 0;
+            for (const auto& [at, text] : back[0].cells) {
+                lastRow = std::max(lastRow, at.first);
+                lastColumn = std::max(lastColumn, at.second);
+            }
+            EXPECT_GT(kept->first.first, lastRow);
+            EXPECT_EQ(kept->first.second, lastColumn + 1);
+            back[1].cells.erase(kept);
+        }
+        expectSameCells(back[0], back[1]);
     }
 }
 

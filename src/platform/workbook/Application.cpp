@@ -72,6 +72,21 @@ QString Application::GetSaveAsFilename(const QString& proposed, const QString& f
     return saveAsDialog(proposed, filter);
 }
 
+QString sheetNameKey(const QString& name)
+{
+    QString key;
+    key.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            key.append(QChar::fromUcs4(QChar::toCaseFolded(QChar::surrogateToUcs4(c, name[++i]))));
+            continue;
+        }
+        key.append(c.toCaseFolded()); // (a lone surrogate stays as it is)
+    }
+    return key;
+}
+
 QString validSheetName(const QString& text)
 {
     static const QString forbidden = QStringLiteral(":\\/?*[]");

@@ -4,6 +4,7 @@
 #include "platform/workbook/Constants.h"
 #include "platform/workbook/Style.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -30,10 +31,14 @@ public:
     int Count() const { return static_cast<int>(m_sheets.size()); }
     Worksheet* sheet(int index) const;           // 1-based; nullptr out of range
     Worksheet* sheet(const QString& name) const; // exact name; nullptr when missing
+    // The sheet of the name in any letter case, as the application compares sheet names;
+    // nullptr when missing. Found at once, however many sheets the workbook holds.
+    Worksheet* sheetAnyCase(const QString& name) const;
     // Like the application's Worksheets(name): throws rt::Error (9) when there is none.
     Worksheet& Worksheets(const QString& name) const;
     Worksheet& Worksheets(int index) const;
     const std::vector<std::shared_ptr<Worksheet>>& sheets() const { return m_sheets; }
+    // A new sheet; a name another sheet has in any letter case is refused with rt::Error (1004).
     Worksheet* addSheet(Worksheet* before = nullptr, Worksheet* after = nullptr,
                         const QString& name = {});
     void removeSheet(Worksheet* sheet);
@@ -67,6 +72,9 @@ private:
     QString m_fullName;
     bool m_template = false;
     std::vector<std::shared_ptr<Worksheet>> m_sheets;
+    // The sheets by their names in one letter case (sheetNameKey), kept with m_sheets and the
+    // sheets' names.
+    QHash<QString, Worksheet*> m_byName;
     Worksheet* m_active = nullptr;
     StylePool m_styles;
     quint64 m_generation = 0;
@@ -134,6 +142,10 @@ private:
     LastFind m_lastFind;
     int m_bookCounter = 0;
 };
+
+// A sheet name in the one letter case in which the names a sheet-name comparison takes for one
+// are the same text: each character case-folded alone, as QString::compare folds it.
+QString sheetNameKey(const QString& name);
 
 // A text made fit to be a sheet name: at most 31 characters, each of : \ / ? * [ ] replaced by
 // "_", no apostrophe at either end.

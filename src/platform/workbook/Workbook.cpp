@@ -32,12 +32,14 @@ std::shared_ptr<Workbook> Workbook::copyFor(Application* app) const
     auto book = std::make_shared<Workbook>(*this);
     book->m_app = app;
     book->m_active = nullptr;
+    book->m_byName.clear();
     for (std::shared_ptr<Worksheet>& s : book->m_sheets) {
         s->calcValues(); // the copy shares the values calculated while both stand unchanged
         auto own = std::make_shared<Worksheet>(*s);
         own->m_parent = book.get();
         if (s.get() == m_active) book->m_active = own.get();
         s = std::move(own);
+        book->m_byName.insert(sheetNameKey(s->Name()), s.get());
     }
     return book;
 }
@@ -68,15 +70,18 @@ Worksheet* Workbook::sheet(int index) const
 
 Worksheet* Workbook::sheet(const QString& name) const
 {
-    for (const auto& s : m_sheets)
-        if (s->Name() == name) return s.get();
-    return nullptr;
+    Worksheet* s = sheetAnyCase(name);
+    return s && s->Name() == name ? s : nullptr;
+}
+
+Worksheet* Workbook::sheetAnyCase(const QString& name) const
+{
+    return m_byName.value(sheetNameKey(name));
 }
 
 Worksheet& Workbook::Worksheets(const QString& name) const
 {
-    for (const auto& s : m_sheets)
-        if (s->Name().compare(name, Qt::CaseInsensitive) == 0) return *s;
+    if (Worksheet* s = sheetAnyCase(name)) return *s;
     throw rt::Error(QStringLiteral("Нет листа \"%1\" в книге «%2»").arg(name, Name()), 9);
 }
 
@@ -94,12 +99,10 @@ Worksheet* Workbook::addSheet(Worksheet* before, Worksheet* after, const QString
     QString n = name;
     if (n.isEmpty()) {
         int i = Count() + 1;
-        while (std::any_of(m_sheets.begin(), m_sheets.end(), [&](const auto& s) {
-            return s->Name().compare(QStringLiteral("Лист%1").arg(i), Qt::CaseInsensitive) == 0;
-        }))
+        while (sheetAnyCase(QStringLiteral("Лист%1").arg(i)))
             ++i;
         n = QStringLiteral("Лист%1").arg(i);
-    } else if (sheet(n)) {
+    } else if (sheetAnyCase(n)) {
         throw rt::Error(QStringLiteral("Лист \"%1\" уже есть в книге").arg(n), 1004);
     }
     auto s = std::make_shared<Worksheet>(this, n);
@@ -111,6 +114,7 @@ Worksheet* Workbook::addSheet(Worksheet* before, Worksheet* after, const QString
     else if (after)
         pos = static_cast<size_t>(after->Index());
     m_sheets.insert(m_sheets.begin() + static_cast<long>(pos), s);
+    m_byName.insert(sheetNameKey(n), s.get());
     m_active = s.get();
     touch();
     return s.get();
@@ -127,6 +131,7 @@ void Workbook::removeSheet(Worksheet* sheet)
     const size_t idx = static_cast<size_t>(it - m_sheets.begin());
     std::shared_ptr<Worksheet> keep = *it; // ranges that still point at it stay valid
     m_sheets.erase(it);
+    m_byName.remove(sheetNameKey(name));
     // references to the deleted sheet are lost
     for (const auto& s : m_sheets)
         s->m_cells.forEachFormula([&](int r, int c, Cell& cell) {

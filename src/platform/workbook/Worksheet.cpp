@@ -31,11 +31,15 @@ void Worksheet::setName(const QString& name)
     bool bad = name.isEmpty() || name.size() > 31 || name.startsWith(u'\'') || name.endsWith(u'\'');
     for (QChar c : name)
         if (forbidden.contains(c)) bad = true;
-    for (const auto& s : m_parent->m_sheets)
-        if (s.get() != this && s->m_name.compare(name, Qt::CaseInsensitive) == 0) bad = true;
+    if (const Worksheet* other = m_parent->sheetAnyCase(name); other && other != this) bad = true;
     if (bad) throw rt::Error(QStringLiteral("Нельзя дать листу имя \"%1\"").arg(name), 1004);
     const QString old = m_name;
     m_name = name;
+    // (a sheet deleted from its workbook, which a range may still hold, is in no index)
+    if (m_parent->m_byName.value(sheetNameKey(old)) == this) {
+        m_parent->m_byName.remove(sheetNameKey(old));
+        m_parent->m_byName.insert(sheetNameKey(name), this);
+    }
     // formulas and links that name the sheet follow it
     for (const auto& s : m_parent->m_sheets)
         s->m_cells.forEachFormula([&](int r, int c, Cell& cell) {
@@ -52,6 +56,8 @@ void Worksheet::setName(const QString& name)
 int Worksheet::Index() const
 {
     const auto& v = m_parent->m_sheets;
+    // (a sheet added after the last one asks for the last one's place: found at once)
+    if (!v.empty() && v.back().get() == this) return static_cast<int>(v.size());
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i].get() == this) return static_cast<int>(i) + 1;
     return 0;

@@ -40,6 +40,15 @@ struct PackageAnswer {
 };
 using PackageAnswers = std::vector<PackageAnswer>;
 
+// A count as a message gives it to the user: its thousands set apart by blanks ("70 001").
+QString groupedNumber(qsizetype n)
+{
+    QString number = QString::number(n);
+    for (qsizetype i = number.size() - 3; i > 0; i -= 3)
+        number.insert(i, u' ');
+    return number;
+}
+
 class Package {
 public:
     explicit Package(const QString& fileName) : m_name(fileName), m_ceilings(readCeilings())
@@ -238,11 +247,8 @@ private:
     {
         kept += count;
         if (kept <= ceiling) return;
-        QString number = QString::number(ceiling);
-        for (qsizetype i = number.size() - 3; i > 0; i -= 3)
-            number.insert(i, u' ');
         throw rt::Error(QStringLiteral("Книга «%1» слишком велика: в ней больше %2 %3")
-                            .arg(m_name, number, what),
+                            .arg(m_name, groupedNumber(ceiling), what),
                         1004);
     }
 
@@ -308,7 +314,9 @@ std::optional<QString> resolve(const QString& base, const QString& target)
 }
 
 constexpr double kMaxColumnWidth = 255; // characters, as the application allows
-constexpr long long kMaxSheets = 1 << 16;
+// The most sheets a workbook may hold: as many as the spreadsheet applications open (Calc
+// 10,000; Excel as many as its memory holds).
+constexpr int kMaxSheets = 10'000;
 
 // A count of rows or columns from a number of the file: none for nothing, a negative or
 // unreadable number, the limit for anything past it.
@@ -1433,7 +1441,8 @@ namespace {
 struct BookPart {
     struct SheetRef {
         QString name, part;
-        bool hidden = false; // "hidden" or "veryHidden"
+        bool hidden = false;  // "hidden" or "veryHidden"
+        bool related = false; // the workbook's relationships name its part
     };
     struct Defined {
         QString name;
@@ -1445,27 +1454,44 @@ struct BookPart {
     std::vector<Defined> defined;
 };
 
+// A workbook of more sheets than the applications open is refused before any sheet is read.
+[[noreturn]] void tooManySheets(const QString& fileName, qsizetype sheets)
+{
+    const qsizetype last = sheets % 10, lastTwo = sheets % 100;
+    const char16_t* word = last == 1 && lastTwo != 11                                 ? u"лист"
+                           : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? u"листа"
+                                                                                      : u"листов";
+    throw rt::Error(QStringLiteral("Книга «%1» не открыта: в ней %2 %3, а в книге может быть не "
+                                   "больше %4 листов (больше программы электронных таблиц не "
+                                   "открывают)")
+                        .arg(fileName, groupedNumber(sheets), QString::fromUtf16(word),
+                             groupedNumber(kMaxSheets)),
+                    1004);
+}
+
 BookPart readBookPart(const Package& p, const QString& bookPart,
                       const QHash<QString, RelInfo>& bookRels, const QString& fileName)
 {
     BookPart book;
+    qsizetype sheets = 0; // listed, also past those kept
     QXmlStreamReader r(p.read(bookPart));
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement()) continue;
         if (r.name() == QLatin1String("sheet")) {
-            const QString id = relId(r);
-            if (!bookRels.contains(id))
-                throw rt::Error(QStringLiteral("Книга «%1» повреждена: у листа «%2» нет части")
-                                    .arg(fileName, attr(r, QStringLiteral("name"))),
-                                1004);
+            // the sheets past the limit are only counted
+            if (++sheets > kMaxSheets) continue;
+            const auto rel = bookRels.constFind(relId(r));
             const QString state = attr(r, QStringLiteral("state"));
-            book.sheets.push_back({attr(r, QStringLiteral("name")), bookRels.value(id).target,
-                                   !state.isEmpty() && state != QLatin1String("visible")});
+            book.sheets.push_back({attr(r, QStringLiteral("name")),
+                                   rel == bookRels.constEnd() ? QString() : rel->target,
+                                   !state.isEmpty() && state != QLatin1String("visible"),
+                                   rel != bookRels.constEnd()});
         } else if (r.name() == QLatin1String("workbookView")) {
             // past the last sheet is the last one
-            book.activeTab = static_cast<int>(
-                std::clamp(attr(r, QStringLiteral("activeTab")).toLongLong(), 0LL, kMaxSheets));
+            book.activeTab =
+                static_cast<int>(std::clamp(attr(r, QStringLiteral("activeTab")).toLongLong(), 0LL,
+                                            static_cast<long long>(kMaxSheets)));
         } else if (r.name() == QLatin1String("definedName")) {
             BookPart::Defined d;
             d.name = attr(r, QStringLiteral("name"));
@@ -1477,6 +1503,12 @@ BookPart readBookPart(const Package& p, const QString& bookPart,
         }
     }
     if (r.hasError()) xmlFailure(p, bookPart, r);
+    if (sheets > kMaxSheets) tooManySheets(fileName, sheets);
+    for (const BookPart::SheetRef& s : book.sheets)
+        if (!s.related)
+            throw rt::Error(QStringLiteral("Книга «%1» повреждена: у листа «%2» нет части")
+                                .arg(fileName, s.name),
+                            1004);
     return book;
 }
 
@@ -1499,7 +1531,7 @@ void applyDefinedNames(const std::vector<BookPart::Defined>& defined, Workbook& 
 // cannot hold (: \ / ? * [ ], and an apostrophe at either end) becomes "_", the name is cut to
 // 31 characters and, when another sheet has it, numbered; an empty one gets the next free
 // "ЛистN".
-QString allowedSheetName(const QString& name, const Workbook& book)
+QString allowedSheetName(const QString& name, const Workbook& book, QHash<QString, int>& numbered)
 {
     static const QString forbidden = QStringLiteral(":\\/?*[]");
     QString n = name.left(31);
@@ -1507,13 +1539,11 @@ QString allowedSheetName(const QString& name, const Workbook& book)
         if (forbidden.contains(n[i]) || ((i == 0 || i == n.size() - 1) && n[i] == u'\''))
             n[i] = u'_';
     if (n.isEmpty()) return n;
-    auto taken = [&](const QString& candidate) {
-        for (int i = 1; i <= book.Count(); ++i)
-            if (book.sheet(i)->Name().compare(candidate, Qt::CaseInsensitive) == 0) return true;
-        return false;
-    };
+    // (the numbers a name was given before are not tried again: a file of many sheets of one
+    // name is read in linear time)
     QString candidate = n;
-    for (int k = 2; taken(candidate); ++k) {
+    int& next = numbered[sheetNameKey(n)];
+    for (int k = std::max(next, 2); book.sheetAnyCase(candidate); next = ++k) {
         const QString suffix = QStringLiteral(" (%1)").arg(k);
         candidate = n.left(31 - suffix.size()) + suffix;
     }
@@ -1561,12 +1591,13 @@ std::shared_ptr<Workbook> readWorkbook(Application* app, const Package& p, const
     const StyleMap styles = readStyles(p, stylesPart, *book);
     const auto sst = readSharedStrings(p, sstPart, book->styles().at(0).font);
     Worksheet* last = nullptr;
+    QHash<QString, int> numbered; // the next number to try for a name read again
     for (const BookPart::SheetRef& s : parts.sheets) {
         if (!p.has(s.part))
             throw rt::Error(QStringLiteral("В книге «%1» нет части «%2» листа «%3»: файл повреждён")
                                 .arg(fileName, s.part, s.name),
                             1004);
-        last = book->addSheet(nullptr, last, allowedSheetName(s.name, *book));
+        last = book->addSheet(nullptr, last, allowedSheetName(s.name, *book, numbered));
         readSheet(p, s.part, *last, styles, sst);
         last->setVisible(!s.hidden);
     }

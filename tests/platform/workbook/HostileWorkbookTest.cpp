@@ -8,12 +8,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
+#include <string>
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -462,6 +465,102 @@ TEST(HostileWorkbook, CellsAndSharedStringsPastTheirCeilingsRefuseTheFile)
         ASSERT_FALSE(path.isEmpty());
         ASSERT_LT(QFileInfo(path).size(), 1 << 20);
         expectOutcome(path, {c.error, {}});
+    }
+}
+
+namespace {
+
+// Our own workbook of one text cell whose workbook part lists `count` sheets, the i-th named
+// name(i), all of the one sheet part, which holds `sheet` where that is given; empty when it
+// cannot be written.
+QString writeWithSheets(const QString& path, int count, const std::function<QString(int)>& name,
+                        const QByteArray& sheet = {})
+{
+    if (writeWithParts(path, {}).isEmpty()) return {};
+    QByteArray book = PackagePart(path, "xl/workbook.xml");
+    const qsizetype from = book.indexOf("<sheets>"), to = book.indexOf("</sheets>");
+    if (from < 0 || to < from) return {};
+    const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("r:id=\"([^\"]+)\""))
+                                           .match(QString::fromUtf8(book.mid(from, to - from)));
+    if (!id.hasMatch()) return {};
+    QByteArray sheets = "<sheets>";
+    for (int i = 1; i <= count; ++i)
+        sheets += "<sheet name=\"" + name(i).toUtf8() + "\" sheetId=\"" + QByteArray::number(i) +
+                  "\" r:id=\"" + id.captured(1).toUtf8() + "\"/>";
+    book.replace(from, to - from, sheets);
+    std::vector<std::pair<const char*, std::function<zip_source_t*(zip_t*)>>> parts = {
+        {"xl/workbook.xml", bytesPart(book)}};
+    if (!sheet.isEmpty()) parts.emplace_back("xl/worksheets/sheet1.xml", bytesPart(sheet));
+    return writeWithParts(path, parts);
+}
+
+QString numberedSheet(int i)
+{
+    return QStringLiteral("Лист%1").arg(i);
+}
+
+} // namespace
+
+// A workbook of 70,001 one-cell sheets took 133 s to open. A workbook of more sheets than the
+// spreadsheet applications open (10,000, as many as Calc opens) is refused before any sheet is
+// read, here a sheet part that is damaged, the file, the sheets found and the limit named.
+TEST(HostileWorkbook, MoreSheetsThanTheApplicationsOpenAreRefusedBeforeAnyIsRead)
+{
+    const QByteArray damaged = kSheetStart + "<row r=\"1\"><c r=\"A1\"";
+    const struct {
+        int sheets;
+        const char* found;
+    } cases[] = {{10001, "10 001 лист"},
+                 {10003, "10 003 листа"},
+                 {10012, "10 012 листов"},
+                 {70001, "70 001 лист"}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheets);
+        const QString path = writeWithSheets(dir.filePath(QStringLiteral("many.xlsx")), c.sheets,
+                                             numberedSheet, damaged);
+        ASSERT_FALSE(path.isEmpty());
+        const std::string error = std::string("не открыта: в ней ") + c.found +
+                                  ", а в книге может быть не больше 10 000 листов";
+        expectOutcome(path, {error.c_str(), {}});
+    }
+}
+
+// Each sheet read looked its name up over all the sheets before it (5,000 sheets 0.6 s, 20,000
+// 8.5 s, 40,000 47.9 s), and one of a name read before tried every number given before. A sheet
+// is found by its name at once: four times the sheets take about four times as long, the
+// workbook of as many sheets as the applications open is read whole, names repeated or not.
+TEST(HostileWorkbook, ManySheetsOpenInTimeInProportionToTheirNumber)
+{
+    const struct {
+        const char* what;
+        std::function<QString(int)> name;
+        QString last;
+    } cases[] = {
+        {"names of their own", numberedSheet, QStringLiteral("Лист10000")},
+        {"one name", [](int) { return QStringLiteral("Лист"); }, QStringLiteral("Лист (10000)")}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        double least[2] = {};
+        const int sizes[] = {2500, 10000};
+        for (int k = 0; k < 2; ++k) {
+            const QString path = writeWithSheets(
+                dir.filePath(QStringLiteral("sheets%1.xlsx").arg(k)), sizes[k], c.name);
+            ASSERT_FALSE(path.isEmpty());
+            least[k] = std::numeric_limits<double>::max();
+            for (int round = 0; round < 3; ++round) {
+                Application app;
+                QElapsedTimer clock;
+                clock.start();
+                const std::shared_ptr<Workbook> book = loadXlsx(&app, path);
+                least[k] = std::min(least[k], double(clock.nsecsElapsed()));
+                ASSERT_EQ(book->Count(), sizes[k]);
+                EXPECT_EQ(book->sheet(sizes[k])->Cells(1, 1).Text(), QStringLiteral("текст"));
+                if (k == 1) EXPECT_EQ(book->sheet(sizes[k])->Name(), c.last);
+            }
+        }
+        EXPECT_LT(least[1] / least[0], 6) << least[0] / 1e6 << " ms, " << least[1] / 1e6 << " ms";
     }
 }
 

@@ -173,6 +173,57 @@ TEST(Workbook, TextOfSeveralCellsIsEmptyOnlyWhenEveryCellIsEmpty)
     EXPECT_FALSE(b.ws.Rows(3, 40).Text().isEmpty());
 }
 
+// The sheets are found by their names at once, from an index kept beside them: a long run of
+// sheets added, renamed (also only in letter case), moved, deleted and of workbooks copied, each
+// name looked up against a walk over the sheets, in its own letter case and in another.
+TEST(Workbook, SheetsAreFoundByTheNamesTheyHaveNow)
+{
+    Application app;
+    std::shared_ptr<Workbook> owned;
+    Workbook* book = app.addWorkbook();
+    std::mt19937 rnd(7);
+    const QStringList names = {QStringLiteral("список"), QStringLiteral("Спецификация"),
+                               QStringLiteral("Лист2"),  QStringLiteral("ЛИСТ3"),
+                               QStringLiteral("Data"),   QStringLiteral("Ёлка")};
+    const auto otherCase = [](const QString& n) {
+        return n == n.toUpper() ? n.toLower() : n.toUpper();
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const int count = book->Count();
+        Worksheet* some = book->sheet(1 + int(rnd() % unsigned(count)));
+        const QString name = names[int(rnd() % unsigned(names.size()))] +
+                             (rnd() % 2 ? QString::number(rnd() % 4) : QString());
+        switch (rnd() % 6) {
+        case 0:
+        case 1:
+            if (!book->sheetAnyCase(name)) book->addSheet(nullptr, some, name);
+            break;
+        case 2:
+            if (!book->sheetAnyCase(name)) some->setName(name);
+            break;
+        case 3:
+            some->setName(rnd() % 2 ? otherCase(some->Name()) : some->Name());
+            break;
+        case 4:
+            if (count > 1) book->removeSheet(some);
+            break;
+        default:
+            owned = book->copyFor(&app);
+            book = owned.get();
+        }
+        for (const QString& n : names)
+            for (const QString& asked : {n, n + QStringLiteral("1"), otherCase(n)}) {
+                Worksheet* walked = nullptr;
+                for (const auto& s : book->sheets())
+                    if (s->Name().compare(asked, Qt::CaseInsensitive) == 0) walked = s.get();
+                ASSERT_EQ(book->sheetAnyCase(asked), walked) << step << " " << asked.toStdString();
+                EXPECT_EQ(book->sheet(asked), walked && walked->Name() == asked ? walked : nullptr);
+                if (walked) EXPECT_EQ(&book->Worksheets(asked), walked);
+            }
+    }
+    EXPECT_THROW(book->addSheet(nullptr, nullptr, otherCase(book->sheet(1)->Name())), rt::Error);
+}
+
 // A text of several lines is shown in its lines, as the application shows it: the cell it goes
 // into wraps, and only that cell; the file carries the wrap.
 TEST(Workbook, ATextOfSeveralLinesWrapsItsCell)

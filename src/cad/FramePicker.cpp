@@ -5,6 +5,8 @@
 
 #include "platform/runtime/Like.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <utility>
 
@@ -265,6 +267,23 @@ bool ChoiceFromName(const QString& name, Choice& choice, QString& shortName)
 Choice DefaultChoice()
 {
     return {QStringLiteral("A3"), QStringLiteral("h"), QStringLiteral("1")};
+}
+
+QString FrameNotHeldText(const QString& definitionName, const QString& masterName, bool masterFound)
+{
+    // Any name of the master drawing's form, also of a format the window does not offer.
+    static const QRegularExpression form(QStringLiteral("^ESKD_(A\\d(?:x\\d)?)([vVhH])([12])$"));
+    const QRegularExpressionMatch m = form.match(definitionName);
+    const QString frame =
+        m.hasMatch() ? OrientationText(m.captured(1), m.captured(2).toLower()).simplified() +
+                           QStringLiteral(", лист ") + m.captured(3)
+                     : definitionName;
+    if (!masterFound)
+        return QStringLiteral("Рамка «%1» недоступна: не найден чертеж-образец рамок %2.")
+            .arg(frame, masterName);
+    return QStringLiteral("Рамки «%1» нет в чертеже-образце %2.\r\nВыберите другой формат или "
+                          "лист либо добавьте такую рамку в чертеж-образец.")
+        .arg(frame, masterName);
 }
 
 QStringList SheetChoiceItems(int sheetCount, bool addList)

@@ -85,6 +85,12 @@ bool ChoiceFromName(const QString& name, Choice& choice, QString& shortName);
 // The choice shown when the active sheet carries no recognised title block.
 Choice DefaultChoice();
 
+// What inserting a frame says when the master drawing (named by its file name) does not hold
+// its definition, or is not there at all: the frame named as the picture names the choice
+// («Альбом A4, лист 2»; a name the window does not know as it stands), and what to do.
+QString FrameNotHeldText(const QString& definitionName, const QString& masterName,
+                         bool masterFound);
+
 // ---- Sheet-choice lists ------------------------------------------------------------------
 
 // The items of a sheet-choice list for a drawing of n sheets: "Текущий", "Первый",

@@ -97,7 +97,7 @@ std::vector<wid::ControlRow> TTControlTable()
         // The command panel.
         {"scrUpDown", -1, K::Spinner, {}, "picCmd", 60, 0, 420, 495},
         {"cmdInsert", -1, K::Button, "Вв&од", "picCmd", 600, 0, 1020, 510,
-         "Ввод тескта ТТ в документ    Ctrl+I"},
+         "Ввод текста ТТ в документ    Ctrl+I"},
         {"cmdExit", -1, K::Button, "Ввод и В&ыход", "picCmd", 1680, 0, 1515, 510,
          "Ввод текста ТТ и выход из программы    Ctrl+J"},
         {"chkSaveFile", -1, K::CheckBox, "Сохранить чертеж", "picCmd", 660, 540, 1755, 195},

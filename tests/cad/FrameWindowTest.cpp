@@ -698,7 +698,10 @@ TEST(FrameWindow, ASheetsFrameTheMasterDrawingLacksIsSaidOnInsertion)
     release(w, Where::Picture); // no A5 either way: the choice stays
     EXPECT_EQ(choice(f), "A4h1");
     w.child<QPushButton>("cmdInsert")->click();
-    EXPECT_EQ(w.messages.texts(), QStringList({QStringLiteral("Рамка ESKD_A4h1 недоступна")}));
+    EXPECT_EQ(w.messages.texts(),
+              QStringList({QStringLiteral(
+                  "Рамки «Альбом A4, лист 1» нет в чертеже-образце PAMKA.idw.\r\nВыберите другой "
+                  "формат или лист либо добавьте такую рамку в чертеж-образец.")}));
     EXPECT_EQ(w.activeDocument()->sheets[0]->titleBlock->definitionName,
               QStringLiteral("ESKD_A4h1"));
 }

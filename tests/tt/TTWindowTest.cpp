@@ -56,7 +56,7 @@ TEST(TTWindow, EveryControlIsMadeWithItsNameCaptionTipAndPanel)
         {"chkReplace", "", "Переместить пункты в базе данных"},
         {"sbStatus", "", ""},
         {"scrUpDown", "picCmd", ""},
-        {"cmdInsert", "picCmd", "Ввод тескта ТТ в документ    Ctrl+I"},
+        {"cmdInsert", "picCmd", "Ввод текста ТТ в документ    Ctrl+I"},
         {"cmdExit", "picCmd", "Ввод текста ТТ и выход из программы    Ctrl+J"},
         {"chkFindRefTT", "picCmd", "Искать ссылки на пункты ТТ (дольше)"},
         {"txtRowsCount", "picCmd", "Кол. строк оставляемых над осн. надписью"},

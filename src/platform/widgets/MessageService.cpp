@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
@@ -111,7 +112,14 @@ QString TabbedTextAsTable(const QString& text)
     for (const QString& row : rows)
         columns = std::max(columns, row.count(QLatin1Char('\t')) + 1);
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+    static const QRegularExpression ruled(QStringLiteral("^-{3,}$"));
     for (const QString& row : rows) {
+        // A line of dashes under captions rules the whole table, not only the columns its
+        // dashes would reach.
+        if (ruled.match(row).hasMatch()) {
+            html += QStringLiteral("<tr><td colspan=\"%1\"><hr/></td></tr>").arg(columns);
+            continue;
+        }
         const QStringList fields = row.split(QLatin1Char('\t'));
         html += QStringLiteral("<tr>");
         for (qsizetype i = 0; i < fields.size(); ++i) {

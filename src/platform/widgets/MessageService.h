@@ -39,7 +39,8 @@ QString KeepWordsWhole(const QString& text);
 // A text whose lines hold tabs as a box on screen shows it: a table whose columns the tabs
 // separate, so that the fields of the lines stand under one another however wide each is (a
 // report's figures under their captions); a line with fewer fields runs on across the columns
-// its last field leaves. Blanks are kept, and words stay whole as KeepWordsWhole keeps them.
+// its last field leaves. Blanks are kept, and words stay whole as KeepWordsWhole keeps them. A
+// line of nothing but dashes (three or more) is a rule across the whole table.
 QString TabbedTextAsTable(const QString& text);
 
 // The on-screen box; without a screen (no QApplication) the text goes to stderr and the

@@ -352,7 +352,9 @@ void frmTT::buildMenus()
         QAction* a = item(mcad, t.name, t.caption, t.keys);
         if (!t.target) continue;
         const QString target = QString::fromLatin1(t.target);
-        connect(a, &QAction::triggered, this, [this, target] { velto::SwitchForm(target, this); });
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (confirmClose()) velto::SwitchForm(target, this);
+        });
     }
 }
 
@@ -630,7 +632,11 @@ void frmTT::Form_Load()
 
 void frmTT::Form_Unload(bool& cancel)
 {
-    (void)cancel;
+    // Only a window the user sees asks: a tool switch asked before it hid the window.
+    if (isVisible() && !confirmClose()) {
+        cancel = true;
+        return;
+    }
     WinPosSaveInToRegistry();
     // Closing the window while it is shown ends the program: the watchdog takes every
     // other window with it.

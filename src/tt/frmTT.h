@@ -162,6 +162,13 @@ private:
     bool numberBoxCheck(const QString& box, const QString& spinner);
     // The insertion of cmdInsert_Click; false when it was refused or wrote nothing.
     bool insertRequirements();
+    // The points of the composed list (list form, in order), and whether they differ from what
+    // the sheet was last read or written with.
+    QStringList composedPoints() const;
+    bool composedUnwritten() const;
+    // A composed list the sheet does not hold is not dropped unasked when the window closes or
+    // gives way to another: written first, left, or kept in the window (false: the window stays).
+    bool confirmClose();
     // The width the requirements' lines may take (TT_ColumnWidth) with the X offsets the
     // insertion would use.
     double requirementsColumn() const;
@@ -192,6 +199,7 @@ private:
     TextTable marrStorNames;
     std::vector<int> miRefPoints;
     bool mbTTNotFound = true;
+    QStringList m_onSheet; // the points the sheet held when last read or written
     QSet<QString> m_redBoxes;
     bool mbPointsActive = false;
     bool mbTextTTActive = false;

@@ -26,7 +26,11 @@ struct TTWorld {
     }
     ~TTWorld()
     {
-        if (window && window->isLoaded()) window->Unload();
+        // Hidden first: the world's end asks nothing of what a test left composed.
+        if (window && window->isLoaded()) {
+            window->hide();
+            window->Unload();
+        }
     }
     QString stored(const QString& key) const
     {

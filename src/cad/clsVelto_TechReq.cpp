@@ -392,10 +392,11 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
             }
         };
         layOut();
-        // Both blocks written: the left one, which may rise beside the upper one, ends a
-        // letter's height left of the upper block's anchor, and both are wrapped to that
-        // narrower column.
-        if (!upper.isEmpty() && !left.isEmpty()) {
+        // A left block, which may rise beside the upper one, ends a letter's height left of the
+        // upper block's anchor, whether or not the upper block holds lines, so that it keeps one
+        // clearance from the title block whatever stands above it; both blocks are wrapped to
+        // that narrower column.
+        if (!left.isEmpty()) {
             upper.clear();
             left.clear();
             velto::TT_TextSplit(velto::TT_PointsRenumber(points, kTTBreakTag), rows,

@@ -507,7 +507,10 @@ TEST(TechReqDrawing, LongPointsGoOnUnderTheirTextInsideTheFrameClearOfTheApprova
             EXPECT_FALSE(crosses(l, approvalText)) << "the approval-sheet text";
         EXPECT_EQ(lines, 2 * c.points.size()) << "each long point goes on over a second line";
 
-        const ReadBack r = readBack(v);
+        // Read as the frame window reads it: the offsets of a block not there stay 0.
+        ReadBack zero;
+        zero.topRight = zero.topUp = zero.leftRight = zero.leftUp = 0;
+        const ReadBack r = readBack(v, zero);
         EXPECT_EQ(r.points, c.points);
         EXPECT_EQ(r.upper, c.above);
         if (c.above < lines) EXPECT_EQ(r.left, lines - c.above);
@@ -560,7 +563,7 @@ TEST(TechReqDrawing, RequirementsThatDoNotFitTheFrameAreSaidNotWritten)
          QStringLiteral("Технические требования слева от основной надписи") + corner +
              QStringLiteral("строк: 30, умещается: 4.")},
         {"ESKD_A3h1", 42.0, 29.7, kFifteenLongPoints, 0, 50, 240,
-         higher + QStringLiteral("слева от основной надписи строк: 31, умещается: 7.")},
+         higher + QStringLiteral("слева от основной надписи строк: 34, умещается: 7.")},
         {"ESKD_A3h1",
          42.0,
          29.7,
@@ -885,5 +888,51 @@ TEST(TechReqDrawing, EveryKindOfObjectAboveTheTitleBlockEndsTheUpperBlock)
         EXPECT_TRUE(v.TT_Insert(kFifteenLongPoints.mid(0, 3), 100, 0, 0, 0, 0));
         EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
         EXPECT_EQ(overlaps(*w.doc, 0), QStringList());
+    }
+}
+
+// With a view standing above the title block every requirement goes to the left of it, and the
+// lines there ended 1.1 mm from the title block's left line, where the left block of two blocks
+// keeps 6.5 mm: the left block keeps its clearance whatever stands above the title block, also
+// when it holds every line.
+TEST(TechReqDrawing, TheLeftBlockKeepsItsClearanceFromTheTitleBlockWhateverStandsAboveIt)
+{
+    sys::RegisterDrawingFont();
+    const struct {
+        const char* what;
+        bool viewAbove;
+        long rows;
+        bool upperBlock;
+    } cases[] = {{"both blocks", false, 8, true},
+                 {"a view above the title block", true, 100, false},
+                 {"every line to the left", false, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramedSheetWorld w(QStringLiteral("ESKD_A3h1"), 42.0, 29.7);
+        clsVelto v = w.velto();
+        cadm::Sheet& sheet = *w.doc->sheets[0];
+        // x 23,5 to 41 cm, y 7,5 to 28,5 cm: over the whole column above the title block.
+        if (c.viewAbove) viewOn(sheet, QStringLiteral("Б"), {32.25, 18}, 17.5, 21);
+        ASSERT_TRUE(v.TT_Insert(kFifteenLongPoints, c.rows, 0, 0, 0, 0));
+        EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
+        EXPECT_EQ(overlaps(*w.doc, 0), QStringList());
+        const ReadBack r = readBack(v);
+        EXPECT_EQ(r.points, kFifteenLongPoints);
+        EXPECT_EQ(r.upper > 0, c.upperBlock) << r.upper;
+        // The title block's left line stands 19 cm from the sheet's right edge.
+        const double titleBlockLeft = sheet.width - 19.0;
+        double right = 0;
+        for (const QRectF& l : requirementLines(sheet))
+            if (l.left() < titleBlockLeft) right = std::max(right, l.right());
+        ASSERT_GT(right, 0);
+        EXPECT_GE(titleBlockLeft - right, 0.6) << "the left block's lines end at " << right;
+        // For people to look at and measure, beside the test program.
+        const QString artefacts =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts");
+        QDir().mkpath(artefacts);
+        cadm::WriteSheetsPdf(*w.doc, {0},
+                             artefacts + QStringLiteral("/left-block-") +
+                                 QString::fromLatin1(c.what).replace(QLatin1Char(' '), u'-') +
+                                 QStringLiteral(".pdf"));
     }
 }

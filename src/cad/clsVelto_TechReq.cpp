@@ -110,7 +110,9 @@ QString obstacleName(const cadm::SheetArea& a)
     using Kind = cadm::SheetArea::Kind;
     const auto named = [&](const char* kind, const QString& name) {
         const QString k = QString::fromUtf8(kind);
-        return name.isEmpty() ? k : k + QStringLiteral(" «") + name + QStringLiteral("»");
+        return name.isEmpty()
+                   ? k
+                   : k + QStringLiteral(" «") + velto::QuotedText(name) + QStringLiteral("»");
     };
     switch (a.kind) {
     case Kind::TitleBlock:
@@ -277,7 +279,7 @@ QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks)
                 r.left() < b.left + kClearance - kAnchorTolerance) {
                 said << QStringLiteral("Строка технических требований %1 не умещается в рамке "
                                        "листа: «%2».")
-                            .arg(b.where, rt::Trim(line));
+                            .arg(b.where, velto::QuotedText(rt::Trim(line)));
                 break;
             }
         }

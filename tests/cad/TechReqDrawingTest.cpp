@@ -4,10 +4,12 @@
 
 #include "CadWorld.h"
 
+#include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/Fonts.h"
+#include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 #include "support/QtText.h"
 
@@ -934,5 +936,54 @@ TEST(TechReqDrawing, TheLeftBlockKeepsItsClearanceFromTheTitleBlockWhateverStand
                              artefacts + QStringLiteral("/left-block-") +
                                  QString::fromLatin1(c.what).replace(QLatin1Char(' '), u'-') +
                                  QStringLiteral(".pdf"));
+    }
+}
+
+// A point of 60 000 letters that did not fit made a message box of 91 730 bytes: a message quotes
+// a point, a line or the name of what the requirements run into up to 200 characters, then «…».
+TEST(TechReqDrawing, AMessageQuotesALongTextOnlyInPart)
+{
+    sys::RegisterDrawingFont();
+    const QString word = QStringLiteral("Слово") + QString(60000, QChar(u'о'));
+    const QString quoted = velto::QuotedText(word);
+    ASSERT_EQ(quoted, word.left(velto::kQuotedTextLength) + QChar(0x2026));
+    const struct {
+        const char* what;
+        const char* definition;
+        double width;
+        QStringList points;
+        bool noteAbove;
+        int questions; // the asterisk questions, answered No
+    } cases[] = {
+        {"a point", "ESKD_A3h1", 42.0, {word}, false, 0},
+        {"a point marked for dimensions there are none of",
+         "ESKD_A3h1",
+         42.0,
+         {QStringLiteral("*Размеры для справок ") + word},
+         false,
+         1},
+        {"the note it runs into", "ESKD_A4v1", 21.0, kFifteenLongPoints, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramedSheetWorld w(QString::fromLatin1(c.definition), c.width, 29.7);
+        if (c.noteAbove) {
+            auto n = std::make_shared<cadm::DrawingNote>();
+            n->type = cadm::kGeneralNoteObject;
+            n->position = {5, 15};
+            n->text = word;
+            w.doc->sheets[0]->drawingNotes.push_back(n);
+        }
+        clsVelto v = w.velto();
+        for (int i = 0; i < c.questions; ++i)
+            w.messages.answer(wid::mb::ResNo);
+        EXPECT_FALSE(v.TT_Insert(c.points, 100, 0, 0, 0, 0));
+        ASSERT_EQ(w.messages.texts().size(), c.questions + 1);
+        // Each message quotes the text, cut.
+        for (const QString& m : w.messages.texts()) {
+            EXPECT_LT(m.size(), 1000) << m.left(300).toStdString();
+            EXPECT_TRUE(m.contains(QString(100, QChar(u'о')) + QChar(0x2026)))
+                << m.left(300).toStdString();
+        }
     }
 }

@@ -476,7 +476,7 @@ void frmSS::FillingListView(const QString& path)
     clearValueBoxes();
     lblDefName->clear();
     if (!velto::FileExists(path)) {
-        warn(QStringLiteral("Не найден файл:\r\n") + path);
+        warn(QStringLiteral("Не найден файл:\r\n") + velto::QuotedText(path));
         return;
     }
     closeSymbolsDrawing();
@@ -499,8 +499,8 @@ void frmSS::FillingListView(const QString& path)
         // A file that does not open as a drawing leaves the list empty, the path red and the
         // user told why, as a folder in its place does.
         showPathUsable(false);
-        warn(QStringLiteral("Не удалось открыть чертеж скетч-символов:\r\n") + path +
-             QStringLiteral("\r\n") + failure);
+        warn(QStringLiteral("Не удалось открыть чертеж скетч-символов:\r\n") +
+             velto::QuotedText(path) + QStringLiteral("\r\n") + failure);
         return;
     }
     if (!mSymbols || mSymbols->sketchedSymbolDefinitions.empty()) return;
@@ -725,7 +725,8 @@ void frmSS::SS_InsertSketchedSymbolOnSheet(sy::SymbolTable& table, const QString
         const sy::SymbolRow& row = table[size_t(r)];
         const QString defName = row[sy::kDefName];
         if (!mSymbols || !mSymbols->SketchedSymbolDefinition(defName)) {
-            warn(QStringLiteral("Символ ") + defName + QStringLiteral(" недоступен."));
+            warn(QStringLiteral("Символ ") + velto::QuotedText(defName) +
+                 QStringLiteral(" недоступен."));
             return;
         }
         for (int i = 0; i < count; ++i) {

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -134,6 +135,26 @@ bool WindowSizeForKey(const QString& key, int& widthTwips, int& heightTwips)
     if (likeAny(key, {"A2*", "A4x3*"})) return set(6500, 8800);
     if (likeAny(key, {"A3[vh]"})) return set(4500, 6800);
     return false;
+}
+
+QSize FitWindowTwips(QSize outerTwips, QSize availableTwips)
+{
+    if (availableTwips.isEmpty()) return outerTwips;
+    return outerTwips.boundedTo(availableTwips);
+}
+
+double PictureScale(double pictureWidth, double pictureHeight, double windowWidth,
+                    double windowHeight)
+{
+    // The picture stands 10 points from the window's right edge and 115 above its bottom (the
+    // buttons and lists below it); the gestures left of it and above it want 40 points.
+    constexpr double kRight = 10, kBelow = 115, kGestureRoom = 40, kLeast = 0.1;
+    double scale = 1;
+    if (pictureWidth > 0)
+        scale = std::min(scale, (windowWidth - kRight - kGestureRoom) / pictureWidth);
+    if (pictureHeight > 0)
+        scale = std::min(scale, (windowHeight - kBelow - kGestureRoom) / pictureHeight);
+    return std::max(scale, kLeast);
 }
 
 QString OrientationText(const QString& format, const QString& orientation)

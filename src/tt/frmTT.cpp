@@ -714,12 +714,25 @@ void frmTT::ApplyFontSize(int size)
 void frmTT::WinPosSetFromRegistry()
 {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QSize screenSize = s ? s->geometry().size() : QSize(1920, 1080);
-    const tl::WinPos w = tl::WinPosFromTexts(
-        {setting(QStringLiteral("TtSplitUpperY"), QStringLiteral("3360")),
-         setting(QStringLiteral("TtSplitUnderY"), QStringLiteral("4560")),
-         setting(QStringLiteral("TtWinPos"), QString())},
-        screenSize.width() * velto::kTwipsPerPixel, screenSize.height() * velto::kTwipsPerPixel);
+    const QSize screenSize = testScreen ? testScreen().size()
+                             : s        ? s->geometry().size()
+                                        : QSize(1920, 1080);
+    // The window manager's frame once the window has been shown; before, room for a title bar
+    // and borders.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.height() <= 0) frame = QSize(10, 40);
+    const QRect area = testScreen ? testScreen()
+                       : s        ? s->availableGeometry()
+                                  : QRect(QPoint(0, 0), screenSize);
+    const tl::WinPos w = tl::WinPosOnScreen(
+        tl::WinPosFromTexts({setting(QStringLiteral("TtSplitUpperY"), QStringLiteral("3360")),
+                             setting(QStringLiteral("TtSplitUnderY"), QStringLiteral("4560")),
+                             setting(QStringLiteral("TtWinPos"), QString())},
+                            screenSize.width() * velto::kTwipsPerPixel,
+                            screenSize.height() * velto::kTwipsPerPixel),
+        area.left() * velto::kTwipsPerPixel, area.top() * velto::kTwipsPerPixel,
+        (area.width() - frame.width()) * velto::kTwipsPerPixel,
+        (area.height() - frame.height()) * velto::kTwipsPerPixel);
     m_panels.picSplit0.top = w.splitUpper;
     m_panels.picSplit1.top = w.splitUnder;
     move(velto::TwipsToPixels(w.left), velto::TwipsToPixels(w.top));

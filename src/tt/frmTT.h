@@ -7,7 +7,9 @@
 #include "tt/TTLayout.h"
 #include "tt/TTListRules.h"
 
+#include <QRect>
 #include <QSet>
+#include <functional>
 #include <vector>
 
 namespace wid {
@@ -36,6 +38,7 @@ public:
     void FormResize();
     // The window's font size applied to its controls in their order.
     void ApplyFontSize(int size);
+    // The stored place, held to the screen's available area.
     void WinPosSetFromRegistry();
     void WinPosSaveInToRegistry();
     // The tree of the selected tab shown, the other hidden.
@@ -120,6 +123,9 @@ public:
     // count, and the top end of its spinner.
     void SetRowsTotal(int total);
     double firstXOffset1() const { return mdFirstXOffset1; }
+    // The screen's available area in pixels, for a test to give a screen of its own; unset, the
+    // window's screen.
+    std::function<QRect()> testScreen;
     bool firstXOffsetA4() const { return mbFirstXOffsetA4; }
 
 protected:

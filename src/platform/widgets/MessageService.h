@@ -34,6 +34,9 @@ using rt::ResponderMessages;
 // The text as a box on screen shows it: its lines break at blanks only, never inside a word
 // such as a file name or a designation ("АБВГ.301100.000"): a word joiner stands wherever
 // the line breaking would otherwise allow a break inside it (after a point, a hyphen, a slash).
+// Only a word longer than a box's line (kLongestUnbrokenWord characters) may break, after each
+// such run, so that the box shows it whole rather than cut at its edge.
+inline constexpr int kLongestUnbrokenWord = 100;
 QString KeepWordsWhole(const QString& text);
 
 // A text whose lines hold tabs as a box on screen shows it: a table whose columns the tabs

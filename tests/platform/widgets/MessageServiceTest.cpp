@@ -207,6 +207,15 @@ TEST(MessageService, AFileNameInABoxBreaksAtBlanksOnly)
     }
     layout.endLayout();
 
+    // A word longer than a box's line breaks after each run of that length, so that the box
+    // shows it whole; a shorter one never does.
+    const QString word = QString(3 * kLongestUnbrokenWord + 5, QChar(u'о'));
+    QString longShown = KeepWordsWhole(QStringLiteral("«") + word + QStringLiteral("» тут"));
+    EXPECT_EQ(longShown.count(QChar(0x200B)), 3);
+    EXPECT_EQ(longShown.remove(QChar(0x200B)).remove(QChar(0x2060)),
+              QStringLiteral("«") + word + QStringLiteral("» тут"));
+    EXPECT_FALSE(KeepWordsWhole(word.left(kLongestUnbrokenWord)).contains(QChar(0x200B)));
+
     ScreenMessages screen;
     QString onScreen;
     QTimer::singleShot(0, [&] {

@@ -5,6 +5,9 @@
 
 #include "platform/runtime/Like.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -132,6 +135,26 @@ bool WindowSizeForKey(const QString& key, int& widthTwips, int& heightTwips)
     if (likeAny(key, {"A2*", "A4x3*"})) return set(6500, 8800);
     if (likeAny(key, {"A3[vh]"})) return set(4500, 6800);
     return false;
+}
+
+QSize FitWindowTwips(QSize outerTwips, QSize availableTwips)
+{
+    if (availableTwips.isEmpty()) return outerTwips;
+    return outerTwips.boundedTo(availableTwips);
+}
+
+double PictureScale(double pictureWidth, double pictureHeight, double windowWidth,
+                    double windowHeight)
+{
+    // The picture stands 10 points from the window's right edge and 115 above its bottom (the
+    // buttons and lists below it); the gestures left of it and above it want 40 points.
+    constexpr double kRight = 10, kBelow = 115, kGestureRoom = 40, kLeast = 0.1;
+    double scale = 1;
+    if (pictureWidth > 0)
+        scale = std::min(scale, (windowWidth - kRight - kGestureRoom) / pictureWidth);
+    if (pictureHeight > 0)
+        scale = std::min(scale, (windowHeight - kBelow - kGestureRoom) / pictureHeight);
+    return std::max(scale, kLeast);
 }
 
 QString OrientationText(const QString& format, const QString& orientation)
@@ -265,6 +288,23 @@ bool ChoiceFromName(const QString& name, Choice& choice, QString& shortName)
 Choice DefaultChoice()
 {
     return {QStringLiteral("A3"), QStringLiteral("h"), QStringLiteral("1")};
+}
+
+QString FrameNotHeldText(const QString& definitionName, const QString& masterName, bool masterFound)
+{
+    // Any name of the master drawing's form, also of a format the window does not offer.
+    static const QRegularExpression form(QStringLiteral("^ESKD_(A\\d(?:x\\d)?)([vVhH])([12])$"));
+    const QRegularExpressionMatch m = form.match(definitionName);
+    const QString frame =
+        m.hasMatch() ? OrientationText(m.captured(1), m.captured(2).toLower()).simplified() +
+                           QStringLiteral(", лист ") + m.captured(3)
+                     : definitionName;
+    if (!masterFound)
+        return QStringLiteral("Рамка «%1» недоступна: не найден чертеж-образец рамок %2.")
+            .arg(frame, masterName);
+    return QStringLiteral("Рамки «%1» нет в чертеже-образце %2.\r\nВыберите другой формат или "
+                          "лист либо добавьте такую рамку в чертеж-образец.")
+        .arg(frame, masterName);
 }
 
 QStringList SheetChoiceItems(int sheetCount, bool addList)

@@ -6,6 +6,7 @@
 // recognises, and the items of the sheet-choice lists. The window moves values between
 // these functions and its controls; tests call them directly.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,6 +32,15 @@ float FrameHeight(const QString& key);
 // The window's outer size in twips for the key of the sheet picture; false when the window
 // keeps whatever size it has (A4, A5, A4x6 to A4x9, unknown keys).
 bool WindowSizeForKey(const QString& key, int& widthTwips, int& heightTwips);
+
+// The window's outer size (twips) held to the screen's available area: a window larger than the
+// area takes its width or height.
+QSize FitWindowTwips(QSize outerTwips, QSize availableTwips);
+// The scale the sheet picture is drawn at in a window of that size (points): 1 while it fits
+// with the room above and to the left of it that the pointer's gestures need, else smaller, so
+// that a window held to a small screen still shows the whole picture.
+double PictureScale(double pictureWidth, double pictureHeight, double windowWidth,
+                    double windowHeight);
 
 // "Портрет  A3" or "Альбом  A3" (two blanks) for a format and an orientation, or empty
 // text. The A5 picture is square-cornered the same both ways and is always named portrait.
@@ -84,6 +94,12 @@ bool IsRecognisedName(const QString& name);
 bool ChoiceFromName(const QString& name, Choice& choice, QString& shortName);
 // The choice shown when the active sheet carries no recognised title block.
 Choice DefaultChoice();
+
+// What inserting a frame says when the master drawing (named by its file name) does not hold
+// its definition, or is not there at all: the frame named as the picture names the choice
+// («Альбом A4, лист 2»; a name the window does not know as it stands), and what to do.
+QString FrameNotHeldText(const QString& definitionName, const QString& masterName,
+                         bool masterFound);
 
 // ---- Sheet-choice lists ------------------------------------------------------------------
 

@@ -21,9 +21,10 @@ QString asteriskClasses(int k)
 
 bool removalConfirmed(const QString& point, const QString& question)
 {
-    const QString text = QStringLiteral("Внимание! Размеры для пункта ") + kAsteriskQuote + point +
-                         kAsteriskQuote + QStringLiteral(" не найдены.") + rt::kCrLf + rt::kCrLf +
-                         question + kAsteriskQuote + point + kAsteriskQuote + QStringLiteral(" ?");
+    const QString quoted = kAsteriskQuote + QuotedText(point) + kAsteriskQuote;
+    const QString text = QStringLiteral("Внимание! Размеры для пункта ") + quoted +
+                         QStringLiteral(" не найдены.") + rt::kCrLf + rt::kCrLf + question +
+                         quoted + QStringLiteral(" ?");
     return AppMsgBox(text, rt::mb::YesNo + rt::mb::Exclamation) == rt::mb::ResYes;
 }
 
@@ -101,8 +102,8 @@ QString TT_AsterisksCrossCheck(const QStringList& points, int a1c, int a2c, int 
     for (qsizetype i = 0; i < points.size(); ++i) {
         const int k = TT_PointAsteriskGroup(points[i]);
         if (k > 0 && named[k].isEmpty())
-            named[k] = kAsteriskQuote + QString::number(i + 1) + QStringLiteral(". ") + points[i] +
-                       kAsteriskQuote;
+            named[k] = kAsteriskQuote + QString::number(i + 1) + QStringLiteral(". ") +
+                       QuotedText(points[i]) + kAsteriskQuote;
     }
     const int counts[] = {0, a1c, a2c, a3c, a4c};
     QString message;

@@ -179,9 +179,9 @@ QString clsRefDes::CommaToP3(const QString& sStringRefDes) const
                 RefDesTypeNumber(items[j], t1, n1);
                 const auto a = wholeNumber(n1), b = wholeNumber(n2);
                 if (!a || !b) {
-                    velto::ProgramMsgBox(
-                        QStringLiteral("CommaToP3: ") +
-                        QStringLiteral("Несоответствие типов: \"%1\"").arg(items[j + 1]));
+                    velto::ProgramMsgBox(QStringLiteral("CommaToP3: ") +
+                                         QStringLiteral("Несоответствие типов: \"%1\"")
+                                             .arg(velto::QuotedText(items[j + 1])));
                     return sStringRefDes;
                 }
                 if (*b - *a > 1) break;
@@ -218,8 +218,9 @@ QString clsRefDes::P3ToComma(const QString& sStringRefDes) const
         const QString prefix = first.left(first.size() - rightFirst.size());
         auto a = wholeNumber(rightFirst), b = wholeNumber(NumRight(last));
         if (!a || !b) {
-            velto::ProgramMsgBox(QStringLiteral("P3ToComma: ") +
-                                 QStringLiteral("Несоответствие типов: \"%1\"").arg(item));
+            velto::ProgramMsgBox(
+                QStringLiteral("P3ToComma: ") +
+                QStringLiteral("Несоответствие типов: \"%1\"").arg(velto::QuotedText(item)));
             return sStringRefDes;
         }
         // A range written backwards counts upwards from its smaller end.

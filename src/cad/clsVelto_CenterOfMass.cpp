@@ -144,13 +144,14 @@ void clsVelto::CenterOfMass()
     }
     finish();
     if (!notWritten.isEmpty()) {
-        velto::ReportNotWritten(notWritten, QStringLiteral("Рабочая точка ЦМ \"") + name +
+        velto::ReportNotWritten(notWritten, QStringLiteral("Рабочая точка ЦМ \"") +
+                                                velto::QuotedText(name) +
                                                 QStringLiteral("\" в нём не сохранена."));
         return;
     }
     const QString crlf = QStringLiteral("\r\n");
     velto::AppMsgBox(
-        QStringLiteral("В ЦМ модели создана новая рабочая точка \"") + name +
+        QStringLiteral("В ЦМ модели создана новая рабочая точка \"") + velto::QuotedText(name) +
             QStringLiteral("\".") + crlf +
             QStringLiteral("Для отображения ЦМ на чертеже включите видимость этой точки") + crlf +
             QStringLiteral("в дереве модели нужного вида."),
@@ -165,9 +166,10 @@ void clsVelto::CenterOfMassOld(cadm::ComponentDefinition& definition)
         auto set = p->attributeSets.Item(kSet);
         if (!set || !set->NameIsUsed(kAttr)) continue;
         if (gStatus) gStatus->hide();
-        const int answer = velto::AppMsgBox(QStringLiteral("Найдена старая рабочая точка ЦМ — \"") +
-                                                p->name + QStringLiteral("\".\r\nУдалить ее?"),
-                                            rt::mb::YesNo + rt::mb::Question);
+        const int answer =
+            velto::AppMsgBox(QStringLiteral("Найдена старая рабочая точка ЦМ — \"") +
+                                 velto::QuotedText(p->name) + QStringLiteral("\".\r\nУдалить ее?"),
+                             rt::mb::YesNo + rt::mb::Question);
         if (answer == rt::mb::ResYes) definition.DeleteWorkPoint(p);
         if (gStatus) gStatus->show();
     }

@@ -7,6 +7,7 @@
 #include "attributes/clsAttDoc.h"
 #include "cad/CommonMCAD.h"
 #include "cad/DrawingEdit.h"
+#include "cad/FramePicker.h"
 #include "cad/FrameSupport.h"
 #include "cad/SheetFormats.h"
 #include "cad/frmSplitPamka.h"
@@ -403,8 +404,8 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
         if (!TitleBlockDefIsExist(source, sPathPAMKA, sTitBlkName)) {
             lock.release();
             velto::SetStatusText(pnStatus, QString());
-            velto::ProgramMsgBox(QStringLiteral("Рамка ") + sTitBlkName +
-                                 QStringLiteral(" недоступна"));
+            velto::ProgramMsgBox(velto::frame::FrameNotHeldText(
+                sTitBlkName, QFileInfo(sPathPAMKA).fileName(), velto::FileExists(sPathPAMKA)));
             return;
         }
         // The new definition is taken and checked before the drawing is touched.

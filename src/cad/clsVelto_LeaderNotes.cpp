@@ -40,7 +40,7 @@ QString unattachedNoteMessage(const QString& positionText, const QString& firstC
            QStringLiteral(" не подсоединена к линиям вида.") + QStringLiteral("\r\n") +
            QStringLiteral("Это не позволит включить ее в соответствующее виду исполнение.") +
            QStringLiteral("\r\n") + QStringLiteral("Линия-выноска будет включена в исполнение ") +
-           QLatin1Char('"') + firstCode + QLatin1Char('"');
+           QLatin1Char('"') + velto::QuotedText(firstCode) + QLatin1Char('"');
 }
 
 } // namespace

@@ -29,8 +29,9 @@ struct TemporaryPartsList {
 
 QString missingColumnMessage(const QString& title)
 {
-    return QStringLiteral("В Parts List не найден столбец ") + QLatin1Char('"') + title +
-           QLatin1Char('"') + QStringLiteral(". Проверьте настройки и стиль Parts List.");
+    return QStringLiteral("В Parts List не найден столбец ") + QLatin1Char('"') +
+           velto::QuotedText(title) + QLatin1Char('"') +
+           QStringLiteral(". Проверьте настройки и стиль Parts List.");
 }
 
 // A 1-based number from a field of the executions table; an empty field is the first.
@@ -161,7 +162,7 @@ bool clsVelto::ItemNumberCheck(const QString& item)
 
     QString before, after;
     const QString number = clsFunc().ExtractNaturalNumber(item, before, after);
-    const QString quoted = QLatin1Char('"') + item + QLatin1Char('"');
+    const QString quoted = QLatin1Char('"') + velto::QuotedText(item) + QLatin1Char('"');
     QString message;
     if (number.isEmpty()) {
         message = QStringLiteral("В Parts List номер позиции  ") + quoted +
@@ -171,8 +172,8 @@ bool clsVelto::ItemNumberCheck(const QString& item)
                   QStringLiteral("  не является натуральным числом.") + QStringLiteral("\r\n") +
                   QStringLiteral("При обновлении номеров позициий вместо  ") + quoted +
                   QStringLiteral("\r\n") + QStringLiteral("будет использован номер позиции  ") +
-                  QLatin1Char('"') + number + QLatin1Char('"') + QLatin1Char('.') +
-                  QStringLiteral("\r\n") +
+                  QLatin1Char('"') + velto::QuotedText(number) + QLatin1Char('"') +
+                  QLatin1Char('.') + QStringLiteral("\r\n") +
                   QStringLiteral("Или задайте номер позиции натуральным числом.");
     }
     return velto::ProgramMsgBox(message, 1) != 2;

@@ -110,7 +110,9 @@ QString obstacleName(const cadm::SheetArea& a)
     using Kind = cadm::SheetArea::Kind;
     const auto named = [&](const char* kind, const QString& name) {
         const QString k = QString::fromUtf8(kind);
-        return name.isEmpty() ? k : k + QStringLiteral(" «") + name + QStringLiteral("»");
+        return name.isEmpty()
+                   ? k
+                   : k + QStringLiteral(" «") + velto::QuotedText(name) + QStringLiteral("»");
     };
     switch (a.kind) {
     case Kind::TitleBlock:
@@ -277,7 +279,7 @@ QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks)
                 r.left() < b.left + kClearance - kAnchorTolerance) {
                 said << QStringLiteral("Строка технических требований %1 не умещается в рамке "
                                        "листа: «%2».")
-                            .arg(b.where, rt::Trim(line));
+                            .arg(b.where, velto::QuotedText(rt::Trim(line)));
                 break;
             }
         }
@@ -392,10 +394,11 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
             }
         };
         layOut();
-        // Both blocks written: the left one, which may rise beside the upper one, ends a
-        // letter's height left of the upper block's anchor, and both are wrapped to that
-        // narrower column.
-        if (!upper.isEmpty() && !left.isEmpty()) {
+        // A left block, which may rise beside the upper one, ends a letter's height left of the
+        // upper block's anchor, whether or not the upper block holds lines, so that it keeps one
+        // clearance from the title block whatever stands above it; both blocks are wrapped to
+        // that narrower column.
+        if (!left.isEmpty()) {
             upper.clear();
             left.clear();
             velto::TT_TextSplit(velto::TT_PointsRenumber(points, kTTBreakTag), rows,

@@ -140,10 +140,9 @@ void clsVelto::TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const
     const TitleDataCadBracket bracket(editor.window);
     Doc active = mAipApp ? mAipApp->ActiveDocument() : nullptr;
     if (!active) throw rt::Error(QStringLiteral("Нет активного документа"));
-    const QString tag = QStringLiteral("- [") + active->displayName + QStringLiteral("]");
-    QString caption = velto::ProgramTitle() + QLatin1Char(' ') + mAipApp->caption;
-    if (!caption.contains(tag)) caption += QLatin1Char(' ') + tag;
-    editor.setCaption(caption);
+    // The editor keeps its own caption, and names the document read in it.
+    editor.setCaption(velto::FormCaption(QStringLiteral("Основная надпись - [") +
+                                         active->displayName + QLatin1Char(']')));
     QCoreApplication::processEvents();
     rec.aFile(DocFullFileName(active));
 

@@ -307,7 +307,8 @@ void clsVelto::SP_OccurrencesQuery2(
                 } else if (sWirePartNumber != pn) {
                     if (!sParentName.startsWith(kTreeEmDash)) {
                         showRecordStatus(); // the window shows them behind the message
-                        velto::AppMsgBox(QStringLiteral("Сборка \"") + sParentName +
+                        velto::AppMsgBox(QStringLiteral("Сборка \"") +
+                                             velto::QuotedText(sParentName) +
                                              QStringLiteral("\" содержит провода или кабели "
                                                             "разных марок"),
                                          rt::mb::Information);

@@ -158,7 +158,8 @@ bool clsVelto::renameOccurrence(cadm::ComponentDefinition& parent, cadm::Occurre
         if (writeStopPolled()) return false;
     }
     velto::ProgramMsgBox(QStringLiteral("Не удалось обновить имя компонента ") +
-                             QStringLiteral("\"") + r.LineOld + QStringLiteral("\""),
+                             QStringLiteral("\"") + velto::QuotedText(r.LineOld) +
+                             QStringLiteral("\""),
                          0);
     return true;
 }

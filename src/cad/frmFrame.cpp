@@ -471,11 +471,26 @@ QString frmFrame::Orientation(const QString& format, const QString& orientation)
 void frmFrame::Result(QLabel* label, const QString& format, const QString& orientation,
                       const QString& sheetKind)
 {
-    const double W = m_outerTwips.width() / 20.0;
-    const double H = m_outerTwips.height() / 20.0;
     mFormatKey = format + orientation;
-    const double h = FrameHeight(mFormatKey);
-    const double w = FrameWidth(mFormatKey);
+    const bool sheetPicture = label->objectName() == QLatin1String("lblOrient");
+    // The sheet picture sizes the window, held to the screen's available area, and takes the
+    // scale it fits that window at; the preview outline keeps the sheet picture's scale.
+    QSize outer = m_outerTwips;
+    bool resize = false;
+    if (sheetPicture) {
+        int wt = 0, ht = 0;
+        resize = fr::WindowSizeForKey(mFormatKey, wt, ht);
+        if (resize) outer = QSize(wt, ht);
+        const QSize fitted = fr::FitWindowTwips(outer, availableArea().size());
+        resize = resize || fitted != outer;
+        outer = fitted;
+        m_pictureScale = fr::PictureScale(FrameWidth(mFormatKey), FrameHeight(mFormatKey),
+                                          outer.width() / 20.0, outer.height() / 20.0);
+    }
+    const double W = outer.width() / 20.0;
+    const double H = outer.height() / 20.0;
+    const double h = FrameHeight(mFormatKey) * m_pictureScale;
+    const double w = FrameWidth(mFormatKey) * m_pictureScale;
     setGeometryPoints(label, QRectF(W - w - 10, H - h - 115, w, h));
     label->setText(Orientation(format, orientation));
 
@@ -490,20 +505,32 @@ void frmFrame::Result(QLabel* label, const QString& format, const QString& orien
 
     lblFormat->setText(QStringLiteral("Формат ") + mFormat);
 
-    if (label->objectName() == QLatin1String("lblOrient")) {
-        int wt = 0, ht = 0;
-        if (fr::WindowSizeForKey(mFormatKey, wt, ht)) setOuterTwips(wt, ht);
-        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            const double left =
-                (velto::PixelsToTwips(double(area.width())) - m_outerTwips.width()) * 0.5;
-            const double top =
-                (velto::PixelsToTwips(double(area.height())) - m_outerTwips.height()) * 0.5;
-            move(area.left() + velto::TwipsToPixels(left), area.top() + velto::TwipsToPixels(top));
+    if (sheetPicture) {
+        if (resize) setOuterTwips(outer.width(), outer.height());
+        // Centred on the available area, never above or left of it.
+        const QRect area = availableArea();
+        if (!area.isEmpty()) {
+            const double left = std::max(0.0, (area.width() - m_outerTwips.width()) * 0.5);
+            const double top = std::max(0.0, (area.height() - m_outerTwips.height()) * 0.5);
+            move(velto::TwipsToPixels(area.left() + left), velto::TwipsToPixels(area.top() + top));
         }
     }
     mFrameName = mFormat + orientation + sheetKind;
     showOneCaption();
+}
+
+QRect frmFrame::availableArea() const
+{
+    QRect pixels;
+    if (testScreen) {
+        pixels = testScreen();
+    } else if (const QScreen* screen =
+                   this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        pixels = screen->availableGeometry();
+    }
+    if (pixels.isEmpty()) return {};
+    return QRect(velto::PixelsToTwips(pixels.left()), velto::PixelsToTwips(pixels.top()),
+                 velto::PixelsToTwips(pixels.width()), velto::PixelsToTwips(pixels.height()));
 }
 
 QString frmFrame::FrameNameFromLabels()

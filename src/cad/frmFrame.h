@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -67,6 +68,12 @@ public:
     wid::StatusPanel* statusPanel() const;
     // Whether the sheet picture or the preview outline paints its caption (never both).
     bool captionShown(const QLabel* picture) const;
+    // The scale the pictures are drawn at: below 1 where the window, held to the screen,
+    // cannot show the sheet picture at its size.
+    double pictureScale() const { return m_pictureScale; }
+    // The screen's available area in pixels, for a test to give a screen of its own; unset, the
+    // window's screen.
+    std::function<QRect()> testScreen;
 
 public Q_SLOTS:
     // Reads the active sheet's frame and the drawing's sheets into the picture and the lists.
@@ -112,6 +119,8 @@ private:
     // A button's or list's pointer event; true when it is held back from the control.
     bool controlPointerEvent(QWidget* control, QMouseEvent* e);
     QSize pixelsForOuter(QSize twips) const;
+    // The available area of the window's screen, in twips.
+    QRect availableArea() const;
     // Runs a command inside its bracket: on top and the hourglass, then back and the
     // activation. A failure of the command is reported with its name and the bracket closed.
     void runCommand(const QString& name, const std::function<void()>& body);
@@ -157,6 +166,7 @@ private:
     QHash<const QWidget*, QRectF> m_points;
     QSize m_outerTwips{4500, 6800};
     int m_previewState = 0;
+    double m_pictureScale = 1;
     bool m_settingSize = false;
     int m_commandDepth = 0;              // activation events are left to the command that runs
     bool m_returnIsNoActivation = false; // the window lost the activation to a message box

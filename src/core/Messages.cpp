@@ -1,5 +1,6 @@
-// The program's message boxes: the program title, ProgramMsgBox, warnings and plain boxes, held
-// boxes, failure reports, the status text, the user manual and web addresses.
+// The program's message boxes: the program title, a user's text as a message quotes it,
+// ProgramMsgBox, warnings and plain boxes, held boxes, failure reports, the status text, the
+// user manual and web addresses.
 
 #include "core/Messages.h"
 
@@ -23,6 +24,15 @@ QString ProgramTitle()
     const Context& c = ctx();
     return c.AppTitle + QLatin1Char(' ') + QString::number(c.VersionMajor) + QLatin1Char('.') +
            QStringLiteral("%1").arg(c.VersionMinor, 2, 10, QLatin1Char('0'));
+}
+
+QString QuotedText(const QString& text)
+{
+    if (text.size() <= kQuotedTextLength) return text;
+    qsizetype cut = kQuotedTextLength;
+    // A letter of two code units is not cut in half.
+    if (text.at(cut - 1).isHighSurrogate()) --cut;
+    return text.left(cut) + QChar(0x2026);
 }
 
 namespace {

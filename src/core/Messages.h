@@ -15,6 +15,12 @@ namespace velto {
 // "Велто 3.07".
 QString ProgramTitle();
 
+// The most of a user's text (a requirement, a name, a cell) that a message quotes: a longer text
+// is cut there and ends with «…», so that the box keeps to a size a screen shows.
+inline constexpr int kQuotedTextLength = 200;
+// A user's text as a message quotes it; the quotation marks stay the message's own.
+QString QuotedText(const QString& text);
+
 // A message box through the context's message service: the classic text, style and title.
 // Returns the pressed button's code (1 OK, 2 Cancel, 6 Yes, 7 No).
 int MsgBox(const QString& text, int style, const QString& title);

@@ -172,7 +172,9 @@ void SpecBlockReader::unread(int row, const RowTexts& t, const QString& why)
     QStringList shown;
     for (const QString* s : {&t.oboz, &t.naim})
         if (!s->isEmpty()) shown << *s;
-    m_unread << QStringLiteral("строка %1 «%2»: %3").arg(row).arg(shown.join(u' '), why);
+    m_unread << QStringLiteral("строка %1 «%2»: %3")
+                    .arg(row)
+                    .arg(velto::QuotedText(shown.join(u' ')), why);
 }
 
 bool SpecBlockReader::isContentRow(int row) const

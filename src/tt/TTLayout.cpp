@@ -3,6 +3,8 @@
 
 #include "tt/TTLayout.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace velto::ttlayout {
@@ -230,6 +232,17 @@ WinPos WinPosFromTexts(const WinPosTexts& texts, double screenWidth, double scre
     w.height = kMinWindowHeight;
     w.left = (screenWidth - kMinWindowWidth) * 0.5;
     w.top = (screenHeight - kMinWindowHeight) * 0.5;
+    return w;
+}
+
+WinPos WinPosOnScreen(WinPos w, double areaLeft, double areaTop, double areaWidth,
+                      double areaHeight)
+{
+    if (areaWidth <= 0 || areaHeight <= 0) return w;
+    w.width = std::max(kMinWindowWidth, std::min(w.width, areaWidth));
+    w.height = std::max(kMinWindowHeight, std::min(w.height, areaHeight));
+    w.left = std::max(areaLeft, std::min(w.left, areaLeft + areaWidth - w.width));
+    w.top = std::max(areaTop, std::min(w.top, areaTop + areaHeight - w.height));
     return w;
 }
 

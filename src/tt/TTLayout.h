@@ -88,6 +88,12 @@ struct WinPos {
 // digits takes its default.
 WinPos WinPosFromTexts(const WinPosTexts& texts, double screenWidth, double screenHeight);
 
+// The window's place held to the screen's available area (twips): no larger than the area, yet
+// not below the window's smallest size, and moved inside it as far as its size lets it, so that
+// a place stored on a larger screen does not put the window off this one.
+WinPos WinPosOnScreen(WinPos w, double areaLeft, double areaTop, double areaWidth,
+                      double areaHeight);
+
 // The texts stored for the window's place: a maximised window is stored at 90 % of its size,
 // centred on the screen.
 WinPosTexts WinPosToTexts(double splitUpper, double splitUnder, double left, double top,

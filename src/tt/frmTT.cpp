@@ -97,7 +97,7 @@ std::vector<wid::ControlRow> TTControlTable()
         // The command panel.
         {"scrUpDown", -1, K::Spinner, {}, "picCmd", 60, 0, 420, 495},
         {"cmdInsert", -1, K::Button, "Вв&од", "picCmd", 600, 0, 1020, 510,
-         "Ввод тескта ТТ в документ    Ctrl+I"},
+         "Ввод текста ТТ в документ    Ctrl+I"},
         {"cmdExit", -1, K::Button, "Ввод и В&ыход", "picCmd", 1680, 0, 1515, 510,
          "Ввод текста ТТ и выход из программы    Ctrl+J"},
         {"chkSaveFile", -1, K::CheckBox, "Сохранить чертеж", "picCmd", 660, 540, 1755, 195},
@@ -352,7 +352,9 @@ void frmTT::buildMenus()
         QAction* a = item(mcad, t.name, t.caption, t.keys);
         if (!t.target) continue;
         const QString target = QString::fromLatin1(t.target);
-        connect(a, &QAction::triggered, this, [this, target] { velto::SwitchForm(target, this); });
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (confirmClose()) velto::SwitchForm(target, this);
+        });
     }
 }
 
@@ -630,7 +632,11 @@ void frmTT::Form_Load()
 
 void frmTT::Form_Unload(bool& cancel)
 {
-    (void)cancel;
+    // Only a window the user sees asks: a tool switch asked before it hid the window.
+    if (isVisible() && !confirmClose()) {
+        cancel = true;
+        return;
+    }
     WinPosSaveInToRegistry();
     // Closing the window while it is shown ends the program: the watchdog takes every
     // other window with it.
@@ -708,12 +714,25 @@ void frmTT::ApplyFontSize(int size)
 void frmTT::WinPosSetFromRegistry()
 {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QSize screenSize = s ? s->geometry().size() : QSize(1920, 1080);
-    const tl::WinPos w = tl::WinPosFromTexts(
-        {setting(QStringLiteral("TtSplitUpperY"), QStringLiteral("3360")),
-         setting(QStringLiteral("TtSplitUnderY"), QStringLiteral("4560")),
-         setting(QStringLiteral("TtWinPos"), QString())},
-        screenSize.width() * velto::kTwipsPerPixel, screenSize.height() * velto::kTwipsPerPixel);
+    const QSize screenSize = testScreen ? testScreen().size()
+                             : s        ? s->geometry().size()
+                                        : QSize(1920, 1080);
+    // The window manager's frame once the window has been shown; before, room for a title bar
+    // and borders.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.height() <= 0) frame = QSize(10, 40);
+    const QRect area = testScreen ? testScreen()
+                       : s        ? s->availableGeometry()
+                                  : QRect(QPoint(0, 0), screenSize);
+    const tl::WinPos w = tl::WinPosOnScreen(
+        tl::WinPosFromTexts({setting(QStringLiteral("TtSplitUpperY"), QStringLiteral("3360")),
+                             setting(QStringLiteral("TtSplitUnderY"), QStringLiteral("4560")),
+                             setting(QStringLiteral("TtWinPos"), QString())},
+                            screenSize.width() * velto::kTwipsPerPixel,
+                            screenSize.height() * velto::kTwipsPerPixel),
+        area.left() * velto::kTwipsPerPixel, area.top() * velto::kTwipsPerPixel,
+        (area.width() - frame.width()) * velto::kTwipsPerPixel,
+        (area.height() - frame.height()) * velto::kTwipsPerPixel);
     m_panels.picSplit0.top = w.splitUpper;
     m_panels.picSplit1.top = w.splitUnder;
     move(velto::TwipsToPixels(w.left), velto::TwipsToPixels(w.top));

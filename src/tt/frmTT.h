@@ -7,7 +7,9 @@
 #include "tt/TTLayout.h"
 #include "tt/TTListRules.h"
 
+#include <QRect>
 #include <QSet>
+#include <functional>
 #include <vector>
 
 namespace wid {
@@ -36,6 +38,7 @@ public:
     void FormResize();
     // The window's font size applied to its controls in their order.
     void ApplyFontSize(int size);
+    // The stored place, held to the screen's available area.
     void WinPosSetFromRegistry();
     void WinPosSaveInToRegistry();
     // The tree of the selected tab shown, the other hidden.
@@ -120,6 +123,9 @@ public:
     // count, and the top end of its spinner.
     void SetRowsTotal(int total);
     double firstXOffset1() const { return mdFirstXOffset1; }
+    // The screen's available area in pixels, for a test to give a screen of its own; unset, the
+    // window's screen.
+    std::function<QRect()> testScreen;
     bool firstXOffsetA4() const { return mbFirstXOffsetA4; }
 
 protected:
@@ -162,6 +168,13 @@ private:
     bool numberBoxCheck(const QString& box, const QString& spinner);
     // The insertion of cmdInsert_Click; false when it was refused or wrote nothing.
     bool insertRequirements();
+    // The points of the composed list (list form, in order), and whether they differ from what
+    // the sheet was last read or written with.
+    QStringList composedPoints() const;
+    bool composedUnwritten() const;
+    // A composed list the sheet does not hold is not dropped unasked when the window closes or
+    // gives way to another: written first, left, or kept in the window (false: the window stays).
+    bool confirmClose();
     // The width the requirements' lines may take (TT_ColumnWidth) with the X offsets the
     // insertion would use.
     double requirementsColumn() const;
@@ -192,6 +205,7 @@ private:
     TextTable marrStorNames;
     std::vector<int> miRefPoints;
     bool mbTTNotFound = true;
+    QStringList m_onSheet; // the points the sheet held when last read or written
     QSet<QString> m_redBoxes;
     bool mbPointsActive = false;
     bool mbTextTTActive = false;

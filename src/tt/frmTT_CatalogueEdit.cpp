@@ -88,8 +88,8 @@ void frmTT::cmdDB_Click(int index)
                 m_c.as<wid::TreeView>(QStringLiteral("tvStorage")), [&](wid::TreeNode* n) {
                     if (n->tag().isEmpty() || n->tag() != QString::number(id) || !n->parentNode())
                         return;
-                    list += kCrLf + QLatin1Char('\t') + QLatin1Char('"') + n->parentNode()->text() +
-                            QLatin1Char('"');
+                    list += kCrLf + QLatin1Char('\t') + QLatin1Char('"') +
+                            velto::QuotedText(n->parentNode()->text()) + QLatin1Char('"');
                 });
             if (!list.isEmpty() &&
                 velto::AppMsgBox(
@@ -185,7 +185,8 @@ void frmTT::icGroups_Click(int entry)
         declinedKey = QStringLiteral("_") + row->subItem(1);
         const QString question =
             QStringLiteral("Вы действительно хотите выделенные пункты поместить в группу") + kCrLf +
-            kCrLf + QLatin1Char('"') + name + QStringLiteral("\" ?") + kCrLf + QLatin1Char(' ');
+            kCrLf + QLatin1Char('"') + velto::QuotedText(name) + QStringLiteral("\" ?") + kCrLf +
+            QLatin1Char(' ');
         if (velto::AppMsgBox(question, wid::mb::YesNo | wid::mb::Question) == wid::mb::ResYes)
             move = true;
         else

@@ -8,9 +8,11 @@
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Forms.h"
+#include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/MessageService.h"
 #include "platform/widgets/SpinScrollBar.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TextBox.h"
@@ -73,6 +75,7 @@ void frmTT::TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, b
         for (int i = 1; i <= texts->itemCount(); ++i)
             texts->item(i)->setSubItem(
                 2, velto::ReplaceString(points.at(i - 1), kTTBreakTag, msBreakMark));
+        m_onSheet = composedPoints();
         return;
     case ti::ReadFill::Clear:
         texts->clearItems();
@@ -106,6 +109,7 @@ void frmTT::TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, b
         m_c.as<wid::TextBox>(QStringLiteral("txtPoint"))->setText(QString());
     }
     NumberUpdate();
+    m_onSheet = composedPoints();
 
     const ti::RowsFields f = ti::FieldsFromReading(upper, left, topRight, topUp, leftRight, leftUp);
     SetRowsTotal(f.total);
@@ -224,7 +228,34 @@ bool frmTT::insertRequirements()
         throw;
     }
     velto::ReturnFromCad(this, keepState, dialogTitle, dialogHandle, layout);
+    if (written) m_onSheet = composedPoints();
     return written;
+}
+
+QStringList frmTT::composedPoints() const
+{
+    QStringList out;
+    for (const velto::ttlist::Row& r : textRows())
+        if (!r.placeholder()) out << r.text;
+    return out;
+}
+
+bool frmTT::composedUnwritten() const
+{
+    const QStringList points = composedPoints();
+    return !points.isEmpty() && points != m_onSheet;
+}
+
+bool frmTT::confirmClose()
+{
+    if (!composedUnwritten()) return true;
+    const int answer = velto::ProgramMsgBox(
+        QStringLiteral("Технические требования не записаны на лист.\r\nЗаписать их перед "
+                       "закрытием?"),
+        wid::mb::YesNoCancel);
+    if (answer == wid::mb::ResCancel) return false;
+    // Not written (no drawing, a red box, what does not fit): the window stays with the list.
+    return answer == wid::mb::ResNo || insertRequirements();
 }
 
 void frmTT::cmdInsert_Click()

@@ -161,8 +161,7 @@ void frmTT::TextInStorage(int n)
                 stored.insert(point.value(0));
             QString missing;
             for (const auto& [id, text] : std::as_const(catalogued))
-                if (!stored.contains(id))
-                    missing += kCrLf + (text.size() > 100 ? text.left(100) + u'…' : text);
+                if (!stored.contains(id)) missing += kCrLf + velto::QuotedText(text);
             if (!missing.isEmpty())
                 velto::AppMsgBox(QStringLiteral("В заготовку не записаны пункты каталога:") +
                                      missing,

@@ -619,11 +619,14 @@ TEST_F(MainRun, RequirementsWindowOpensOnTheDemoSwitchesOnAndClosesTheProgram)
     EXPECT_EQ(status->panel(1)->text(), QStringLiteral("Чертеж недоступен"));
     EXPECT_TRUE(ends.isEmpty());
 
-    // Closed with Esc, the window ends the program.
+    // Closed with Esc, the window asks about the point it could not write, and, left without
+    // it, ends the program.
+    r.answer(wid::mb::ResNo);
     QTest::keyClick(tt, Qt::Key_Escape);
     EXPECT_TRUE(loaded().isEmpty());
     EXPECT_EQ(ends, QList<int>{0});
-    EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
+    EXPECT_EQ(r.texts(), QStringList{QStringLiteral("Технические требования не записаны на "
+                                                    "лист.\r\nЗаписать их перед закрытием?")});
 }
 
 // The requirements composed on the demo drawing reach its file when the program ends, and the

@@ -275,3 +275,31 @@ TEST(FramePicker, SheetChoiceLists)
     EXPECT_EQ(SheetChoiceSelection(true, 0), 2);
     EXPECT_EQ(SheetChoiceSelection(false, 0), 0);
 }
+
+// «Рамка ESKD_A4h2 недоступна» named the frame by its internal name: the frame is named as the
+// picture names the choice, with what to do, and a missing master drawing is said as such.
+TEST(FramePicker, AFrameTheMasterLacksIsNamedAsTheUserChoseIt)
+{
+    const struct {
+        const char* name;
+        bool masterFound;
+        const char* said;
+    } cases[] = {
+        {"ESKD_A4h2", true,
+         "Рамки «Альбом A4, лист 2» нет в чертеже-образце PAMKA.idw.\r\nВыберите другой формат "
+         "или лист либо добавьте такую рамку в чертеж-образец."},
+        {"ESKD_A5h1", true,
+         "Рамки «Портрет A5, лист 1» нет в чертеже-образце PAMKA.idw.\r\nВыберите другой формат "
+         "или лист либо добавьте такую рамку в чертеж-образец."},
+        {"ESKD_A0x3v1", false,
+         "Рамка «Портрет A0x3, лист 1» недоступна: не найден чертеж-образец рамок PAMKA.idw."},
+        {"GOST_A3h1", true,
+         "Рамки «GOST_A3h1» нет в чертеже-образце PAMKA.idw.\r\nВыберите другой формат или лист "
+         "либо добавьте такую рамку в чертеж-образец."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FrameNotHeldText(QString::fromLatin1(c.name), QStringLiteral("PAMKA.idw"),
+                                   c.masterFound)
+                      .toStdString(),
+                  c.said);
+}

@@ -132,9 +132,14 @@ struct FrameWorld : CadWorld {
         return velto::ctx().cadSession->Running()->ActiveDocument();
     }
 
+    // The available area of the screen the window shows on (pixels): a desktop that holds the
+    // window's every size unless a test gives a smaller one.
+    QRect screen{0, 0, 1920, 1200};
+
     frmFrame& show()
     {
         window = new frmFrame;
+        window->testScreen = [this] { return screen; };
         window->Load();
         window->show();
         QCoreApplication::processEvents();
@@ -395,6 +400,58 @@ TEST(FrameWindow, WindowSizeFollowsTheFormatTable)
     EXPECT_DOUBLE_EQ(picture.bottom(), (15200 + 900) / 20.0 - 115);
     EXPECT_DOUBLE_EQ(f.geometryPoints(w.child<QPushButton>("cmdExit")).right(),
                      (12900 + 450) / 20.0 - 10);
+}
+
+// With an A0 frame the window grew to 857 × 987 pixels and stood at y = −7: on a 1000-pixel
+// screen its menu bar was cut off, on a 768-pixel laptop its buttons were off the screen. The
+// window keeps to the screen's available area, inside it, and its picture is drawn smaller
+// where the window so held cannot show it whole; the gestures work on it as before.
+TEST(FrameWindow, TheWindowKeepsToTheScreenAndScalesItsPicture)
+{
+    const QRect screens[] = {{0, 0, 1366, 768}, {0, 0, 1366, 728}, {0, 0, 1600, 1000}};
+    const char* frames[] = {"ESKD_A0v1",   "ESKD_A0h1",   "ESKD_A0x2v1",
+                            "ESKD_A0x2h1", "ESKD_A0x3v1", "ESKD_A0x3h1"};
+    for (const QRect& area : screens)
+        for (const char* frame : frames) {
+            SCOPED_TRACE(std::string(frame) + " on " + std::to_string(area.width()) + "x" +
+                         std::to_string(area.height()));
+            FrameWorld w;
+            w.screen = area;
+            w.openDrawing(1, {{0, QString::fromLatin1(frame)}});
+            frmFrame& f = w.show();
+            ASSERT_EQ(w.child<QLabel>("lblFormat")->text().mid(7, 2), QStringLiteral("A0"));
+            // The window's outer size, caption and borders as the layout allows for them.
+            const QSize outer(velto::TwipsToPixels(f.outerTwips().width()),
+                              velto::TwipsToPixels(f.outerTwips().height()));
+            EXPECT_TRUE(area.contains(QRect(f.pos(), outer)))
+                << f.pos().x() << "," << f.pos().y() << " " << outer.width() << "x"
+                << outer.height();
+            // The picture with the room of its gestures, the buttons and the lists inside the
+            // client area.
+            const QRect client = f.centralWidget()->rect();
+            for (const char* control : {"lblOrient", "lblTitle", "cmdExit", "cmdDel", "cboInsert"})
+                EXPECT_TRUE(client.contains(w.child<QWidget>(control)->geometry())) << control;
+            const QRectF picture = f.geometryPoints(w.child<QLabel>("lblOrient"));
+            EXPECT_GE(picture.top(), 40 - 1e-9);
+            EXPECT_GE(picture.left(), 40 - 1e-9);
+            // An upright A0x3, 840 points tall, is drawn smaller on any of these screens.
+            if (QByteArray(frame).startsWith("ESKD_A0x3v")) EXPECT_LT(f.pictureScale(), 1.0);
+            EXPECT_LE(f.pictureScale(), 1.0);
+        }
+
+    // On the laptop an A0 sheet picture keeps its gestures.
+    FrameWorld w;
+    w.screen = {0, 0, 1366, 768};
+    w.openDrawing(1, {{0, QStringLiteral("ESKD_A0v1")}});
+    frmFrame& f = w.show();
+    release(w, Where::UpperLeft);
+    EXPECT_EQ(choice(f), "A0x2h1");
+    QDir().mkpath(artefacts());
+    EXPECT_TRUE(f.grab().save(artefacts() + QStringLiteral("/frmFrame-A0x2h-1366x768.png")));
+    release(w, Where::Picture);
+    EXPECT_EQ(choice(f), "A0h1");
+    EXPECT_DOUBLE_EQ(f.pictureScale(), 1.0) << "the A0 picture fits at its size";
+    EXPECT_LE(f.frameGeometry().bottom(), 767);
 }
 
 TEST(FrameWindow, ActivationReadsTheActiveSheetAndFillsTheLists)
@@ -698,7 +755,10 @@ TEST(FrameWindow, ASheetsFrameTheMasterDrawingLacksIsSaidOnInsertion)
     release(w, Where::Picture); // no A5 either way: the choice stays
     EXPECT_EQ(choice(f), "A4h1");
     w.child<QPushButton>("cmdInsert")->click();
-    EXPECT_EQ(w.messages.texts(), QStringList({QStringLiteral("Рамка ESKD_A4h1 недоступна")}));
+    EXPECT_EQ(w.messages.texts(),
+              QStringList({QStringLiteral(
+                  "Рамки «Альбом A4, лист 1» нет в чертеже-образце PAMKA.idw.\r\nВыберите другой "
+                  "формат или лист либо добавьте такую рамку в чертеж-образец.")}));
     EXPECT_EQ(w.activeDocument()->sheets[0]->titleBlock->definitionName,
               QStringLiteral("ESKD_A4h1"));
 }

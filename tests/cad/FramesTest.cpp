@@ -2,6 +2,7 @@
 // read and written, the split copies, the logo, the approval text and the view scale.
 
 #include "attributes/clsAttDoc.h"
+#include "cad/FramePicker.h"
 #include "cad/FrameSupport.h"
 #include "cad/SheetFormats.h"
 #include "cad/clsVelto.h"
@@ -611,7 +612,9 @@ TEST(TitleBlockInsert, NamesThatAreNoFramesOrMissingDefinitions)
     EXPECT_TRUE(w.messages.messages().empty());
     w.insertFrame(v, QStringLiteral("ESKD_A5h1"), 0, false, panel);
     ASSERT_EQ(w.messages.messages().size(), 1u);
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Рамка ESKD_A5h1 недоступна"));
+    EXPECT_EQ(w.messages.last().text,
+              velto::frame::FrameNotHeldText(QStringLiteral("ESKD_A5h1"),
+                                             QStringLiteral("PAMKA.idw"), true));
     EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
     EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
 }

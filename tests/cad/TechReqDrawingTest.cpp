@@ -4,10 +4,12 @@
 
 #include "CadWorld.h"
 
+#include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/Fonts.h"
+#include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 #include "support/QtText.h"
 
@@ -507,7 +509,10 @@ TEST(TechReqDrawing, LongPointsGoOnUnderTheirTextInsideTheFrameClearOfTheApprova
             EXPECT_FALSE(crosses(l, approvalText)) << "the approval-sheet text";
         EXPECT_EQ(lines, 2 * c.points.size()) << "each long point goes on over a second line";
 
-        const ReadBack r = readBack(v);
+        // Read as the frame window reads it: the offsets of a block not there stay 0.
+        ReadBack zero;
+        zero.topRight = zero.topUp = zero.leftRight = zero.leftUp = 0;
+        const ReadBack r = readBack(v, zero);
         EXPECT_EQ(r.points, c.points);
         EXPECT_EQ(r.upper, c.above);
         if (c.above < lines) EXPECT_EQ(r.left, lines - c.above);
@@ -560,7 +565,7 @@ TEST(TechReqDrawing, RequirementsThatDoNotFitTheFrameAreSaidNotWritten)
          QStringLiteral("Технические требования слева от основной надписи") + corner +
              QStringLiteral("строк: 30, умещается: 4.")},
         {"ESKD_A3h1", 42.0, 29.7, kFifteenLongPoints, 0, 50, 240,
-         higher + QStringLiteral("слева от основной надписи строк: 31, умещается: 7.")},
+         higher + QStringLiteral("слева от основной надписи строк: 34, умещается: 7.")},
         {"ESKD_A3h1",
          42.0,
          29.7,
@@ -885,5 +890,100 @@ TEST(TechReqDrawing, EveryKindOfObjectAboveTheTitleBlockEndsTheUpperBlock)
         EXPECT_TRUE(v.TT_Insert(kFifteenLongPoints.mid(0, 3), 100, 0, 0, 0, 0));
         EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
         EXPECT_EQ(overlaps(*w.doc, 0), QStringList());
+    }
+}
+
+// With a view standing above the title block every requirement goes to the left of it, and the
+// lines there ended 1.1 mm from the title block's left line, where the left block of two blocks
+// keeps 6.5 mm: the left block keeps its clearance whatever stands above the title block, also
+// when it holds every line.
+TEST(TechReqDrawing, TheLeftBlockKeepsItsClearanceFromTheTitleBlockWhateverStandsAboveIt)
+{
+    sys::RegisterDrawingFont();
+    const struct {
+        const char* what;
+        bool viewAbove;
+        long rows;
+        bool upperBlock;
+    } cases[] = {{"both blocks", false, 8, true},
+                 {"a view above the title block", true, 100, false},
+                 {"every line to the left", false, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramedSheetWorld w(QStringLiteral("ESKD_A3h1"), 42.0, 29.7);
+        clsVelto v = w.velto();
+        cadm::Sheet& sheet = *w.doc->sheets[0];
+        // x 23,5 to 41 cm, y 7,5 to 28,5 cm: over the whole column above the title block.
+        if (c.viewAbove) viewOn(sheet, QStringLiteral("Б"), {32.25, 18}, 17.5, 21);
+        ASSERT_TRUE(v.TT_Insert(kFifteenLongPoints, c.rows, 0, 0, 0, 0));
+        EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
+        EXPECT_EQ(overlaps(*w.doc, 0), QStringList());
+        const ReadBack r = readBack(v);
+        EXPECT_EQ(r.points, kFifteenLongPoints);
+        EXPECT_EQ(r.upper > 0, c.upperBlock) << r.upper;
+        // The title block's left line stands 19 cm from the sheet's right edge.
+        const double titleBlockLeft = sheet.width - 19.0;
+        double right = 0;
+        for (const QRectF& l : requirementLines(sheet))
+            if (l.left() < titleBlockLeft) right = std::max(right, l.right());
+        ASSERT_GT(right, 0);
+        EXPECT_GE(titleBlockLeft - right, 0.6) << "the left block's lines end at " << right;
+        // For people to look at and measure, beside the test program.
+        const QString artefacts =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts");
+        QDir().mkpath(artefacts);
+        cadm::WriteSheetsPdf(*w.doc, {0},
+                             artefacts + QStringLiteral("/left-block-") +
+                                 QString::fromLatin1(c.what).replace(QLatin1Char(' '), u'-') +
+                                 QStringLiteral(".pdf"));
+    }
+}
+
+// A point of 60 000 letters that did not fit made a message box of 91 730 bytes: a message quotes
+// a point, a line or the name of what the requirements run into up to 200 characters, then «…».
+TEST(TechReqDrawing, AMessageQuotesALongTextOnlyInPart)
+{
+    sys::RegisterDrawingFont();
+    const QString word = QStringLiteral("Слово") + QString(60000, QChar(u'о'));
+    const QString quoted = velto::QuotedText(word);
+    ASSERT_EQ(quoted, word.left(velto::kQuotedTextLength) + QChar(0x2026));
+    const struct {
+        const char* what;
+        const char* definition;
+        double width;
+        QStringList points;
+        bool noteAbove;
+        int questions; // the asterisk questions, answered No
+    } cases[] = {
+        {"a point", "ESKD_A3h1", 42.0, {word}, false, 0},
+        {"a point marked for dimensions there are none of",
+         "ESKD_A3h1",
+         42.0,
+         {QStringLiteral("*Размеры для справок ") + word},
+         false,
+         1},
+        {"the note it runs into", "ESKD_A4v1", 21.0, kFifteenLongPoints, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramedSheetWorld w(QString::fromLatin1(c.definition), c.width, 29.7);
+        if (c.noteAbove) {
+            auto n = std::make_shared<cadm::DrawingNote>();
+            n->type = cadm::kGeneralNoteObject;
+            n->position = {5, 15};
+            n->text = word;
+            w.doc->sheets[0]->drawingNotes.push_back(n);
+        }
+        clsVelto v = w.velto();
+        for (int i = 0; i < c.questions; ++i)
+            w.messages.answer(wid::mb::ResNo);
+        EXPECT_FALSE(v.TT_Insert(c.points, 100, 0, 0, 0, 0));
+        ASSERT_EQ(w.messages.texts().size(), c.questions + 1);
+        // Each message quotes the text, cut.
+        for (const QString& m : w.messages.texts()) {
+            EXPECT_LT(m.size(), 1000) << m.left(300).toStdString();
+            EXPECT_TRUE(m.contains(QString(100, QChar(u'о')) + QChar(0x2026)))
+                << m.left(300).toStdString();
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "attributes/clsAttDoc.h"
 #include "cad/SheetFormats.h"
 #include "core/Executions.h"
+#include "core/Forms.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "core/Settings.h"
@@ -188,8 +189,9 @@ TEST(VeltoTitleData, ATitleBlockWithoutDesignationGetsThePartNumberAndDescriptio
     EXPECT_FALSE(t.rec.aNaimModified());
     EXPECT_EQ(t.rec.aFile(), u("Вал.idw")) << "the title-block reading gives the file name";
     EXPECT_EQ(ctx().TitleBlockName, u("ESKD_A3h1"));
-    // The CAD application's caption does not name the document: its tag is appended.
-    EXPECT_EQ(t.editor.caption, velto::ProgramTitle() + u(" Autodesk Inventor - [Вал.idw]"));
+    // The editor's caption stayed the CAD application's once a drawing was read: it keeps its
+    // own and names the drawing.
+    EXPECT_EQ(t.editor.caption, velto::FormCaption(u("Основная надпись - [Вал.idw]")));
     EXPECT_EQ(t.editor.massFore, 0u);
     EXPECT_TRUE(t.editor.docusSources.isEmpty());
     // The blank has a part number: the reading gave the material already, no blank lines.

@@ -23,6 +23,18 @@ TEST(Messages, ProgramTitleHasTwoDigitMinor)
     EXPECT_EQ(ProgramTitle(), QStringLiteral("Велто 10.12"));
 }
 
+// A quoted text keeps to 200 characters and an ellipsis, and never cuts a letter of two code
+// units in half.
+TEST(Messages, AQuotedTextIsCutAfterTwoHundredCharacters)
+{
+    const QString exact(kQuotedTextLength, QChar(u'а'));
+    EXPECT_EQ(QuotedText(exact), exact);
+    EXPECT_EQ(QuotedText(exact + QStringLiteral("б")), exact + QChar(0x2026));
+    const QString pair = QString(kQuotedTextLength - 1, QChar(u'а')) + QStringLiteral("𝔸𝔹");
+    EXPECT_EQ(QuotedText(pair), pair.left(kQuotedTextLength - 1) + QChar(0x2026));
+    EXPECT_EQ(QuotedText(QString()), QString());
+}
+
 TEST(Messages, ProgramMsgBoxAsksWithExclamationAndProgramTitle)
 {
     ContextScope scope;

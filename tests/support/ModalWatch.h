@@ -10,8 +10,9 @@
 #include <functional>
 #include <utility>
 
-// Answers the modal windows of that name while it lives: runs `inside` while one is open, then
-// closes it. Counts the windows it saw.
+// Answers the modal windows of that name while it lives: runs `inside` while one is open, once
+// its own code no longer serves the event queue (its load or a reading as it shows), then closes
+// it. Counts the windows it saw.
 class ModalWatch {
 public:
     explicit ModalWatch(QString name, std::function<void(velto::Form&)> inside = {})
@@ -20,7 +21,7 @@ public:
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             velto::Form* f = velto::LoadedForm(m_name);
-            if (!f || !f->isVisible()) return;
+            if (!f || !f->isVisible() || f->isWorking()) return;
             ++m_seen;
             if (m_inside) m_inside(*f);
             f->Unload();

@@ -6,6 +6,7 @@
 
 #include "DemoDrawing.h"
 #include "attributes/clsAttDoc.h"
+#include "cad/FramePicker.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "platform/cadmodel/Application.h"
@@ -169,7 +170,9 @@ TEST(DemoDrawing, AFailedDressingWritesNothing)
         EXPECT_TRUE(e.description().contains(QStringLiteral("ESKD_A3h1")))
             << e.description().toStdString();
     }
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Рамка ESKD_A3h1 недоступна")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{velto::frame::FrameNotHeldText(QStringLiteral("ESKD_A3h1"),
+                                                         QStringLiteral("PAMKA.idw"), true)});
     EXPECT_EQ(testing_support::readFile(drawing), before);
     EXPECT_EQ(qEnvironmentVariable("VELTO_CAD_SESSION"), QString())
         << "the caller's variable is back";

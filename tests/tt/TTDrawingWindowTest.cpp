@@ -6,6 +6,7 @@
 #include "TTTestWorld.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
+#include "core/Forms.h"
 #include "core/Settings.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/cadmodel/Application.h"
@@ -20,6 +21,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -86,7 +89,11 @@ struct TTDrawingWorld : TTWorld {
     }
     ~TTDrawingWorld()
     {
-        if (window && window->isLoaded()) window->Unload();
+        // Hidden first: the world's end asks nothing of what a test left composed.
+        if (window && window->isLoaded()) {
+            window->hide();
+            window->Unload();
+        }
         ctx().Velto.reset();
         ctx().DesiDocDB.reset();
         ctx().cadSession->shutdown();
@@ -643,4 +650,83 @@ TEST(TTDrawingWindow, KeysTypedIntoOnePointOfALongListCostWhatTheyCostWhenItStan
         << sum(alone.costs) << " us";
     EXPECT_LT(most, 4 * mostAlone)
         << "the costliest key: " << most << " us among 15 points, " << mostAlone << " us alone";
+}
+
+// Esc closed the window at once with two points added to the list, and opened again on the sheet
+// it showed «Технические требования (0)»: a list the sheet does not hold is not dropped unasked.
+// Cancel keeps the window with it, Yes writes it first (and keeps the window while it cannot be
+// written), No closes without it; a tool switch asks as well, and a list as the sheet holds it
+// closes without a question.
+TEST(TTDrawingWindow, EscWithAListTheSheetDoesNotHoldAsksFirst)
+{
+    const QString question = QStringLiteral(
+        "Технические требования не записаны на лист.\r\nЗаписать их перед закрытием?");
+    const auto escape = [](frmTT& f) {
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    };
+    const auto caption = [](TTDrawingWorld& w) {
+        return w.control<QLabel>("lblTechRequ", 0)->text();
+    };
+    {
+        TTDrawingWorld w;
+        frmTT& f = w.open();
+        w.add(QStringLiteral("Острые кромки притупить."));
+        w.add(QStringLiteral("Неуказанные радиусы ? мм."));
+        w.messages.answer(wid::mb::ResCancel);
+        escape(f);
+        EXPECT_EQ(w.messages.texts(), QStringList{question});
+        ASSERT_TRUE(w.window && f.isLoaded() && f.isVisible());
+        EXPECT_EQ(caption(w), QStringLiteral("Т&ехнические требования (2) :"));
+
+        // Yes without a drawing to write on: the window stays with the list.
+        w.activate(w.part);
+        w.messages.clear();
+        w.messages.answer(wid::mb::ResYes);
+        escape(f);
+        EXPECT_EQ(w.messages.texts(), QStringList{question});
+        ASSERT_TRUE(w.window && f.isLoaded());
+        EXPECT_TRUE(w.requirementSketches().empty());
+
+        // A tool switch asks too; Cancel stays.
+        velto::RegisterForm(QStringLiteral("frmFind"),
+                            [] { return new velto::Form(QStringLiteral("frmFind")); });
+        w.messages.clear();
+        w.messages.answer(wid::mb::ResCancel);
+        w.trigger("mnuFind");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.messages.texts(), QStringList{question});
+        ASSERT_TRUE(w.window && f.isLoaded() && f.isVisible());
+        EXPECT_EQ(velto::LoadedForm(QStringLiteral("frmFind")), nullptr);
+
+        // Yes on the drawing: written, then closed.
+        w.activate(w.drawing);
+        w.messages.clear();
+        w.messages.answer(wid::mb::ResYes);
+        escape(f);
+        EXPECT_FALSE(w.window && w.window->isLoaded());
+        ASSERT_EQ(w.requirementSketches().size(), 1u);
+        EXPECT_TRUE(w.requirementSketches().front()->textBoxes.front()->formattedText.contains(
+            QStringLiteral("Неуказанные радиусы ? мм.")));
+
+        // Opened again, the window shows what the sheet holds and closes without a question.
+        frmTT& again = w.open();
+        EXPECT_EQ(caption(w), QStringLiteral("Т&ехнические требования (2) :"));
+        w.messages.clear();
+        escape(again);
+        EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
+        EXPECT_FALSE(w.window && w.window->isLoaded());
+    }
+    {
+        // No closes without writing.
+        TTDrawingWorld w;
+        frmTT& f = w.open();
+        w.add(QStringLiteral("Острые кромки притупить."));
+        w.messages.answer(wid::mb::ResNo);
+        escape(f);
+        EXPECT_EQ(w.messages.texts(), QStringList{question});
+        EXPECT_FALSE(w.window && w.window->isLoaded());
+        EXPECT_TRUE(w.requirementSketches().empty());
+    }
 }

@@ -9,6 +9,7 @@
 #include "tt/frmTT.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QTemporaryDir>
 
 struct TTWorld {
@@ -26,7 +27,11 @@ struct TTWorld {
     }
     ~TTWorld()
     {
-        if (window && window->isLoaded()) window->Unload();
+        // Hidden first: the world's end asks nothing of what a test left composed.
+        if (window && window->isLoaded()) {
+            window->hide();
+            window->Unload();
+        }
     }
     QString stored(const QString& key) const
     {
@@ -39,9 +44,14 @@ struct TTWorld {
         velto::ctx().settingsStore->write(velto::ctx().ExeName, QStringLiteral("Settings"), key,
                                           value);
     }
+    // The available area of the screen the window opens on (pixels): a desktop that holds every
+    // stored place unless a test gives a smaller one.
+    QRect screen{0, 0, 1920, 1200};
+
     frmTT& open()
     {
         window = new frmTT;
+        window->testScreen = [this] { return screen; };
         window->Load();
         window->show();
         return *window;

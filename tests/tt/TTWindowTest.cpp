@@ -56,7 +56,7 @@ TEST(TTWindow, EveryControlIsMadeWithItsNameCaptionTipAndPanel)
         {"chkReplace", "", "Переместить пункты в базе данных"},
         {"sbStatus", "", ""},
         {"scrUpDown", "picCmd", ""},
-        {"cmdInsert", "picCmd", "Ввод тескта ТТ в документ    Ctrl+I"},
+        {"cmdInsert", "picCmd", "Ввод текста ТТ в документ    Ctrl+I"},
         {"cmdExit", "picCmd", "Ввод текста ТТ и выход из программы    Ctrl+J"},
         {"chkFindRefTT", "picCmd", "Искать ссылки на пункты ТТ (дольше)"},
         {"txtRowsCount", "picCmd", "Кол. строк оставляемых над осн. надписью"},
@@ -186,7 +186,7 @@ TEST(TTWindow, TheStoredPlaceIsUsedOrTheWindowIsCentred)
         w.store(QStringLiteral("TtSplitUnderY"), QStringLiteral("6000"));
         frmTT& f = w.open();
         EXPECT_EQ(f.size(), QSize(984, 646));
-        const QRect screen = f.screen()->geometry();
+        const QRect screen = w.screen;
         EXPECT_EQ(f.pos(), QPoint(int(std::lround((screen.width() * 15 - 14760) * 0.5 / 15)),
                                   int(std::lround((screen.height() * 15 - 9690) * 0.5 / 15))));
         EXPECT_DOUBLE_EQ(f.panels().picSplit1.top, 4560);
@@ -523,6 +523,24 @@ TEST(TTWindow, EscClosesTheWindowAndAToolSwitchLetsTheProgramGoOn)
         find->hide();
         find->Unload();
     }
+}
+
+// A place stored on a larger screen put the window off a laptop's: the window keeps to the
+// screen's available area, the room of its frame included, no smaller than its smallest size.
+TEST(TTWindow, APlaceStoredOnALargerScreenKeepsToThisOne)
+{
+    TTWorld w;
+    w.screen = QRect(0, 0, 1366, 768);
+    // 1400, 1000 pixels from the corner, 1100 × 800 large.
+    w.store(QStringLiteral("TtWinPos"), QStringLiteral("21000,15000,16500,12000"));
+    frmTT& f = w.open();
+    EXPECT_EQ(f.size(), QSize(1100, 728));
+    EXPECT_EQ(f.pos(), QPoint(1366 - 10 - 1100, 0));
+    // The smallest size stays, in the corner of a screen smaller than it.
+    w.screen = QRect(0, 0, 800, 600);
+    f.findChild<QAction*>(QStringLiteral("mnuFileLoad"))->trigger();
+    EXPECT_EQ(f.size(), QSize(984, 646));
+    EXPECT_EQ(f.pos(), QPoint(0, 0));
 }
 
 TEST(TTWindow, FileLoadPutsTheWindowBackWhereItWasStored)

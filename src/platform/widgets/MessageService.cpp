@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
@@ -111,7 +112,14 @@ QString TabbedTextAsTable(const QString& text)
     for (const QString& row : rows)
         columns = std::max(columns, row.count(QLatin1Char('\t')) + 1);
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+    static const QRegularExpression ruled(QStringLiteral("^-{3,}$"));
     for (const QString& row : rows) {
+        // A line of dashes under captions rules the whole table, not only the columns its
+        // dashes would reach.
+        if (ruled.match(row).hasMatch()) {
+            html += QStringLiteral("<tr><td colspan=\"%1\"><hr/></td></tr>").arg(columns);
+            continue;
+        }
         const QStringList fields = row.split(QLatin1Char('\t'));
         html += QStringLiteral("<tr>");
         for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -130,15 +138,23 @@ QString TabbedTextAsTable(const QString& text)
 QString KeepWordsWhole(const QString& text)
 {
     constexpr char16_t kWordJoiner = 0x2060;
+    constexpr char16_t kBreakHere = 0x200B; // a break of no width
     QString out;
     out.reserve(text.size() + text.size() / 4);
+    qsizetype run = 0; // characters since the last blank
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         out += c;
+        run = c.isSpace() ? 0 : run + 1;
         if (i + 1 >= text.size() || c.isHighSurrogate()) continue;
         const QChar next = text.at(i + 1);
-        if (!c.isSpace() && !next.isSpace() && !(c.isLetterOrNumber() && next.isLetterOrNumber()))
+        if (next.isSpace()) continue;
+        if (!c.isSpace() && run >= kLongestUnbrokenWord) {
+            out += QChar(kBreakHere);
+            run = 0;
+        } else if (!c.isSpace() && !(c.isLetterOrNumber() && next.isLetterOrNumber())) {
             out += QChar(kWordJoiner);
+        }
     }
     return out;
 }

@@ -34,12 +34,16 @@ using rt::ResponderMessages;
 // The text as a box on screen shows it: its lines break at blanks only, never inside a word
 // such as a file name or a designation ("АБВГ.301100.000"): a word joiner stands wherever
 // the line breaking would otherwise allow a break inside it (after a point, a hyphen, a slash).
+// Only a word longer than a box's line (kLongestUnbrokenWord characters) may break, after each
+// such run, so that the box shows it whole rather than cut at its edge.
+inline constexpr int kLongestUnbrokenWord = 100;
 QString KeepWordsWhole(const QString& text);
 
 // A text whose lines hold tabs as a box on screen shows it: a table whose columns the tabs
 // separate, so that the fields of the lines stand under one another however wide each is (a
 // report's figures under their captions); a line with fewer fields runs on across the columns
-// its last field leaves. Blanks are kept, and words stay whole as KeepWordsWhole keeps them.
+// its last field leaves. Blanks are kept, and words stay whole as KeepWordsWhole keeps them. A
+// line of nothing but dashes (three or more) is a rule across the whole table.
 QString TabbedTextAsTable(const QString& text);
 
 // The on-screen box; without a screen (no QApplication) the text goes to stderr and the

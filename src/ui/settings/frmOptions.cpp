@@ -1161,7 +1161,8 @@ void frmOptions::lvParam_AfterLabelEdit(bool& cancel, const QString& newString)
         return;
     }
     if (op::TitleMapNameTaken(m_state.titleMap(), row, name)) {
-        velto::ProgramMsgBox(optionsUtf8("Параметр \"") + name + optionsUtf8("\" уже есть"));
+        velto::ProgramMsgBox(optionsUtf8("Параметр \"") + velto::QuotedText(name) +
+                             optionsUtf8("\" уже есть"));
         cancel = true;
         return;
     }

@@ -4,6 +4,7 @@
 #include "ui/specification/LoadRules.h"
 
 #include "core/Executions.h"
+#include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Like.h"
@@ -258,7 +259,7 @@ QString PathLabel(const Row& row, bool& found)
 QString MissingProjectNotice(const Row& row)
 {
     return QStringLiteral("Файл:") + kCrLf + row.tag + kCrLf + QStringLiteral("в проекте \"") +
-           row.proj + QStringLiteral("\" отсутствует.") + kCrLf +
+           velto::QuotedText(row.proj) + QStringLiteral("\" отсутствует.") + kCrLf +
            QStringLiteral("Возможно, надо заменить таблицу исполнений.");
 }
 

@@ -6,6 +6,7 @@
 #include "cad/CommonMCAD.h"
 #include "cad/clsOccu.h"
 #include "core/Executions.h"
+#include "core/Messages.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
@@ -385,7 +386,8 @@ QString SpecApplyStatusText(const OccuRecords& records, const clsOccu& edited,
         told << QStringLiteral("Запись перенесена в раздел «") + SectionHeading(section) +
                     QStringLiteral("»");
     if (const clsOccu* shown = editorLineShownFor(records, edited)) {
-        QString text = QStringLiteral("Спецификация показывает «") + editorLineKeys(*shown).clean +
+        QString text = QStringLiteral("Спецификация показывает «") +
+                       velto::QuotedText(editorLineKeys(*shown).clean) +
                        QStringLiteral("» исполнения ") + shown->VarNumb;
         if (keys.executions && editorScopeReaches(2, *shown, edited))
             text += QStringLiteral(". Применить ко всем исполнениям — F8");

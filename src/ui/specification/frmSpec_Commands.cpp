@@ -280,7 +280,7 @@ void frmSpec::mnuOccuZagotDlya_Click()
         const QString name = velto::SpecCleanName(o.LineNew);
         const QString answer = ctx().messages->InputBox(
             QStringLiteral("Введите через запятую\r\nномера позиций деталей, для которых\r\n\"") +
-                name + QStringLiteral("\"\r\nявляется заготовкой"),
+                velto::QuotedText(name) + QStringLiteral("\"\r\nявляется заготовкой"),
             QStringLiteral("Ввод номеров позиций деталей"), offered);
         // An answer that differs from the offer only in blanks or letter case changes nothing.
         if (velto::SpecZagotAnswerUnchanged(answer, offered)) return;

@@ -384,7 +384,9 @@ clsVelto::TitleEditorLink frmTitle1::EditorLink()
 bool frmTitle1::event(QEvent* e)
 {
     const bool handled = velto::Form::event(e);
-    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    // The drawing is read once the window shows, whether or not the desktop activates it then;
+    // an activation later reads only another document.
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) Form_Activate();
     return handled;
 }
 

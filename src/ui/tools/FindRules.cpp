@@ -3,6 +3,7 @@
 
 #include "ui/tools/FindRules.h"
 
+#include "core/Messages.h"
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
@@ -163,8 +164,8 @@ QString ReportText(const QString& findText, const QString& replaceText, const QS
     QStringList lines;
     // One tab a field: the box stands the fields in columns, the find text over the
     // replacement, the counts under their captions.
-    lines << QStringLiteral("Найти: \t") + findText
-          << QStringLiteral("Заменить на: \t") + replaceText << QString()
+    lines << QStringLiteral("Найти: \t") + QuotedText(findText)
+          << QStringLiteral("Заменить на: \t") + QuotedText(replaceText) << QString()
           << QStringLiteral("Место поиска \tНайдено\tЗаменено") << QString(48, QLatin1Char('-'))
           << QString() << sheetsText << QString();
     for (int k = 0; k < kPlaces; ++k) {

@@ -1,9 +1,10 @@
 // The decisions of the sketched-symbols window without widgets: the recent paths, icons, prompt
-// strings and placement points.
+// strings and where the symbols of an insertion stand.
 
 #include "ui/tools/SymbolRules.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace velto::symbols {
 
@@ -111,11 +112,64 @@ void ClearSelectedItemMark(SymbolTable& table)
         if (row[kCheck] == QLatin1String(kSelectedItemMark)) row[kCheck].clear();
 }
 
-std::vector<QPointF> PlacementPoints(const QPointF& base, int n)
+std::vector<QPointF> RowPlacement(const QPointF& base, const std::vector<SymbolExtent>& extents,
+                                  const std::vector<QRectF>& taken, const QRectF& sheet)
 {
+    const size_t n = extents.size();
+    if (n == 0) return {};
+    // Along the row from 0, then centred on the base point.
+    std::vector<double> xs(n, 0.0);
+    for (size_t i = 1; i < n; ++i)
+        xs[i] = xs[i - 1] + std::max(1.0, extents[i - 1].right + kSymbolGap - extents[i].left);
+    const double shift = base.x() - (xs.front() + xs.back()) / 2;
+    double bottom = 0, top = 0;
+    for (const SymbolExtent& e : extents) {
+        bottom = std::min(bottom, e.bottom);
+        top = std::max(top, e.top);
+    }
+    // What the row covers standing at the height y.
+    const auto covers = [&](double y) {
+        std::vector<QRectF> out;
+        for (size_t i = 0; i < n; ++i) {
+            const SymbolExtent& e = extents[i];
+            out.emplace_back(QPointF(xs[i] + shift + e.left, y + e.bottom),
+                             QPointF(xs[i] + shift + e.right, y + e.top));
+        }
+        return out;
+    };
+    const auto clear = [&](double y) {
+        for (const QRectF& r : covers(y))
+            for (const QRectF& t : taken) {
+                const QRectF grown =
+                    t.normalized().adjusted(-kSymbolGap, -kSymbolGap, kSymbolGap, kSymbolGap);
+                if (r.left() < grown.right() && grown.left() < r.right() &&
+                    r.top() < grown.bottom() && grown.top() < r.bottom())
+                    return false;
+            }
+        return true;
+    };
+    const auto onSheet = [&](double y) {
+        return y + bottom >= sheet.top() && y + top <= sheet.bottom();
+    };
+    const double step = std::max(1.0, top - bottom + kSymbolGap);
+    double y = base.y();
+    if (!clear(y)) {
+        for (int k = 1;; ++k) {
+            const double down = base.y() - k * step, up = base.y() + k * step;
+            if (!onSheet(down) && !onSheet(up)) break;
+            if (onSheet(down) && clear(down)) {
+                y = down;
+                break;
+            }
+            if (onSheet(up) && clear(up)) {
+                y = up;
+                break;
+            }
+        }
+    }
     std::vector<QPointF> points;
-    for (int i = 0; i < n; ++i)
-        points.emplace_back(n == 1 ? base.x() : base.x() - (n - 1) * 0.5 + i, base.y());
+    for (size_t i = 0; i < n; ++i)
+        points.emplace_back(xs[i] + shift, y);
     return points;
 }
 

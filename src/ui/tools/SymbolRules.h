@@ -5,6 +5,7 @@
 // where the symbols stand and the name an inserted symbol gets.
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -53,8 +54,21 @@ std::vector<int> RowsToInsert(SymbolTable& table, const QString& selectedDefName
 // Removes the temporary mark again.
 void ClearSelectedItemMark(SymbolTable& table);
 
-// The points of n symbols: the base point for one, else a row 1 cm apart centred on it.
-std::vector<QPointF> PlacementPoints(const QPointF& base, int n);
+// What a placed symbol covers on the sheet, relative to its position (cm, y upwards): its body
+// and leader, as the sheet draws them. A symbol not measured covers its point.
+struct SymbolExtent {
+    double left = 0, right = 0, bottom = 0, top = 0;
+};
+// What stands between two symbols of a row, and between a row and the symbols placed before, cm.
+inline constexpr double kSymbolGap = 0.2;
+
+// The positions of the symbols of one insertion, in their order: the base point for one, else a
+// row centred on it, each symbol 1 cm on from the one before, or further where the one before
+// is wider, so that they stand side by side kSymbolGap apart. A row that would meet what the
+// sheet shows of the symbols placed before (`taken`, grown by kSymbolGap) goes down, or up, by
+// whole rows to the nearest place clear of them that lies on the sheet; with none it stays.
+std::vector<QPointF> RowPlacement(const QPointF& base, const std::vector<SymbolExtent>& extents,
+                                  const std::vector<QRectF>& taken, const QRectF& sheet);
 
 // The prompt strings of a row for the prompted boxes of a definition (the first seven from the
 // row's columns 0 to 6, the rest empty).

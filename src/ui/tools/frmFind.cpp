@@ -53,7 +53,8 @@ const std::vector<wid::ControlRow>& findLayout()
             {"fraParam", -1, K::Frame, "Параметры поиска: ", {}, 120, 930, 2760, 930},
             {"chkWholeWord", -1, K::CheckBox, "Тол&ько слово целиком", "fraParam", 150, 330, 2520,
              255},
-            {"chkLetterCase", -1, K::CheckBox, "&Учитывать регистр", "fraParam", 150, 600, 2520,
+            // No run reads the whole-word box: it stays hidden, and the letter case takes its row.
+            {"chkLetterCase", -1, K::CheckBox, "&Учитывать регистр", "fraParam", 150, 330, 2520,
              255},
             {"fraOptions", -1, K::Frame, "Опции поиска: ", {}, 3000, 930, 3900, 930},
             {"chkReport", -1, K::CheckBox, "Показать от&чет", "fraOptions", 150, 330, 3660, 255},
@@ -160,6 +161,7 @@ void frmFind::buildControls()
     lblReport = c.as<QLabel>(QStringLiteral("lblReport"));
     lblReport->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     chkWholeWord->setEnabled(false);
+    chkWholeWord->hide();
     chkAll->setTristate(true);
 
     connect(cmdChange, &QPushButton::clicked, this, &frmFind::cmdChange_Click);

@@ -10,7 +10,9 @@
 #include "core/Messages.h"
 #include "core/SystemCalls.h"
 #include "platform/cadmodel/Application.h"
+#include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Error.h"
+#include "platform/system/Fonts.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ControlTable.h"
 #include "platform/widgets/FileDialogs.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -476,7 +479,7 @@ void frmSS::FillingListView(const QString& path)
     clearValueBoxes();
     lblDefName->clear();
     if (!velto::FileExists(path)) {
-        warn(QStringLiteral("Не найден файл:\r\n") + path);
+        warn(QStringLiteral("Не найден файл:\r\n") + velto::QuotedText(path));
         return;
     }
     closeSymbolsDrawing();
@@ -499,8 +502,8 @@ void frmSS::FillingListView(const QString& path)
         // A file that does not open as a drawing leaves the list empty, the path red and the
         // user told why, as a folder in its place does.
         showPathUsable(false);
-        warn(QStringLiteral("Не удалось открыть чертеж скетч-символов:\r\n") + path +
-             QStringLiteral("\r\n") + failure);
+        warn(QStringLiteral("Не удалось открыть чертеж скетч-символов:\r\n") +
+             velto::QuotedText(path) + QStringLiteral("\r\n") + failure);
         return;
     }
     if (!mSymbols || mSymbols->sketchedSymbolDefinitions.empty()) return;
@@ -719,44 +722,97 @@ void frmSS::SS_InsertSketchedSymbolOnSheet(sy::SymbolTable& table, const QString
         }
         base = view->position;
     }
-    const std::vector<QPointF> points = sy::PlacementPoints(base, n);
-    size_t next = 0;
-    for (int r : rows) {
-        const sy::SymbolRow& row = table[size_t(r)];
-        const QString defName = row[sy::kDefName];
-        if (!mSymbols || !mSymbols->SketchedSymbolDefinition(defName)) {
-            warn(QStringLiteral("Символ ") + defName + QStringLiteral(" недоступен."));
-            return;
-        }
-        for (int i = 0; i < count; ++i) {
-            const QPointF at = points[next++];
-            std::shared_ptr<cadm::SketchedSymbol> symbol;
-            QString error;
-            try {
-                const bool held = bool(drawing->SketchedSymbolDefinition(defName));
-                const auto copy =
-                    mSymbols->CopySketchedSymbolDefinitionTo(defName, *drawing, replace);
-                if (!held) noteBrought(drawing, defName);
-                const QStringList prompts =
-                    sy::PromptStringsOf(row, int(promptedBoxesOfSymbol(*copy).size()));
+    // Each symbol is placed at the base point first; once all are there, and measured, they
+    // are set side by side, clear of the symbols placed before (also when a definition that
+    // vanished ends the insertion).
+    std::vector<std::shared_ptr<cadm::SketchedSymbol>> placed;
+    const auto insertRows = [&] {
+        for (int r : rows) {
+            const sy::SymbolRow& row = table[size_t(r)];
+            const QString defName = row[sy::kDefName];
+            if (!mSymbols || !mSymbols->SketchedSymbolDefinition(defName)) {
+                warn(QStringLiteral("Символ ") + velto::QuotedText(defName) +
+                     QStringLiteral(" недоступен."));
+                return;
+            }
+            for (int i = 0; i < count; ++i) {
+                std::shared_ptr<cadm::SketchedSymbol> symbol;
+                QString error;
                 try {
-                    symbol = sheet->AddSketchedSymbol(copy, at, true, 0, 1, prompts);
-                } catch (const rt::Error&) {
-                    symbol = sheet->AddSketchedSymbol(copy, at, false, 0, 1, prompts);
+                    const bool held = bool(drawing->SketchedSymbolDefinition(defName));
+                    const auto copy =
+                        mSymbols->CopySketchedSymbolDefinitionTo(defName, *drawing, replace);
+                    if (!held) noteBrought(drawing, defName);
+                    const QStringList prompts =
+                        sy::PromptStringsOf(row, int(promptedBoxesOfSymbol(*copy).size()));
+                    try {
+                        symbol = sheet->AddSketchedSymbol(copy, base, true, 0, 1, prompts);
+                    } catch (const rt::Error&) {
+                        symbol = sheet->AddSketchedSymbol(copy, base, false, 0, 1, prompts);
+                    }
+                } catch (const rt::Error& e) {
+                    error = e.description();
+                } catch (const std::exception& e) {
+                    error = QString::fromLocal8Bit(e.what());
                 }
-            } catch (const rt::Error& e) {
-                error = e.description();
-            } catch (const std::exception& e) {
-                error = QString::fromLocal8Bit(e.what());
+                if (!symbol) {
+                    velto::SetFormTopMost(this, false);
+                    velto::PlainBox(QStringLiteral("SS_InsertSketchedSymbolOnSheet: ") + error);
+                    velto::SetFormTopMost(this, mnuViewWtop->isChecked());
+                    continue;
+                }
+                const QString name = sy::InsertedSymbolName(defName, row[sy::kSymName]);
+                if (!name.isEmpty()) symbol->name = name;
+                placed.push_back(symbol);
             }
-            if (!symbol) {
-                velto::SetFormTopMost(this, false);
-                velto::PlainBox(QStringLiteral("SS_InsertSketchedSymbolOnSheet: ") + error);
-                velto::SetFormTopMost(this, mnuViewWtop->isChecked());
-                continue;
-            }
-            const QString name = sy::InsertedSymbolName(defName, row[sy::kSymName]);
-            if (!name.isEmpty()) symbol->name = name;
         }
+    };
+    insertRows();
+    placeInRow(*drawing, *sheet, placed, base);
+}
+
+void frmSS::placeInRow(const cadm::Document& drawing, const cadm::Sheet& sheet,
+                       const std::vector<std::shared_ptr<cadm::SketchedSymbol>>& symbols,
+                       QPointF base)
+{
+    if (symbols.empty()) return;
+    int index = 0;
+    while (index < int(drawing.sheets.size()) && drawing.sheets[size_t(index)].get() != &sheet)
+        ++index;
+    if (index >= int(drawing.sheets.size())) return;
+    // What each new symbol covers as the sheet draws it, and what the others cover.
+    sys::RegisterDrawingFont();
+    QHash<const void*, QRectF> covers;
+    for (const auto& s : symbols)
+        covers.insert(s.get(), QRectF());
+    std::vector<QRectF> taken;
+    for (const cadm::SheetArea& a : cadm::SheetAreas(drawing, index)) {
+        if (a.kind != cadm::SheetArea::Kind::Symbol) continue;
+        const QRectF r = a.rect.normalized();
+        auto it = covers.find(a.owner);
+        if (it == covers.end())
+            taken.push_back(r);
+        else
+            *it = it->isNull() ? r : it->united(r);
+    }
+    std::vector<sy::SymbolExtent> extents;
+    for (const auto& s : symbols) {
+        const QRectF r = covers.value(s.get());
+        if (r.isNull()) {
+            extents.emplace_back();
+            continue;
+        }
+        const QPointF p = s->position;
+        extents.push_back(
+            {r.left() - p.x(), r.right() - p.x(), r.top() - p.y(), r.bottom() - p.y()});
+    }
+    const std::vector<QPointF> points =
+        sy::RowPlacement(base, extents, taken, QRectF(0, 0, sheet.width, sheet.height));
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        cadm::SketchedSymbol& s = *symbols[i];
+        const QPointF by = points[i] - s.position;
+        s.position += by;
+        for (QPointF& p : s.leaderPoints)
+            p += by;
     }
 }

@@ -3,10 +3,12 @@
 #include "core/Forms.h"
 #include "ui/tools/SymbolRules.h"
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -18,7 +20,9 @@ class QMenu;
 class QPushButton;
 namespace cadm {
 struct Document;
-}
+struct Sheet;
+struct SketchedSymbol;
+} // namespace cadm
 namespace wid {
 class ImageList;
 class ListItem;
@@ -86,6 +90,11 @@ private:
     void saveRecentPaths() const;
     void storeFlag(const QString& key, bool on) const;
     int warn(const QString& text);
+    // The symbols one insertion placed at the base point, set in a row about it, side by side
+    // and clear of the symbols the sheet held before.
+    void placeInRow(const cadm::Document& drawing, const cadm::Sheet& sheet,
+                    const std::vector<std::shared_ptr<cadm::SketchedSymbol>>& symbols,
+                    QPointF base);
 
     QStringList mPaths;
     std::shared_ptr<cadm::Document> mSymbols;

@@ -207,6 +207,15 @@ TEST(MessageService, AFileNameInABoxBreaksAtBlanksOnly)
     }
     layout.endLayout();
 
+    // A word longer than a box's line breaks after each run of that length, so that the box
+    // shows it whole; a shorter one never does.
+    const QString word = QString(3 * kLongestUnbrokenWord + 5, QChar(u'о'));
+    QString longShown = KeepWordsWhole(QStringLiteral("«") + word + QStringLiteral("» тут"));
+    EXPECT_EQ(longShown.count(QChar(0x200B)), 3);
+    EXPECT_EQ(longShown.remove(QChar(0x200B)).remove(QChar(0x2060)),
+              QStringLiteral("«") + word + QStringLiteral("» тут"));
+    EXPECT_FALSE(KeepWordsWhole(word.left(kLongestUnbrokenWord)).contains(QChar(0x200B)));
+
     ScreenMessages screen;
     QString onScreen;
     QTimer::singleShot(0, [&] {
@@ -308,4 +317,27 @@ TEST(MessageService, TabSeparatedFieldsStandUnderOneAnotherOnScreen)
     doc.setHtml(shown);
     EXPECT_TRUE(
         doc.toPlainText().remove(QChar(0x2060)).contains(QStringLiteral("    заголовки граф")));
+
+    // The dashed line under the captions stopped before «Заменено»: it rules the whole table,
+    // on to the end of the last caption.
+    doc.setDefaultFont(font);
+    doc.setHtml(shown);
+    doc.setTextWidth(4000);
+    doc.size();
+    const QTextCursor last = doc.find(QStringLiteral("Заменено"));
+    ASSERT_FALSE(last.isNull());
+    const QTextBlock captions = last.block();
+    const QTextLine captionLine = captions.layout()->lineAt(0);
+    const double captionsEnd = doc.documentLayout()->blockBoundingRect(captions).x() +
+                               captionLine.cursorToX(last.selectionEnd() - captions.position());
+    double ruleEnd = -1;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+        if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            ruleEnd = r.right();
+        else if (b.text().startsWith(QStringLiteral("---")))
+            ruleEnd = r.x() + b.layout()->lineAt(0).naturalTextWidth();
+    }
+    ASSERT_GE(ruleEnd, 0) << shown.toStdString();
+    EXPECT_GE(ruleEnd, captionsEnd);
 }

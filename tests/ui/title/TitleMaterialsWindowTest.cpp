@@ -612,6 +612,9 @@ TEST(TitleApproval, TheProjectIndexFollowsItsBoxAndTheFirstUseIsChecked)
 {
     PlainEditor e;
     Context& c = ctx();
+    // Shown first: showing reads the active document (none here) into the record.
+    QApplication::setActiveWindow(e.f);
+    e.f->show();
     wid::TriStateCheck* renew = e.f->check(QStringLiteral("chkProj"));
     const auto stored = [&c] {
         return c.settingsStore
@@ -626,8 +629,6 @@ TEST(TitleApproval, TheProjectIndexFollowsItsBoxAndTheFirstUseIsChecked)
     EXPECT_EQ(stored(), u("0"));
     EXPECT_EQ(c.settings->RenewProject, u("0"));
     // Unchecked, entering the field opens nothing and highlights nothing.
-    QApplication::setActiveWindow(e.f);
-    e.f->show();
     wid::Label* label = e.f->label(QStringLiteral("lblProj"));
     label->setForeColor(0x808080);
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);

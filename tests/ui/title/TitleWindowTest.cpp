@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -42,6 +44,20 @@ bool shownInWindow(QWidget* w)
 {
     return !w->isHidden();
 }
+
+// Calls back at each activation of the window it watches, before the window sees it.
+class ActivationWatch : public QObject {
+public:
+    explicit ActivationWatch(std::function<void()> seen) : m_seen(std::move(seen)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate) m_seen();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> m_seen;
+};
 
 } // namespace
 
@@ -321,6 +337,37 @@ TEST(TitleWindow, AFailedReadingIsShownWithTheWindowAndPointerGivenBack)
     // The window's own activation after the message reads nothing again.
     f.Form_Activate();
     EXPECT_EQ(t.w.messages.texts().size(), 1);
+}
+
+// Shown by a desktop that does not activate it, the editor showed «ОЖИДАЕМ...» and empty fields
+// until it was clicked; once it had read the drawing, and again after «Ввод», its caption was the
+// CAD application's. It reads the drawing as it shows, and keeps its own caption, naming the
+// drawing.
+TEST(TitleWindow, ShownWithoutAnActivationItReadsTheDrawingAndKeepsItsCaption)
+{
+    TitleEditorWorld t;
+    t.withDatabase();
+    t.start({t.demo("АБВГ.301100.000 СБ Привод.idw")});
+    ctx().settings->SaveFile = false;
+    ctx().Velto->AipApp()->caption = u("Autodesk Inventor Professional 2010");
+    frmTitle1& f = t.load();
+    // What the fields held when the window was first activated, before it reacted.
+    QString atActivation = u("<no activation>");
+    ActivationWatch watch([&] {
+        if (atActivation == u("<no activation>")) atActivation = t.text("txtOboz");
+    });
+    f.installEventFilter(&watch);
+    f.setAttribute(Qt::WA_ShowWithoutActivating);
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(atActivation, u("АБВГ.301100.000 СБ")) << "read as it showed";
+    EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.000 СБ"));
+    EXPECT_FALSE(t.text("txtNaim").contains(u("ОЖИДАЕМ")));
+    const QString caption = FormCaption(u("Основная надпись - [АБВГ.301100.000 СБ Привод.idw]"));
+    EXPECT_EQ(f.windowTitle(), caption);
+    f.cmdInput_Click();
+    EXPECT_TRUE(f.InputWent()) << t.w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(f.windowTitle(), caption);
 }
 
 // Until the drawing was read the toolbar showed its buttons' keys «wtop», «sett», «help» as

@@ -2,6 +2,8 @@
 
 #include "ui/tools/FindRules.h"
 
+#include "core/Messages.h"
+
 #include <gtest/gtest.h>
 
 namespace fr = velto::find;
@@ -127,6 +129,13 @@ TEST(FindRules, TotalsLabelAndReport)
     EXPECT_EQ(lines[3], QStringLiteral("Место поиска \tНайдено\tЗаменено"));
     EXPECT_EQ(lines[4], QString(48, QLatin1Char('-')));
     EXPECT_EQ(lines[6], QStringLiteral("Текущий лист 1"));
+    // A search text of a megabyte is quoted in part.
+    const QString huge(1 << 20, QChar(u'ж'));
+    EXPECT_EQ(fr::ReportText(huge, huge, QString(), placesOf({}), counts)
+                  .split(QStringLiteral("\r\n"))
+                  .mid(0, 2),
+              (QStringList{QStringLiteral("Найти: \t") + velto::QuotedText(huge),
+                           QStringLiteral("Заменить на: \t") + velto::QuotedText(huge)}));
     EXPECT_EQ(lines[8], QStringLiteral("Имена листов \t      -\t      -"));
     EXPECT_EQ(lines[8 + 8], QStringLiteral("Размеры  \t      -\t      -"));
     EXPECT_EQ(lines[8 + 10], QStringLiteral("Parts Lists \t      2\t      2"));

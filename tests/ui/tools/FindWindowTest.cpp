@@ -80,7 +80,9 @@ TEST(FindWindow, EnablingSheetsAndPlacesAsTheUserChangesThem)
     EXPECT_EQ(f.lblAll->text(), QStringLiteral("1, 2, 3"));
     EXPECT_TRUE(f.optSheets[1]->isEnabled());
     EXPECT_FALSE(f.txtSheets->isEnabled());
-    EXPECT_FALSE(f.chkWholeWord->isEnabled());
+    // The whole-word box, which no run reads, is not shown; the letter case stands in its row.
+    EXPECT_TRUE(f.chkWholeWord->isHidden());
+    EXPECT_EQ(f.chkLetterCase->geometry().top(), velto::TwipsToPixels(330));
     for (QPushButton* b : f.cmdStart)
         EXPECT_FALSE(b->isEnabled());
 

@@ -133,7 +133,10 @@ TEST(SymbolRules, PointsInARowCentredOnTheBase)
         std::vector<double> xs;
     } cases[] = {{1, {21}}, {3, {20, 21, 22}}, {4, {19.5, 20.5, 21.5, 22.5}}, {0, {}}};
     for (const auto& c : cases) {
-        const auto points = PlacementPoints(middle, c.n);
+        // Symbols no wider than the spacing, and nothing placed before.
+        const auto points =
+            RowPlacement(middle, std::vector<SymbolExtent>(size_t(c.n), {-0.3, 0.3, -0.2, 0.2}), {},
+                         QRectF(0, 0, 42, 29.7));
         ASSERT_EQ(points.size(), c.xs.size()) << c.n;
         for (size_t i = 0; i < points.size(); ++i) {
             EXPECT_DOUBLE_EQ(points[i].x(), c.xs[i]) << c.n;
@@ -158,4 +161,36 @@ TEST(SymbolRules, PromptStringsAndNames)
     EXPECT_EQ(InsertedSymbolName(QStringLiteral("Клеймо Восток"), QStringLiteral("Ш1")),
               QStringLiteral("Клеймо Восток [Ш1]"));
     EXPECT_TRUE(InsertedSymbolName(QStringLiteral("Клеймо Восток"), QString()).isEmpty());
+}
+
+// «Кол. 3» put the copies 1 cm apart whatever their width, and a second insertion on the first:
+// copies stand side by side a gap apart, the row centred on the base point, and a row that
+// would meet the symbols placed before goes down a row, or up where the sheet ends below it.
+TEST(SymbolRules, WideSymbolsStandSideBySideClearOfThoseBefore)
+{
+    const QRectF sheet(0, 0, 42, 29.7);
+    const QPointF middle(21, 14.85);
+    // A marking 8 cm wide, its leader's point at its lower left corner.
+    const SymbolExtent marking{0, 8, 0, 1};
+    const auto row = RowPlacement(middle, {marking, marking, marking}, {}, sheet);
+    ASSERT_EQ(row.size(), 3u);
+    for (size_t i = 1; i < row.size(); ++i)
+        EXPECT_DOUBLE_EQ(row[i].x() - row[i - 1].x(), 8 + kSymbolGap) << i;
+    EXPECT_DOUBLE_EQ((row.front().x() + row.back().x()) / 2, 21);
+    EXPECT_DOUBLE_EQ(row.front().y(), 14.85);
+
+    // The same insertion again, with the first row's bodies on the sheet.
+    std::vector<QRectF> taken;
+    for (const QPointF& p : row)
+        taken.emplace_back(p.x(), p.y(), 8, 1);
+    const auto second = RowPlacement(middle, {marking, marking, marking}, taken, sheet);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_DOUBLE_EQ(second.front().y(), 14.85 - (1 + kSymbolGap));
+    EXPECT_DOUBLE_EQ(second.front().x(), row.front().x());
+
+    // Near the sheet's lower edge the row goes up instead.
+    const QPointF low(21, 0.5);
+    const std::vector<QRectF> atLow = {QRectF(20, 0.5, 2, 1)};
+    const auto up = RowPlacement(low, {marking}, atLow, sheet);
+    EXPECT_DOUBLE_EQ(up.front().y(), 0.5 + 1 + kSymbolGap);
 }

@@ -8,17 +8,20 @@
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
+#include "ui/tools/SymbolRules.h"
 #include "ui/tools/frmSS.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using velto::ctx;
@@ -117,12 +120,46 @@ QStringList shownPrompts(const frmSS& f)
     return out;
 }
 
-std::vector<QPointF> positionsOf(const cadm::Sheet& sheet)
+// What each symbol of the sheet covers as the sheet draws it, in the sheet's order.
+std::vector<QRectF> bodiesOf(const cadm::Document& drawing, int sheetIndex)
 {
-    std::vector<QPointF> out;
-    for (const auto& y : sheet.sketchedSymbols)
-        out.push_back(y->position);
+    const cadm::Sheet& sheet = *drawing.sheets[size_t(sheetIndex)];
+    const std::vector<cadm::SheetArea> areas = cadm::SheetAreas(drawing, sheetIndex);
+    std::vector<QRectF> out;
+    for (const auto& y : sheet.sketchedSymbols) {
+        QRectF r;
+        for (const cadm::SheetArea& a : areas)
+            if (a.owner == y.get()) r = r.isNull() ? a.rect.normalized() : r.united(a.rect);
+        out.push_back(r);
+    }
     return out;
+}
+
+// Whether symbols first to first + n - 1 of the sheet stand in one row about the base point:
+// at its height, centred on it, at least 1 cm on from each other and side by side, each body
+// clear of the next by the gap. Says what is wrong.
+::testing::AssertionResult standInARowAbout(const cadm::Document& drawing, size_t first, size_t n,
+                                            QPointF base)
+{
+    const auto& placed = drawing.sheets[0]->sketchedSymbols;
+    const std::vector<QRectF> bodies = bodiesOf(drawing, 0);
+    if (placed.size() < first + n) return ::testing::AssertionFailure() << "too few symbols";
+    const QPointF a = placed[first]->position, b = placed[first + n - 1]->position;
+    if (std::abs((a.x() + b.x()) / 2 - base.x()) > 1e-9)
+        return ::testing::AssertionFailure() << "the row is centred on " << (a.x() + b.x()) / 2;
+    for (size_t i = first; i < first + n; ++i) {
+        if (std::abs(placed[i]->position.y() - base.y()) > 1e-9)
+            return ::testing::AssertionFailure()
+                   << "symbol " << i << " at y " << placed[i]->position.y();
+        if (i == first) continue;
+        if (placed[i]->position.x() - placed[i - 1]->position.x() < 1 - 1e-9)
+            return ::testing::AssertionFailure() << "symbol " << i << " less than 1 cm on";
+        if (bodies[i].left() - bodies[i - 1].right() < sy::kSymbolGap - 1e-9)
+            return ::testing::AssertionFailure()
+                   << "symbol " << i << " meets the one before: " << bodies[i - 1].right() << " > "
+                   << bodies[i].left();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -238,11 +275,12 @@ TEST(SymbolsWindow, InsertedSymbolsStandInARowWithTheirValuesAndNames)
     f.txtSymName->setText(QStringLiteral("Ш1"));
     f.cbCount->setCurrentIndex(2);
     f.cmdAdd->click();
-    ASSERT_EQ(positionsOf(sheet), (std::vector<QPointF>{{20, 14.85}, {21, 14.85}, {22, 14.85}}));
+    ASSERT_EQ(sheet.sketchedSymbols.size(), 3u);
+    EXPECT_TRUE(standInARowAbout(*drawing, 0, 3, {21, 14.85}));
     const auto& first = *sheet.sketchedSymbols[0];
     EXPECT_EQ(first.name, QStringLiteral("Клеймо Восток [Ш1]"));
     ASSERT_EQ(first.leaderPoints.size(), 1u);
-    EXPECT_EQ(first.leaderPoints[0], QPointF(20, 14.85));
+    EXPECT_EQ(first.leaderPoints[0], first.position);
     ASSERT_EQ(first.promptStrings.size(), 9);
     EXPECT_EQ(first.promptStrings[0], QStringLiteral("7"));
     const auto def = drawing->SketchedSymbolDefinition(QStringLiteral("Клеймо Восток"));
@@ -265,8 +303,7 @@ TEST(SymbolsWindow, InsertedSymbolsStandInARowWithTheirValuesAndNames)
     EXPECT_EQ(defs, QStringList({QStringLiteral("Клеймо"), QStringLiteral("Клеймо"),
                                  QStringLiteral("Клей По контуру Запад"),
                                  QStringLiteral("Клей По контуру Запад")}));
-    EXPECT_EQ(positionsOf(sheet),
-              (std::vector<QPointF>{{19.5, 14.85}, {20.5, 14.85}, {21.5, 14.85}, {22.5, 14.85}}));
+    EXPECT_TRUE(standInARowAbout(*drawing, 0, 4, {21, 14.85}));
     EXPECT_TRUE(sheet.sketchedSymbols[0]->name.isEmpty()); // no name given: the CAD's own
     EXPECT_TRUE(sheet.sketchedSymbols[3]->promptStrings.isEmpty());
     EXPECT_TRUE(w.messages.texts().isEmpty());
@@ -289,7 +326,8 @@ TEST(SymbolsWindow, AttachedToTheSelectedViewOrSaysThatNoneIsSelected)
     w.app()->selection = {{QStringLiteral("view"), 1, QStringLiteral("А")}};
     f.cbCount->setCurrentIndex(1);
     f.cmdAdd->click();
-    EXPECT_EQ(positionsOf(sheet), (std::vector<QPointF>{{9.5, 8}, {10.5, 8}}));
+    ASSERT_EQ(sheet.sketchedSymbols.size(), 2u);
+    EXPECT_TRUE(standInARowAbout(*w.active(), 0, 2, {10, 8}));
 }
 
 TEST(SymbolsWindow, ClosingRemovesTheUnusedDefinitionsAndTheSymbolsDrawing)
@@ -335,6 +373,46 @@ TEST(SymbolsWindow, TheUsersOwnSymbolsDrawingStaysOpenAndNothingIsRemovedWhenNot
 
 // The program folder's symbols drawing: «Клеймо Восток», a value typed, Ctrl+I, the window
 // closed: the drawing holds one symbol showing the value.
+// «Кол. 3» placed three «Маркировка» of a 25-letter text 1 cm apart, over each other, and a second
+// insertion landed on the first: the copies stand side by side, and a later insertion clear of
+// the earlier ones, its row below them.
+TEST(SymbolsWindow, CopiesStandSideBySideAndALaterInsertionClearOfTheEarlierOnes)
+{
+    SymbolsWorld w;
+    ctx().ProgramFolder = QStringLiteral(VELTO_PROGRAM_DIR);
+    SymbolsWorld::setSetting(sy::RecentPathKey(0), QStringLiteral(VELTO_PROGRAM_DIR "/SSS.idw"));
+    w.start({w.writeDrawing()});
+    frmSS& f = w.show();
+    wid::ListItem* marking = nullptr;
+    for (int i = 1; i <= f.lvSS->itemCount(); ++i)
+        if (f.lvSS->item(i)->text() == QStringLiteral("Маркировка")) marking = f.lvSS->item(i);
+    ASSERT_TRUE(marking);
+    f.lvSS->clickItem(marking);
+    f.txtValue[0]->setText(QStringLiteral("АБВГ.301100.000 СБ-01 зав"));
+    ASSERT_EQ(f.txtValue[0]->text().size(), 25);
+    f.cbCount->setCurrentIndex(2);
+    f.cmdAdd->click();
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
+    const auto drawing = w.active();
+    ASSERT_EQ(drawing->sheets[0]->sketchedSymbols.size(), 3u);
+    EXPECT_TRUE(standInARowAbout(*drawing, 0, 3, {21, 14.85}));
+
+    f.cmdAdd->click();
+    ASSERT_EQ(drawing->sheets[0]->sketchedSymbols.size(), 6u);
+    const std::vector<QRectF> bodies = bodiesOf(*drawing, 0);
+    const double below = drawing->sheets[0]->sketchedSymbols[3]->position.y();
+    EXPECT_LT(below, 14.85);
+    EXPECT_TRUE(standInARowAbout(*drawing, 3, 3, {21, below}));
+    for (size_t i = 3; i < 6; ++i)
+        for (size_t j = 0; j < 3; ++j)
+            EXPECT_FALSE(bodies[i].adjusted(-0.1, -0.1, 0.1, 0.1).intersects(bodies[j]))
+                << "symbol " << i << " meets symbol " << j;
+    QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts"));
+    cadm::WriteSheetPng(*drawing, 0,
+                        QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/artefacts/symbols-side-by-side.png"));
+}
+
 TEST(SymbolsWindow, TheProgramFoldersSymbolsInsertedWithCtrlI)
 {
     SymbolsWorld w;

@@ -822,8 +822,9 @@ void frmOptions::ApplyEnabled()
 
 void frmOptions::cmdOK_Click()
 {
-    cmdApply_Click();
-    cmdCancel_Click();
+    // An Apply that stopped short (a setting not written) keeps the dialog open with what is
+    // still to be written, as "Принять" does.
+    if (applyAll()) cmdCancel_Click();
 }
 
 void frmOptions::cmdCancel_Click()

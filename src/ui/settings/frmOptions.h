@@ -134,6 +134,9 @@ private:
     void fillTitleLists();
     QCheckBox* boxAt(int index) const;
     bool adminUser() const;
+    // Apply: true when it ran to its end, false when a failure (said) or the database ended it
+    // early, the settings not written keeping their marks.
+    bool applyAll();
     // The steps of Apply (frmOptions_Apply.cpp); false when a step ended the run early.
     bool applyChangedSettings();
     void applyRow(const velto::SettingRow& row);

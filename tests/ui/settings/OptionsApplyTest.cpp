@@ -12,7 +12,9 @@
 
 #include <QImage>
 #include <QSettings>
+#include <algorithm>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sys/inotify.h>
@@ -161,7 +163,8 @@ TEST(OptionsApply, ChangesAreWrittenAndTakenOver)
     }
 }
 
-// A refused write ends Apply in a plain box; that step and the later ones stay pending.
+// A refused write ends Apply in a plain box that says why, naming no function; that step and
+// the later ones stay pending.
 TEST(OptionsApply, ARefusedWriteStopsWithTheMarksKept)
 {
     OptionsWorld w;
@@ -176,8 +179,8 @@ TEST(OptionsApply, ARefusedWriteStopsWithTheMarksKept)
     d.cmdApply->click();
     ASSERT_EQ(w.messages.messages().size(), 1u);
     const wid::Message& m = w.messages.last();
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral("cmdApply_Click: "))) << m.text.toStdString();
-    EXPECT_GT(m.text.size(), QStringLiteral("cmdApply_Click: ").size()) << "with a description";
+    EXPECT_TRUE(m.text.startsWith(u("Файл настроек «") + w.dir.filePath("blocked/config")))
+        << m.text.toStdString();
     EXPECT_EQ(m.icon, wid::Icon::None);
     EXPECT_EQ(m.title, ctx().AppTitle);
     EXPECT_TRUE(d.state().changed(Opt::AddLR));
@@ -662,7 +665,7 @@ TEST(OptionsApply, ASettingsFileThatIsNoFileIsSaidAndTheMarksKept)
         (ok ? d.cmdOK : d.cmdApply)->click();
         ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join(" | ").toStdString();
         const QString said = w.messages.last().text;
-        EXPECT_TRUE(said.startsWith(u("cmdApply_Click: Файл настроек «") + file) &&
+        EXPECT_TRUE(said.startsWith(u("Файл настроек «") + file) &&
                     said.contains(u("не записывается")))
             << said.toStdString();
         EXPECT_EQ(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
@@ -690,10 +693,90 @@ TEST(OptionsApply, AFileThatCannotBeWrittenAtTheEndKeepsEveryMark)
     };
     d.cmdApply->click();
     ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join(" | ").toStdString();
-    EXPECT_TRUE(w.messages.last().text.startsWith(u("cmdApply_Click: Файл настроек «") + file))
+    EXPECT_TRUE(w.messages.last().text.startsWith(u("Файл настроек «") + file))
         << w.messages.last().text.toStdString();
     EXPECT_EQ(spec->refills.size(), 1);
     EXPECT_TRUE(d.state().changed(Opt::AddLR));
     EXPECT_TRUE(d.state().changed(Opt::LenOnlyMetr));
     EXPECT_TRUE(w.applyOn());
+}
+
+// «OK» over a settings file that could not be written said so and closed the dialog, the
+// changes gone; the message began with the name of a function. «OK» after a failed write keeps
+// the dialog open with every change marked, as «Принять» does, and says only what happened;
+// once the file can be written again, «OK» writes the changes and closes.
+TEST(OptionsApply, OkAfterAFailedWriteKeepsTheDialogOpenWithItsChanges)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString& file)> spoil;
+        const char* said; // what the message says of the file
+    } cases[] = {
+        {"a folder in the file's place",
+         [](const QString& file) { QDir().mkpath(file + u("/inside")); }, "не обычный файл"},
+        {"a header without its bracket",
+         [](const QString& file) { testing_support::writeFile(file, "[Settings\nAddLR=1\n"); },
+         "повреждён"},
+        {"a link to a device", [](const QString& file) { QFile::link(u("/dev/zero"), file); },
+         "не обычный файл"},
+        {"a file the user may not write",
+         [](const QString& file) {
+             testing_support::writeFile(file, "[Settings]\nAddLR=1\n");
+             QFile::setPermissions(file, QFile::ReadOwner);
+         },
+         "нет права на запись"},
+    };
+    const Opt six[] = {Opt::AddLR,     Opt::FontItalic, Opt::ReplaceXOnMultiplicationSign,
+                       Opt::GroupStan, Opt::GroupPrch,  Opt::OnlyKg};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (::geteuid() == 0 && QByteArray(c.said) == "нет права на запись") {
+            std::cout << "(skipped: the superuser writes any file)\n";
+            continue;
+        }
+        OptionsWorld w;
+        const QString file = ctx().settingsStore->file(ctx().ExeName);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile::remove(file);
+        c.spoil(file);
+        w.loadSettings();
+        w.messages.clear();
+        QWidget owner;
+        int step = 0;
+        bool keptOpen = false, keptMarks = false;
+        ShownOptionsWatch watch([&](frmOptions& d) {
+            if (step == 0) {
+                for (const Opt o : six)
+                    ClickOnItsPage(d, d.box(o));
+                d.cmdOK->click();
+            } else if (step == 1) {
+                // Still shown after the failed «OK»: the file mended, «OK» again.
+                keptOpen = true;
+                keptMarks = std::all_of(std::begin(six), std::end(six),
+                                        [&](Opt o) { return d.state().changed(o); }) &&
+                            d.cmdOK->isEnabled() && d.cmdApply->isEnabled();
+                QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+                if (QFileInfo(file).isDir() && !QFileInfo(file).isSymLink())
+                    QDir(file).removeRecursively();
+                else
+                    QFile::remove(file);
+                d.cmdOK->click();
+            } else {
+                d.cmdCancel->click(); // a dialog that stays: closed, the test has failed
+            }
+            ++step;
+        });
+        frmOptions::ShowFor(&owner);
+        EXPECT_TRUE(keptOpen) << "«OK» closed the dialog after the failed write";
+        EXPECT_TRUE(keptMarks) << "the changes were dropped";
+        EXPECT_EQ(step, 2);
+        ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join(" | ").toStdString();
+        const QString text = w.messages.last().text;
+        EXPECT_TRUE(text.startsWith(u("Файл настроек")) && text.contains(u(c.said)))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(u("_Click"))) << text.toStdString();
+        EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmOptions")));
+        EXPECT_EQ(w.stored("AddLR"), u("0"));
+        EXPECT_EQ(w.stored("OnlyKg"), u("1"));
+    }
 }

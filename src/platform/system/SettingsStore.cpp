@@ -217,8 +217,10 @@ void keepWrittenTexts(QSettings& s)
 // store's own, in a folder of its own, that a QSettings reads and writes.
 class SectionView {
 public:
-    SectionView(const QString& copy, const QString& file)
-        : m_file(file), m_settings(copy, QSettings::IniFormat)
+    // `hidden`: the file has no part of the section, but a line of it that heads the section
+    // lies within the line before: the section does not read, and a write would add a second.
+    SectionView(const QString& copy, const QString& file, bool hidden)
+        : m_file(file), m_settings(copy, QSettings::IniFormat), m_hidden(hidden)
     {
     }
 
@@ -233,7 +235,7 @@ public:
 
     std::optional<QString> value(const QString& key, StoreError* error)
     {
-        if (m_settings.status() != QSettings::NoError) {
+        if (!readable()) {
             fill(error, damaged(m_file));
             return std::nullopt;
         }
@@ -247,9 +249,9 @@ public:
         return v.toString();
     }
 
-    // Whether the section reads as INI (a header without its "]" does not): one that does not
-    // is neither read nor written.
-    bool readable() const { return m_settings.status() == QSettings::NoError; }
+    // Whether the section reads as INI (a header without its "]" does not, nor a hidden one):
+    // one that does not is neither read nor written.
+    bool readable() const { return !m_hidden && m_settings.status() == QSettings::NoError; }
 
     // The section as QSettings writes it with the changes made; nothing (and `error`) when it
     // cannot.
@@ -272,6 +274,7 @@ public:
 private:
     QString m_file; // the store's file the section is of
     QSettings m_settings;
+    bool m_hidden;
 };
 
 } // namespace settingsfile
@@ -331,14 +334,16 @@ struct SettingsStore::Files {
         const QString copy =
             copies->filePath(QString::number(++copiesMade) + QStringLiteral(".ini"));
         QFile f(copy);
-        const QByteArray text = ini::sectionText(held.content.bytes, held.partsOf(section));
+        const std::vector<ini::Part>& parts = held.partsOf(section);
+        const QByteArray text = ini::sectionText(held.content.bytes, parts);
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) {
             held.views.erase(section);
             settingsfile::fill(error, settingsfile::notRead(held.path, f.errorString()));
             return nullptr;
         }
         f.close();
-        v = std::make_unique<settingsfile::SectionView>(copy, held.path);
+        v = std::make_unique<settingsfile::SectionView>(
+            copy, held.path, parts.empty() && ini::headerHidden(held.content.bytes, section));
         return v.get();
     }
 };
@@ -559,6 +564,20 @@ std::optional<StoreError> SettingsStore::untoldRefusal(const QString& applicatio
     if (!held->content.refused || held->refusalTold) return std::nullopt;
     held->refusalTold = true;
     return held->content.refused;
+}
+
+std::optional<StoreError> SettingsStore::untoldRefusal(const QString& application,
+                                                       const QString& section) const
+{
+    if (std::optional<StoreError> refused = untoldRefusal(application)) return refused;
+    Held* held = hold(file(application), nullptr);
+    if (held->content.refused || held->refusalTold) return std::nullopt;
+    StoreError error;
+    settingsfile::SectionView* view =
+        m_files->view(*held, settingsfile::groupPath(section), &error);
+    if (view && view->readable()) return std::nullopt;
+    held->refusalTold = true;
+    return view ? settingsfile::damaged(held->path) : error;
 }
 
 } // namespace sys

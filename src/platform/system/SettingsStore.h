@@ -101,6 +101,10 @@ public:
     // is asked for that file; nothing after that, and nothing while the file can be used. The
     // program says it once and goes on with its defaults.
     std::optional<StoreError> untoldRefusal(const QString& application) const;
+    // The same for the file, and then for its section: a section that does not read (a header
+    // without its "]", or hidden within the line before it) is said as damaged, once.
+    std::optional<StoreError> untoldRefusal(const QString& application,
+                                            const QString& section) const;
 
 private:
     struct Held;

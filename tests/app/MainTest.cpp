@@ -429,6 +429,28 @@ TEST_F(MainRun, NoRunningCadApplicationEndsWithoutWatchdog)
     EXPECT_EQ(r.messages().size(), 1u) << "the CAD wrapper says that it found no CAD application";
 }
 
+// Each killed run left its folder of the settings' copies in the temporary folder. The start-up
+// removes what runs that ended left there.
+TEST_F(MainRun, TheStartUpRemovesTheSettingsCopiesOfKilledRuns)
+{
+    QTemporaryDir temp;
+    const QByteArray tempBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    // As a killed run leaves it: its lock held by nobody, a copy of its settings.
+    const QString left = temp.filePath(QStringLiteral("velto-settings-Ab12Cd"));
+    QDir().mkpath(left);
+    testing_support::writeFile(left + QStringLiteral("/lock"), "");
+    testing_support::writeFile(left + QStringLiteral("/1.ini"), "[Settings]\nAddLR=0\n");
+    layout.createDatabase();
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-sp -i")), 1);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    if (tempBefore.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tempBefore);
+}
+
 // The PDF export and view renaming run on the demo's active assembly saying that a drawing
 // must be active.
 TEST_F(MainRun, OneShotCommandsRunOnTheActiveDrawing)

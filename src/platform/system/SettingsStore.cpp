@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -213,6 +214,30 @@ void keepWrittenTexts(QSettings& s)
                 s.setValue(key, *written);
 }
 
+// The folders of the sections' copies in the temporary folder, one a store, are named so.
+const QString kCopiesPrefix = QStringLiteral("velto-settings-");
+// The file of such a folder whose lock its store holds while it lives.
+constexpr char kCopiesLock[] = "lock";
+
+// Locks the copies' folder for its store: the lock file is made and locked under another name
+// and only then takes its name, so that a folder whose lock file can be locked by another is
+// one no store holds. The held descriptor, or -1 (and errno).
+int lockCopies(const QString& folder)
+{
+    const QByteArray dir = QFile::encodeName(folder);
+    const int fd = ::open((dir + "/lock.new").constData(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::rename((dir + "/lock.new").constData(), (dir + '/' + kCopiesLock).constData()) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 // One section of a file as QSettings reads and writes it: its text copied into a file of the
 // store's own, in a folder of its own, that a QSettings reads and writes.
 class SectionView {
@@ -308,8 +333,15 @@ struct SettingsStore::Held {
 
 struct SettingsStore::Files {
     std::unique_ptr<QTemporaryDir> copies; // the sections' copies; before what uses them
+    int copiesLock = -1;                   // held while the copies are in use
     int copiesMade = 0;
     std::map<QString, std::unique_ptr<Held>> byPath;
+
+    ~Files()
+    {
+        byPath.clear(); // the copies' QSettings first
+        if (copiesLock >= 0) ::close(copiesLock);
+    }
 
     // The section's view, made from the file's text on the first look; null (and `error`) when
     // its copy cannot be made.
@@ -318,10 +350,13 @@ struct SettingsStore::Files {
         std::unique_ptr<settingsfile::SectionView>& v = held.views[section];
         if (v) return v.get();
         if (!copies) {
-            copies = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                     QStringLiteral("/velto-settings-XXXXXX"));
-            if (!copies->isValid()) {
-                const QString why = copies->errorString();
+            copies = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') +
+                                                     settingsfile::kCopiesPrefix +
+                                                     QStringLiteral("XXXXXX"));
+            if (copies->isValid()) copiesLock = settingsfile::lockCopies(copies->path());
+            if (!copies->isValid() || copiesLock < 0) {
+                const QString why =
+                    copies->isValid() ? rt::systemErrorText(errno) : copies->errorString();
                 copies.reset();
                 held.views.erase(section);
                 settingsfile::fill(
@@ -556,6 +591,43 @@ bool SettingsStore::writeRegistry(RegRoot root, const QString& keyPath, const QS
 {
     return change(folder() + QStringLiteral("/registry.ini"),
                   settingsfile::registryKey(root, keyPath, name), value, error);
+}
+
+int RemoveLeftoverSectionCopies()
+{
+    int removed = 0;
+    const QByteArray temp = QFile::encodeName(QDir::tempPath());
+    const int tempFd = ::open(temp.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (tempFd < 0) return 0;
+    const QStringList names =
+        QDir(QDir::tempPath())
+            .entryList({settingsfile::kCopiesPrefix + QLatin1Char('*')},
+                       QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const int dir = ::openat(tempFd, QFile::encodeName(name).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dir < 0) continue;
+        struct stat st {};
+        // Only the user's own, and only one whose store no longer holds its lock.
+        const int lock = ::fstat(dir, &st) == 0 && st.st_uid == ::geteuid()
+                             ? ::openat(dir, settingsfile::kCopiesLock,
+                                        O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                             : -1;
+        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+            // The copies and what QSettings made beside them, the lock last.
+            QDir copies(QString::fromLocal8Bit(temp) + QLatin1Char('/') + name);
+            for (const QString& file : copies.entryList(QDir::Files | QDir::Hidden | QDir::System))
+                if (file != QLatin1String(settingsfile::kCopiesLock))
+                    ::unlinkat(dir, QFile::encodeName(file).constData(), 0);
+            ::unlinkat(dir, settingsfile::kCopiesLock, 0);
+            if (::unlinkat(tempFd, QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0)
+                ++removed;
+        }
+        if (lock >= 0) ::close(lock);
+        ::close(dir);
+    }
+    ::close(tempFd);
+    return removed;
 }
 
 std::optional<StoreError> SettingsStore::untoldRefusal(const QString& application) const

@@ -124,4 +124,10 @@ private:
     std::unique_ptr<Files> m_files; // what the store holds of its files
 };
 
+// A store keeps the copies of the sections it reads in a folder of its own in the temporary
+// folder, which it holds locked while it lives and removes when it goes. A run killed leaves its
+// folder: the next start removes those of the user's that no store holds, and leaves every other
+// one. The number removed.
+int RemoveLeftoverSectionCopies();
+
 } // namespace sys

@@ -12,11 +12,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -402,4 +404,51 @@ TEST(SettingsFile, AQuoteLeftOpenEndsWithItsLineAndASaveAddsNoSecondSection)
         EXPECT_EQ(fresh.read(kApp, kSection, u("AddLR")), u("1"));
         EXPECT_EQ(fresh.read(kApp, kSection, u("Steps")), u("1,2,3"));
     }
+}
+
+// Each killed run left its folder of the settings' section copies in the temporary folder (50
+// after 50 kills). The next start removes the user's folders that no store holds, and leaves the
+// one a live store holds, and any that is not such a folder.
+TEST(SettingsFile, TheFoldersOfKilledRunsGoAndTheHeldOneStays)
+{
+    QTemporaryDir temp, settings;
+    const QByteArray tempBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    testing_support::writeFile(settings.filePath(u("Velto.ini")), "[Settings]\nAddLR=0\n");
+    auto folders = [&] {
+        return QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    // Three runs that read their settings and are killed.
+    for (int i = 0; i < 3; ++i) {
+        const pid_t run = ::fork();
+        ASSERT_GE(run, 0);
+        if (run == 0) {
+            const sys::SettingsStore store(settings.path());
+            if (store.read(kApp, kSection, u("AddLR")) == u("0")) ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(run, &status, 0), run);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the run read nothing";
+    }
+    ASSERT_EQ(folders().size(), 3);
+    // A live run's, and a folder of that name that no store made (no lock in it).
+    const sys::SettingsStore live(settings.path());
+    ASSERT_EQ(live.read(kApp, kSection, u("AddLR")), u("0"));
+    ASSERT_TRUE(QDir(temp.path()).mkpath(u("velto-settings-other/inside")));
+    QStringList kept = folders();
+    ASSERT_EQ(kept.size(), 5);
+
+    EXPECT_EQ(sys::RemoveLeftoverSectionCopies(), 3);
+    const QStringList left = folders();
+    EXPECT_EQ(left.size(), 2) << left.join(u(" ")).toStdString();
+    EXPECT_TRUE(left.contains(u("velto-settings-other")));
+    // The live store reads and writes on.
+    EXPECT_TRUE(live.write(kApp, kSection, u("AddLR"), u("1")));
+    EXPECT_EQ(live.read(kApp, kSection, u("AddLR")), u("1"));
+    EXPECT_EQ(sys::RemoveLeftoverSectionCopies(), 0);
+    if (tempBefore.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tempBefore);
 }

@@ -119,6 +119,8 @@ protected:
     // Entering one of the number, symbol or title boxes selects its whole text.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Unload(bool& cancel) override;
+    // A dialog opened over a window near the screen's edge is moved onto the screen's free area.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();

@@ -13,11 +13,14 @@
 #include <QImage>
 #include <QSettings>
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <linux/fs.h>
 #include <map>
 #include <optional>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -701,6 +704,24 @@ TEST(OptionsApply, AFileThatCannotBeWrittenAtTheEndKeepsEveryMark)
     EXPECT_TRUE(w.applyOn());
 }
 
+namespace {
+
+// Makes a file immutable, or lets it be changed again; false where the system does not.
+bool optionsImmutable(const QString& file, bool on)
+{
+    if (!QFileInfo::exists(file)) testing_support::writeFile(file, "");
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+} // namespace
+
 // «OK» over a settings file that could not be written said so and closed the dialog, the
 // changes gone; the message began with the name of a function. «OK» after a failed write keeps
 // the dialog open with every change marked, as «Принять» does, and says only what happened;
@@ -725,13 +746,26 @@ TEST(OptionsApply, OkAfterAFailedWriteKeepsTheDialogOpenWithItsChanges)
              QFile::setPermissions(file, QFile::ReadOwner);
          },
          "нет права на запись"},
+        {"an immutable file (where the system lets the test make one)",
+         [](const QString& file) {
+             testing_support::writeFile(file, "[Settings]\nAddLR=1\n");
+             optionsImmutable(file, true);
+         },
+         "не записан"},
     };
     const Opt six[] = {Opt::AddLR,     Opt::FontItalic, Opt::ReplaceXOnMultiplicationSign,
                        Opt::GroupStan, Opt::GroupPrch,  Opt::OnlyKg};
+    QTemporaryDir probe;
+    const bool immutables = optionsImmutable(probe.filePath(u("probe")), true) &&
+                            optionsImmutable(probe.filePath(u("probe")), false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (::geteuid() == 0 && QByteArray(c.said) == "нет права на запись") {
             std::cout << "(skipped: the superuser writes any file)\n";
+            continue;
+        }
+        if (QByteArray(c.said) == "не записан" && !immutables) {
+            std::cout << "(skipped: no immutable files here)\n";
             continue;
         }
         OptionsWorld w;
@@ -756,6 +790,7 @@ TEST(OptionsApply, OkAfterAFailedWriteKeepsTheDialogOpenWithItsChanges)
                                         [&](Opt o) { return d.state().changed(o); }) &&
                             d.cmdOK->isEnabled() && d.cmdApply->isEnabled();
                 QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+                optionsImmutable(file, false);
                 if (QFileInfo(file).isDir() && !QFileInfo(file).isSymLink())
                     QDir(file).removeRecursively();
                 else

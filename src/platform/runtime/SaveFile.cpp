@@ -360,8 +360,13 @@ struct FileReplacement::State {
     {
         if (sideFd < 0) return why;
         QString failed;
-        const bool written =
-            writeAll(sideFd, bytes) && ::fsync(sideFd) == 0 && ::fchmod(sideFd, mode) == 0;
+        bool written = writeAll(sideFd, bytes);
+        if (written) {
+            // The file takes its permissions once its content is in (a folder whose files take
+            // none, a memory stick's, keeps them as they are).
+            [[maybe_unused]] const int kept = ::fchmod(sideFd, mode);
+            written = ::fsync(sideFd) == 0;
+        }
         const int replaced = written && keepMode ? holdReplaced(folder, name.constData(), old) : -1;
         // A rename replaces whatever has the name, a link itself rather than its target.
         if (!written || ::renameat(folder, sideName.constData(), folder, name.constData()) != 0) {

@@ -27,6 +27,8 @@ int main(int argc, char** argv)
         app = std::make_unique<QApplication>(argc, argv);
         // The end watchdog decides when the program ends, not the last visible window.
         QApplication::setQuitOnLastWindowClosed(false);
+        // Qt's own dialogs, buttons and menus in Russian; without the translation in English.
+        velto::InstallToolkitTexts();
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

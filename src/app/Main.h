@@ -33,6 +33,13 @@ bool InstallAddInManifest();
 // "-UnMakeAddIn": the manifest removed from both folders; true when neither still holds one.
 bool RemoveAddInManifests();
 
+// Qt's own texts (its file dialogs, standard buttons, the context menus of text boxes) in
+// Russian, as every other text the user sees: the toolkit's translation, from Qt's folder of
+// translations or from `folder`, for the application's life. False, with nothing changed and
+// Qt's texts in English, where there is none.
+bool InstallToolkitTexts();
+bool InstallToolkitTexts(const QString& folder);
+
 // Registers the factories of the program's windows by name.
 void RegisterProgramForms();
 

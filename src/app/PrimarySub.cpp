@@ -14,6 +14,7 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/system/SettingsStore.h"
 
 #include <future>
 
@@ -44,6 +45,9 @@ bool PrimarySub()
 
         // A start without a command line has nothing to do.
         if (c.CommandLine.isEmpty()) return false;
+
+        // What killed runs left of their settings in the temporary folder goes.
+        sys::RemoveLeftoverSectionCopies();
 
         // The shared objects of an earlier start are dropped: the record, the database and
         // helper objects are made here (the helper parses names through the database object),

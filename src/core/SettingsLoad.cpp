@@ -50,8 +50,10 @@ void GetSettingReg(Settings& s, const QString& exeName, const QString& programFo
     const std::shared_ptr<sys::SettingsStore> opened = ctx().settingsStore;
     const sys::SettingsStore::Batch batch(*opened);
     // A settings file that cannot be used (a pipe, a device or a folder in its place, one that
-    // does not read) is said once, at the first load; every setting then takes its default.
-    if (const std::optional<sys::StoreError> refused = opened->untoldRefusal(exeName))
+    // does not read, a section of it that does not read) is said once, at the first load; every
+    // setting then takes its default.
+    if (const std::optional<sys::StoreError> refused =
+            opened->untoldRefusal(exeName, QStringLiteral("Settings")))
         ProgramMsgBox(refused->description +
                           QStringLiteral("\r\nПрограмма работает с параметрами по умолчанию"),
                       0);

@@ -29,9 +29,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileDialog>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -429,6 +433,28 @@ TEST_F(MainRun, NoRunningCadApplicationEndsWithoutWatchdog)
     EXPECT_EQ(r.messages().size(), 1u) << "the CAD wrapper says that it found no CAD application";
 }
 
+// Each killed run left its folder of the settings' copies in the temporary folder. The start-up
+// removes what runs that ended left there.
+TEST_F(MainRun, TheStartUpRemovesTheSettingsCopiesOfKilledRuns)
+{
+    QTemporaryDir temp;
+    const QByteArray tempBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    // As a killed run leaves it: its lock held by nobody, a copy of its settings.
+    const QString left = temp.filePath(QStringLiteral("velto-settings-Ab12Cd"));
+    QDir().mkpath(left);
+    testing_support::writeFile(left + QStringLiteral("/lock"), "");
+    testing_support::writeFile(left + QStringLiteral("/1.ini"), "[Settings]\nAddLR=0\n");
+    layout.createDatabase();
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-sp -i")), 1);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    if (tempBefore.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tempBefore);
+}
+
 // The PDF export and view renaming run on the demo's active assembly saying that a drawing
 // must be active.
 TEST_F(MainRun, OneShotCommandsRunOnTheActiveDrawing)
@@ -548,6 +574,39 @@ TEST_F(MainRun, ModelReplacementOpensTheDialogWhenTheMatchIsTheViewsOwnModel)
     EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
     EXPECT_EQ(dialogs, QStringList{folder}) << "the file dialog, without a question";
     EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
+}
+
+// «-mv»'s file dialog read «Look in», «File name», «Files of type», «Open», «Cancel»: Qt's own
+// texts stayed English. The program installs Qt's Russian translation at its start, and starts
+// without it where it is missing.
+TEST_F(MainRun, TheModelReplacementFileDialogSpeaksRussian)
+{
+    EXPECT_FALSE(InstallToolkitTexts(layout.path(QStringLiteral("no translations"))));
+    ASSERT_TRUE(qApp->findChildren<QTranslator*>().isEmpty());
+    ASSERT_TRUE(InstallToolkitTexts()) << "Qt's translations are installed with the program";
+    startDemoWithSelectedViews({QStringLiteral("А[Исп.=00][Лит.=О1]")});
+    QStringList captions;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+            if (auto* l = dialog->findChild<QLabel*>(QLatin1String(label))) captions << l->text();
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isVisible()) captions << b->text();
+        dialog->reject();
+    });
+    watch.start();
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Перейти к:"), QStringLiteral("&Имя файла:"),
+                                     QStringLiteral("Типы файлов:"), QStringLiteral("&Открыть"),
+                                     QStringLiteral("Отмена")}));
+    for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
 }
 
 // The specification command on the demo with its assembly active: the load dialog lists the

@@ -528,3 +528,28 @@ TEST_F(SettingsLoadTest, ASettingsFileThatIsNoFileIsSaidOnceAndTheDefaultsTaken)
     EXPECT_EQ(s().FirstItem, 1);
     EXPECT_EQ(QFileInfo(file).isFile(), false) << "the pipe stays as it was";
 }
+
+// A settings section that does not read (its header without the "]", or hidden within the line
+// before it) gave every default and said nothing until the first Apply. The first load says the
+// file is damaged, once, and the settings take their defaults.
+TEST_F(SettingsLoadTest, ASettingsSectionThatDoesNotReadIsSaidOnce)
+{
+    for (const QByteArray& text : {QByteArray("[Settings\nAddLR=0\n"),
+                                   QByteArray("[Other]\nDir=C:\\\n[Settings]\nAddLR=0\n")}) {
+        SCOPED_TRACE(text.toStdString());
+        const QString file = scope.context().settingsStore->file(QStringLiteral("Velto"));
+        testing_support::writeFile(file, text);
+        scope.context().settingsStore =
+            std::make_shared<sys::SettingsStore>(scope.context().settingsStore->folder());
+        responder.clear();
+        load();
+        load();
+        ASSERT_EQ(responder.messages().size(), 1u) << responder.texts().join('|').toStdString();
+        EXPECT_EQ(responder.last().text,
+                  QStringLiteral("Файл настроек повреждён: %1\r\nПрограмма работает с "
+                                 "параметрами по умолчанию")
+                      .arg(file));
+        EXPECT_TRUE(s().AddLR);
+        EXPECT_EQ(testing_support::readFile(file), text);
+    }
+}

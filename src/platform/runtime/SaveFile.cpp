@@ -72,10 +72,17 @@ QByteArray placeName(const QByteArray& prefix, int place)
     return prefix + QByteArray::number(place, 36);
 }
 
+// What a new file is until its content is in: its owner's alone to read and write. A file in a
+// place of the new files with other permissions is none of a save's (or its save was at its
+// rename when it ended).
+constexpr mode_t kNewFileMode = 0600;
+
 // A new file nobody holds is one whose writer ended before its rename: the writer locked it
 // from its creation on, and the system gave the lock back when the writer ended. It is removed
-// while locked, and only when its name still names the file locked. False when it is held or
-// is no such file.
+// while locked, only when its name still names the file locked, and only when it is what a save
+// of this user leaves: a regular file of this user, of one name, with the new file's
+// permissions. A file another made in that place stays. False when it is held or is no such
+// file.
 bool removeIfAbandoned(int folder, const char* name)
 {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -87,6 +94,8 @@ bool removeIfAbandoned(int folder, const char* name)
     struct stat named {};
     bool removed = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        held.st_uid == ::geteuid() && held.st_nlink == 1 &&
+        (held.st_mode & 07777) == kNewFileMode &&
         ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino)
         removed = ::unlinkat(folder, name, 0) == 0;
@@ -280,6 +289,7 @@ struct FileReplacement::State {
     QByteArray name, prefix;
     struct stat old {};
     bool keepMode = false;
+    mode_t mode = 0; // the permissions the file takes at its rename
     int sideFd = -1; // the new file, and its name
     QByteArray sideName;
     std::thread start;
@@ -323,18 +333,21 @@ struct FileReplacement::State {
         keepMode = !link && ::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
                    S_ISREG(old.st_mode);
         prefix = temporaryPrefix(name, longestNameIn(folderPath));
-        // Nobody but the owner reads the new content of an existing file before its
-        // permissions are the old file's.
-        const NewFile side = createLocked(folder, prefix, keepMode ? 0600 : 0666);
+        // A new file takes the permissions the user's new files take.
+        const NewFile side = createLocked(folder, prefix, keepMode ? kNewFileMode : 0666);
         if (side.fd < 0) {
             why = systemErrorText(side.error);
             return;
         }
         sideFd = side.fd;
         sideName = side.name;
-        if (keepMode) {
-            [[maybe_unused]] const int kept = ::fchmod(sideFd, old.st_mode & 07777);
-        }
+        struct stat made {};
+        mode = keepMode                      ? old.st_mode & 07777
+               : ::fstat(sideFd, &made) == 0 ? made.st_mode & 07777
+                                             : 0644;
+        // Until its rename the file is its owner's alone: nobody else reads the new content of
+        // an existing file, and a later save tells it from the files of others if it stays.
+        [[maybe_unused]] const int marked = ::fchmod(sideFd, kNewFileMode);
         // (what the final sync of the content then waits for is its own, not the making of
         // the file, nor what else the file system had yet to sync)
         if (syncEarly) {
@@ -347,7 +360,13 @@ struct FileReplacement::State {
     {
         if (sideFd < 0) return why;
         QString failed;
-        const bool written = writeAll(sideFd, bytes) && ::fsync(sideFd) == 0;
+        bool written = writeAll(sideFd, bytes);
+        if (written) {
+            // The file takes its permissions once its content is in (a folder whose files take
+            // none, a memory stick's, keeps them as they are).
+            [[maybe_unused]] const int kept = ::fchmod(sideFd, mode);
+            written = ::fsync(sideFd) == 0;
+        }
         const int replaced = written && keepMode ? holdReplaced(folder, name.constData(), old) : -1;
         // A rename replaces whatever has the name, a link itself rather than its target.
         if (!written || ::renameat(folder, sideName.constData(), folder, name.constData()) != 0) {

@@ -17,13 +17,16 @@ namespace rt {
 // The new file's name is hidden and made from the file's own, cut (with a mark of the whole
 // name) where the whole would run past the longest name the folder takes, so that every name
 // the folder allows is written. The writer holds the system's lock on the new file from its
-// creation to its rename; the system gives the lock back however the writer ends. A save
-// therefore removes the new files of earlier saves of the same file that nobody holds: those
-// a writer killed between the end of the file and its rename left behind. One another process
-// is writing at that moment is locked, and stays. The new files of a file are numbered after
-// its name (".name.~0", ".name.~1", ...), the lowest free number first, and are looked for by
-// those names: a save never lists its folder, so that its cost does not grow with the files
-// beside it. The replaced file's storage is given back on a thread of the pool, after the call.
+// creation to its rename, and keeps it its owner's alone to read and write until then; the
+// system gives the lock back however the writer ends. A save therefore removes the new files of
+// earlier saves of the same file that nobody holds: those a writer killed between the end of the
+// file and its rename left behind, the user's own, of one name and with those permissions. One
+// another process is writing at that moment is locked, and stays; a file of other permissions,
+// of another owner or of a second name is none of a save's, and stays. The new files of a file are
+// numbered after its name (".name.~0", ".name.~1", ...), the lowest free number first, and are
+// looked for by those names: a save never lists its folder, so that its cost does not grow with the
+// files beside it. The replaced file's storage is given back on a thread of the pool, after the
+// call.
 QString replaceFile(const QString& path, const QByteArray& bytes);
 
 // replaceFile begun before the bytes are made: the checks and the new file beside the path are

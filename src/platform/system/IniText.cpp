@@ -28,9 +28,13 @@ bool blank(char c)
 }
 
 // The next line from `pos` as QSettings reads it: from its first character that is no blank to
-// its end, a line break within quotes or after "\" going on with it, a comment line (";" first)
-// left out; false at the end of the text.
-bool nextLine(const QByteArray& text, qsizetype& pos, qsizetype& start, qsizetype& length)
+// its end, a line break after "\" going on with it, a comment line (";" first) left out; false
+// at the end of the text. A quote ends with its line, closed or not: QSettings would read on
+// through a quote left open until the next quote of the file, a header there heading nothing,
+// and the settings never write a quote over a line break. `openQuote`, when given, says whether
+// the line ended within a quote.
+bool nextLine(const QByteArray& text, qsizetype& pos, qsizetype& start, qsizetype& length,
+              bool* openQuote = nullptr)
 {
     const char* d = text.constData();
     const qsizetype n = text.size();
@@ -49,7 +53,7 @@ bool nextLine(const QByteArray& text, qsizetype& pos, qsizetype& start, qsizetyp
         if (c == '\n' || c == '\r') {
             if (i == start + 1) {
                 ++start;
-            } else if (!quoted) {
+            } else {
                 --i;
                 goto ended;
             }
@@ -79,6 +83,7 @@ bool nextLine(const QByteArray& text, qsizetype& pos, qsizetype& start, qsizetyp
 ended:
     pos = i;
     length = i - start;
+    if (openQuote) *openQuote = quoted;
     return length > 0;
 }
 
@@ -121,42 +126,80 @@ QString unescaped(QByteArrayView name)
     return out + QString::fromUtf8(name.sliced(plain));
 }
 
+// Whether a header's name (between "[" and "]", blanks trimmed) is the section's, as QSettings
+// reads it: as QSettings writes it, or as a person would (their bytes, UTF-8); else unescaped.
+class SectionName {
+public:
+    explicit SectionName(const QString& section)
+        : m_section(section), m_escaped(headerOf(section)), m_plain(section.toUtf8())
+    {
+    }
+    bool matches(QByteArrayView name) const
+    {
+        if (m_section.isEmpty()) return isGeneralName(name);
+        if (name == m_escaped || (name == m_plain && !isGeneralName(name))) return true;
+        if (name.compare("%general", Qt::CaseInsensitive) == 0)
+            return m_section == QString::fromLatin1(name.sliced(1));
+        return (name.contains('%') || name.contains('\\')) && !isGeneralName(name) &&
+               unescaped(name) == m_section;
+    }
+    // The name of a header line from its "[" on: to the line's first "]", or to its end.
+    bool heads(const char* line, qsizetype length) const
+    {
+        const void* bracket = std::memchr(line, ']', size_t(length));
+        const qsizetype nameEnd = bracket ? static_cast<const char*>(bracket) - line : length;
+        return matches(QByteArrayView(line + 1, nameEnd - 1).trimmed());
+    }
+
+private:
+    QString m_section;
+    QByteArray m_escaped, m_plain;
+};
+
+// (a mark of UTF-8 at the start is no part of the first line)
+qsizetype firstLineAt(const QByteArray& text)
+{
+    return text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 } // namespace
 
 std::vector<Part> partsOf(const QByteArray& text, const QString& section)
 {
     std::vector<Part> parts;
-    const bool general = section.isEmpty();
-    // A name as QSettings writes it, or as a person would (their bytes, UTF-8); else read.
-    const QByteArray escaped = headerOf(section), plain = section.toUtf8();
-    auto isSection = [&](QByteArrayView name) {
-        if (general) return isGeneralName(name);
-        if (name == escaped || (name == plain && !isGeneralName(name))) return true;
-        if (name.compare("%general", Qt::CaseInsensitive) == 0)
-            return section == QString::fromLatin1(name.sliced(1));
-        return (name.contains('%') || name.contains('\\')) && !isGeneralName(name) &&
-               unescaped(name) == section;
-    };
-    bool inside = general; // the part before the first header holds the keys of no section
+    const SectionName name(section);
+    bool inside = section.isEmpty(); // the part before the first header: the keys of no section
     qsizetype begun = 0;
     auto close = [&](qsizetype end) {
         if (inside && end > begun) parts.push_back({begun, end});
     };
-    // (a mark of UTF-8 at the start is no part of the first line)
-    qsizetype pos = text.startsWith("\xEF\xBB\xBF") ? 3 : 0, start = 0, length = 0;
+    qsizetype pos = firstLineAt(text), start = 0, length = 0;
     while (nextLine(text, pos, start, length)) {
         if (text[start] != '[') continue;
         close(start);
-        // The name ends at the first "]" of the line, or with the line.
-        const void* bracket = std::memchr(text.constData() + start, ']', size_t(length));
-        const qsizetype nameEnd =
-            bracket ? static_cast<const char*>(bracket) - text.constData() : start + length;
-        inside =
-            isSection(QByteArrayView(text.constData() + start + 1, nameEnd - start - 1).trimmed());
+        inside = name.heads(text.constData() + start, length);
         begun = start;
     }
     close(text.size());
     return parts;
+}
+
+bool headerHidden(const QByteArray& text, const QString& section)
+{
+    if (section.isEmpty()) return false;
+    const SectionName name(section);
+    const char* d = text.constData();
+    for (qsizetype at = firstLineAt(text); at < text.size();) {
+        qsizetype end = at;
+        while (end < text.size() && d[end] != '\n' && d[end] != '\r')
+            ++end;
+        qsizetype first = at;
+        while (first < end && blank(d[first]))
+            ++first;
+        if (first < end && d[first] == '[' && name.heads(d + first, end - first)) return true;
+        at = end + 1;
+    }
+    return false;
 }
 
 QByteArray headerOf(const QString& section)
@@ -189,7 +232,17 @@ QByteArray sectionText(const QByteArray& text, const std::vector<Part>& parts)
 {
     QByteArray out;
     for (const Part& part : parts) {
-        out.append(text.constData() + part.begin, part.end - part.begin);
+        const QByteArray piece = text.sliced(part.begin, part.end - part.begin);
+        // A quote left open is closed at its line's end, where the line ends for the store too.
+        qsizetype pos = 0, start = 0, length = 0, copied = 0;
+        bool open = false;
+        while (nextLine(piece, pos, start, length, &open)) {
+            if (!open) continue;
+            out.append(piece.constData() + copied, pos - copied);
+            out += '"';
+            copied = pos;
+        }
+        out.append(piece.constData() + copied, piece.size() - copied);
         if (!out.endsWith('\n')) out += '\n';
     }
     return out;

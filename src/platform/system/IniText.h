@@ -1,8 +1,8 @@
 #pragma once
 
-// The sections of an INI file's text, found by the rules QSettings reads its lines by, and the
-// text with one section written anew and every other byte as it was. Internal to the settings
-// store.
+// The sections of an INI file's text, found by the rules QSettings reads its lines by (but for a
+// quote, which ends with its line), and the text with one section written anew and every other
+// byte as it was. Internal to the settings store.
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +27,13 @@ QByteArray headerOf(const QString& section);
 // first header and those headed "[General]" in any letter case. One walk over the text.
 std::vector<Part> partsOf(const QByteArray& text, const QString& section);
 
-// The text of the section's parts, one after the other, each ending with a line break.
+// Whether a line of the text, read line by line, heads the section: where partsOf finds none,
+// a header hidden within the line before it (continued after a "\"), which QSettings does not
+// read as a header either.
+bool headerHidden(const QByteArray& text, const QString& section);
+
+// The text of the section's parts, one after the other, each ending with a line break; a quote
+// left open at a line's end closed there, as the store reads the line.
 QByteArray sectionText(const QByteArray& text, const std::vector<Part>& parts);
 
 // The text with the section's parts replaced by `written` (a section as QSettings writes it:

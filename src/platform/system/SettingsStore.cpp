@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -213,12 +214,38 @@ void keepWrittenTexts(QSettings& s)
                 s.setValue(key, *written);
 }
 
+// The folders of the sections' copies in the temporary folder, one a store, are named so.
+const QString kCopiesPrefix = QStringLiteral("velto-settings-");
+// The file of such a folder whose lock its store holds while it lives.
+constexpr char kCopiesLock[] = "lock";
+
+// Locks the copies' folder for its store: the lock file is made and locked under another name
+// and only then takes its name, so that a folder whose lock file can be locked by another is
+// one no store holds. The held descriptor, or -1 (and errno).
+int lockCopies(const QString& folder)
+{
+    const QByteArray dir = QFile::encodeName(folder);
+    const int fd = ::open((dir + "/lock.new").constData(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::rename((dir + "/lock.new").constData(), (dir + '/' + kCopiesLock).constData()) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 // One section of a file as QSettings reads and writes it: its text copied into a file of the
 // store's own, in a folder of its own, that a QSettings reads and writes.
 class SectionView {
 public:
-    SectionView(const QString& copy, const QString& file)
-        : m_file(file), m_settings(copy, QSettings::IniFormat)
+    // `hidden`: the file has no part of the section, but a line of it that heads the section
+    // lies within the line before: the section does not read, and a write would add a second.
+    SectionView(const QString& copy, const QString& file, bool hidden)
+        : m_file(file), m_settings(copy, QSettings::IniFormat), m_hidden(hidden)
     {
     }
 
@@ -233,7 +260,7 @@ public:
 
     std::optional<QString> value(const QString& key, StoreError* error)
     {
-        if (m_settings.status() != QSettings::NoError) {
+        if (!readable()) {
             fill(error, damaged(m_file));
             return std::nullopt;
         }
@@ -247,9 +274,9 @@ public:
         return v.toString();
     }
 
-    // Whether the section reads as INI (a header without its "]" does not): one that does not
-    // is neither read nor written.
-    bool readable() const { return m_settings.status() == QSettings::NoError; }
+    // Whether the section reads as INI (a header without its "]" does not, nor a hidden one):
+    // one that does not is neither read nor written.
+    bool readable() const { return !m_hidden && m_settings.status() == QSettings::NoError; }
 
     // The section as QSettings writes it with the changes made; nothing (and `error`) when it
     // cannot.
@@ -272,6 +299,7 @@ public:
 private:
     QString m_file; // the store's file the section is of
     QSettings m_settings;
+    bool m_hidden;
 };
 
 } // namespace settingsfile
@@ -305,8 +333,15 @@ struct SettingsStore::Held {
 
 struct SettingsStore::Files {
     std::unique_ptr<QTemporaryDir> copies; // the sections' copies; before what uses them
+    int copiesLock = -1;                   // held while the copies are in use
     int copiesMade = 0;
     std::map<QString, std::unique_ptr<Held>> byPath;
+
+    ~Files()
+    {
+        byPath.clear(); // the copies' QSettings first
+        if (copiesLock >= 0) ::close(copiesLock);
+    }
 
     // The section's view, made from the file's text on the first look; null (and `error`) when
     // its copy cannot be made.
@@ -315,10 +350,13 @@ struct SettingsStore::Files {
         std::unique_ptr<settingsfile::SectionView>& v = held.views[section];
         if (v) return v.get();
         if (!copies) {
-            copies = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                     QStringLiteral("/velto-settings-XXXXXX"));
-            if (!copies->isValid()) {
-                const QString why = copies->errorString();
+            copies = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') +
+                                                     settingsfile::kCopiesPrefix +
+                                                     QStringLiteral("XXXXXX"));
+            if (copies->isValid()) copiesLock = settingsfile::lockCopies(copies->path());
+            if (!copies->isValid() || copiesLock < 0) {
+                const QString why =
+                    copies->isValid() ? rt::systemErrorText(errno) : copies->errorString();
                 copies.reset();
                 held.views.erase(section);
                 settingsfile::fill(
@@ -331,14 +369,16 @@ struct SettingsStore::Files {
         const QString copy =
             copies->filePath(QString::number(++copiesMade) + QStringLiteral(".ini"));
         QFile f(copy);
-        const QByteArray text = ini::sectionText(held.content.bytes, held.partsOf(section));
+        const std::vector<ini::Part>& parts = held.partsOf(section);
+        const QByteArray text = ini::sectionText(held.content.bytes, parts);
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) {
             held.views.erase(section);
             settingsfile::fill(error, settingsfile::notRead(held.path, f.errorString()));
             return nullptr;
         }
         f.close();
-        v = std::make_unique<settingsfile::SectionView>(copy, held.path);
+        v = std::make_unique<settingsfile::SectionView>(
+            copy, held.path, parts.empty() && ini::headerHidden(held.content.bytes, section));
         return v.get();
     }
 };
@@ -553,12 +593,63 @@ bool SettingsStore::writeRegistry(RegRoot root, const QString& keyPath, const QS
                   settingsfile::registryKey(root, keyPath, name), value, error);
 }
 
+int RemoveLeftoverSectionCopies()
+{
+    int removed = 0;
+    const QByteArray temp = QFile::encodeName(QDir::tempPath());
+    const int tempFd = ::open(temp.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (tempFd < 0) return 0;
+    const QStringList names =
+        QDir(QDir::tempPath())
+            .entryList({settingsfile::kCopiesPrefix + QLatin1Char('*')},
+                       QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const int dir = ::openat(tempFd, QFile::encodeName(name).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dir < 0) continue;
+        struct stat st {};
+        // Only the user's own, and only one whose store no longer holds its lock.
+        const int lock = ::fstat(dir, &st) == 0 && st.st_uid == ::geteuid()
+                             ? ::openat(dir, settingsfile::kCopiesLock,
+                                        O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                             : -1;
+        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+            // The copies and what QSettings made beside them, the lock last.
+            QDir copies(QString::fromLocal8Bit(temp) + QLatin1Char('/') + name);
+            for (const QString& file : copies.entryList(QDir::Files | QDir::Hidden | QDir::System))
+                if (file != QLatin1String(settingsfile::kCopiesLock))
+                    ::unlinkat(dir, QFile::encodeName(file).constData(), 0);
+            ::unlinkat(dir, settingsfile::kCopiesLock, 0);
+            if (::unlinkat(tempFd, QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0)
+                ++removed;
+        }
+        if (lock >= 0) ::close(lock);
+        ::close(dir);
+    }
+    ::close(tempFd);
+    return removed;
+}
+
 std::optional<StoreError> SettingsStore::untoldRefusal(const QString& application) const
 {
     Held* held = hold(file(application), nullptr);
     if (!held->content.refused || held->refusalTold) return std::nullopt;
     held->refusalTold = true;
     return held->content.refused;
+}
+
+std::optional<StoreError> SettingsStore::untoldRefusal(const QString& application,
+                                                       const QString& section) const
+{
+    if (std::optional<StoreError> refused = untoldRefusal(application)) return refused;
+    Held* held = hold(file(application), nullptr);
+    if (held->content.refused || held->refusalTold) return std::nullopt;
+    StoreError error;
+    settingsfile::SectionView* view =
+        m_files->view(*held, settingsfile::groupPath(section), &error);
+    if (view && view->readable()) return std::nullopt;
+    held->refusalTold = true;
+    return view ? settingsfile::damaged(held->path) : error;
 }
 
 } // namespace sys

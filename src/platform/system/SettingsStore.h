@@ -101,6 +101,10 @@ public:
     // is asked for that file; nothing after that, and nothing while the file can be used. The
     // program says it once and goes on with its defaults.
     std::optional<StoreError> untoldRefusal(const QString& application) const;
+    // The same for the file, and then for its section: a section that does not read (a header
+    // without its "]", or hidden within the line before it) is said as damaged, once.
+    std::optional<StoreError> untoldRefusal(const QString& application,
+                                            const QString& section) const;
 
 private:
     struct Held;
@@ -119,5 +123,11 @@ private:
     struct Files;
     std::unique_ptr<Files> m_files; // what the store holds of its files
 };
+
+// A store keeps the copies of the sections it reads in a folder of its own in the temporary
+// folder, which it holds locked while it lives and removes when it goes. A run killed leaves its
+// folder: the next start removes those of the user's that no store holds, and leaves every other
+// one. The number removed.
+int RemoveLeftoverSectionCopies();
 
 } // namespace sys

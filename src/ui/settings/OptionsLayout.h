@@ -6,11 +6,15 @@
 
 namespace velto::options {
 
-// The settings dialog's client area in twips (the window is 6400 by 8300 twips with its frame).
-inline constexpr int kOptionsWidth = 6400;
-inline constexpr int kOptionsHeight = 8300;
-inline constexpr int kOptionsClientWidth = 6280;
-inline constexpr int kOptionsClientHeight = 7860;
+// The settings dialog's client area in twips (the window is 7200 by 9665 twips with its frame):
+// wider and higher than the classic dialog's 6400 by 8300, so that the pages' frames, whose
+// captions take more room here, hold their controls clear of one another.
+inline constexpr int kOptionsWidth = 7200;
+inline constexpr int kOptionsHeight = 9665;
+inline constexpr int kOptionsClientWidth = 7080;
+inline constexpr int kOptionsClientHeight = 9225;
+// Where the three buttons stand, under the tab strip's frame.
+inline constexpr int kButtonsTop = 8715;
 
 // The controls of the settings dialog: the tab strip "tsOptions", the eight page frames
 // "fraOptions(0)" to "(7)" with their controls, and the three buttons below them.
@@ -31,6 +35,6 @@ const std::vector<OptionsBuddy>& OptionsBuddies();
 struct OptionsPlace {
     int left, top, width, height;
 };
-inline constexpr OptionsPlace kTabStripPlace{120, 120, 6040, 7110};
+inline constexpr OptionsPlace kTabStripPlace{120, 120, 6840, 8475};
 
 } // namespace velto::options

@@ -3,6 +3,8 @@
 
 #include "ui/settings/OptionsRules.h"
 
+#include "core/TextHelpers.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -34,11 +36,20 @@ const std::array<OptionsTab, 8>& OptionsTabs()
     return tabs;
 }
 
+QPoint OptionsOnScreen(const QRect& frame, const QRect& available)
+{
+    auto within = [](int at, int size, int from, int room) {
+        return std::max(from, std::min(at, from + room - size));
+    };
+    return {within(frame.x(), frame.width(), available.x(), available.width()),
+            within(frame.y(), frame.height(), available.y(), available.height())};
+}
+
 int LastTabFromStored(const QString& stored)
 {
     bool ok = false;
     const int tab = stored.trimmed().toInt(&ok);
-    return ok && tab >= 1 && tab <= 8 ? tab : 1;
+    return ok && tab >= 1 && tab <= 8 && OptionsTabs()[size_t(tab - 1)].shown ? tab : 1;
 }
 
 std::optional<int> ListIndexOf(const QString& stored, int count, int first)
@@ -72,13 +83,37 @@ QString AdminsShown(const QStringList& admins)
     return names.join(QStringLiteral(", "));
 }
 
-QList<bool> StandardsChecked(const QStringList& prefixes, const QString& standards)
+namespace {
+
+// The two spellings of GOST; the list shows the Cyrillic one for both.
+const QString& latinGost()
+{
+    static const QString text = QStringLiteral("GOST");
+    return text;
+}
+const QString& cyrillicGost()
+{
+    static const QString text = optionsText("ГОСТ");
+    return text;
+}
+
+} // namespace
+
+QStringList StandardLines()
+{
+    QStringList lines = velto::kBuiltInStandards.split(QLatin1Char(','));
+    lines.removeAll(latinGost());
+    return lines;
+}
+
+QList<bool> StandardsChecked(const QStringList& lines, const QString& standards)
 {
     const QStringList parts =
         standards.isEmpty() ? QStringList() : standards.split(QLatin1Char(','));
     QList<bool> out;
-    for (const QString& p : prefixes)
-        out << parts.contains(p, Qt::CaseSensitive);
+    for (const QString& line : lines)
+        out << (parts.contains(line, Qt::CaseSensitive) ||
+                (line == cyrillicGost() && parts.contains(latinGost(), Qt::CaseSensitive)));
     return out;
 }
 
@@ -347,11 +382,12 @@ std::optional<QString> IzmlValueOf(const QString& item)
     return std::nullopt;
 }
 
-QString StandardsOf(const QStringList& prefixes, const QList<bool>& checked)
+QString StandardsOf(const QStringList& lines, const QList<bool>& checked)
 {
-    QString out = optionsText("GOST,ГОСТ");
-    for (int i = 2; i < prefixes.size() && i < checked.size(); ++i)
-        if (checked[i]) out += QLatin1Char(',') + prefixes[i];
+    QString out = latinGost() + QLatin1Char(',') + cyrillicGost();
+    for (int i = 0; i < lines.size() && i < checked.size(); ++i)
+        if (checked[i] && lines[i] != cyrillicGost() && lines[i] != latinGost())
+            out += QLatin1Char(',') + lines[i];
     return out;
 }
 

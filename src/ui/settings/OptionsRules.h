@@ -4,6 +4,8 @@
 #include "ui/settings/OptionsState.h"
 
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -26,20 +28,25 @@ struct OptionsTab {
     QString toolTip;
     bool shown;
 };
-// The eight tabs as the strip shows them: a tab whose page is not shown has neither caption
-// nor tool tip.
+// The eight tabs of the strip: a tab whose page is not shown (the pages of other hosts) has
+// neither caption nor tool tip, and the strip hides it, so that no tab a user can choose opens
+// an empty page.
 const std::array<OptionsTab, 8>& OptionsTabs();
 
-// The tab the dialog opens on from the stored last tab: a whole number 1 to 8, else tab 1
-// (an empty text, a number out of range or no number at all).
+// Where the dialog's window, `frame` with its title bar, stands so that all of it lies on the
+// screen's free area: moved no further than it takes, to the area's top left where it is larger.
+QPoint OptionsOnScreen(const QRect& frame, const QRect& available);
+
+// The tab the dialog opens on from the stored last tab: a whole number 1 to 8 of a tab shown,
+// else tab 1 (an empty text, a number out of range, a hidden tab or no number at all).
 int LastTabFromStored(const QString& stored);
 
 // Where a page lies in twips: the selected one at (240, 540) in the size of the first page,
 // the others far to the left.
 inline constexpr int kPageLeft = 240;
 inline constexpr int kPageTop = 540;
-inline constexpr int kPageWidth = 5835;
-inline constexpr int kPageHeight = 6585;
+inline constexpr int kPageWidth = 6600;
+inline constexpr int kPageHeight = 7950;
 inline constexpr int kPageAway = -20000;
 
 // ---- Pages as they open ---------------------------------------------------------------------
@@ -59,8 +66,13 @@ bool SheetCountEnabled(bool addLR, bool siteProfile, bool adminUser);
 // The administrators box: the current administrators joined by ", " (no name listed: empty).
 QString AdminsShown(const QStringList& admins);
 
-// Per built-in prefix, whether the "Standards" setting names it exactly (letter case counts).
-QList<bool> StandardsChecked(const QStringList& prefixes, const QString& standards);
+// The lines of the standards' list: the built-in prefixes in their order, the two spellings of
+// GOST as one line in Cyrillic, "ГОСТ", which stands for both (the setting keeps both, and both
+// are read in designations).
+QStringList StandardLines();
+// Per line of the list, whether the "Standards" setting names it exactly (letter case counts;
+// the line "ГОСТ" by either spelling).
+QList<bool> StandardsChecked(const QStringList& lines, const QString& standards);
 
 // The wiring document codes with ", " between them.
 QString WiringCodesShown(const QString& stored);
@@ -183,9 +195,9 @@ std::optional<QString> IzmlValueOf(const QString& item);
 // ---- Specification page
 // --------------------------------------------------------------------------
 
-// The "Standards" value of the list of prefixes: the two spellings of GOST always, then every
-// further checked prefix in list order.
-QString StandardsOf(const QStringList& prefixes, const QList<bool>& checked);
+// The "Standards" value of the list's lines: the two spellings of GOST always, then every
+// further checked line in list order.
+QString StandardsOf(const QStringList& lines, const QList<bool>& checked);
 // The approval note as it is kept: trimmed, runs of line breaks and of blanks made one, no
 // blank beside a line break.
 QString ApprovalNoteOf(const QString& typed);

@@ -36,6 +36,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace op = velto::options;
@@ -203,6 +204,9 @@ QStringList optionsNumbers(int from, int to)
     return out;
 }
 
+// The height a window manager's title bar takes at most, in pixels.
+constexpr int kOptionsTitleBar = 30;
+
 // The kinds of parameter names, in the order of their rows (AttrNamesRows).
 constexpr const char* kOptionsAttrKinds[5] = {"длины", "ширины", "высоты", "площади", "объема"};
 
@@ -250,9 +254,10 @@ void frmOptions::buildControls()
     for (const op::OptionsTab& t : op::OptionsTabs()) {
         const int index = tsOptions->addTabItem(t.caption, QString(), t.key);
         tsOptions->setTabToolTip(index - 1, t.toolTip);
+        tsOptions->setTabVisible(index - 1, t.shown);
     }
     lstStan->setCheckboxes(true);
-    lstStan->addColumn({QString(), QString(), QString(), 2600});
+    lstStan->addColumn({QString(), QString(), QString(), 3100});
     lstStan->setHeaderHidden(true);
 
     imlOptions = new wid::ImageList(this);
@@ -299,15 +304,15 @@ void frmOptions::buildControls()
     // Lists.
     auto* lvFrequentMate = c.as<wid::ListView>(QStringLiteral("lvFrequentMate"));
     lvFrequentMate->setCheckboxes(true);
-    lvFrequentMate->addColumn({QString(), QString(), QString(), 5000});
+    lvFrequentMate->addColumn({QString(), QString(), QString(), 5800});
     lvFrequentMate->setHeaderHidden(true);
     auto* lvTitle = c.as<wid::ListView>(QStringLiteral("lvTitle"));
     lvTitle->setCheckboxes(true);
     lvTitle->addColumn({QString(), optionsUtf8("Графа ОН"), QString(), 5000});
     auto* lvParam = c.as<wid::ListView>(QStringLiteral("lvParam"));
     lvParam->setSmallIcons(imlSmall);
-    lvParam->addColumn({QString(), optionsUtf8("Имя параметра"), QString(), 2200});
-    lvParam->addColumn({QString(), optionsUtf8("Графа ОН"), QString(), 2900});
+    lvParam->addColumn({QString(), optionsUtf8("Имя параметра"), QString(), 2500});
+    lvParam->addColumn({QString(), optionsUtf8("Графа ОН"), QString(), 3300});
 
     connectControls();
 }
@@ -682,8 +687,9 @@ void frmOptions::fillSpecPage()
     c.as<QLineEdit>(QStringLiteral("txtDocsForWiring"))
         ->setText(op::WiringCodesShown(s.DocsForWiring));
     // Grouping of standard items, other items and materials.
-    // Standards: the built-in prefixes, those of the setting checked, the first one current.
-    const QStringList prefixes = velto::kBuiltInStandards.split(QLatin1Char(','));
+    // Standards: the built-in prefixes (GOST in Cyrillic for both spellings), those of the
+    // setting checked, the first one current.
+    const QStringList prefixes = op::StandardLines();
     const QList<bool> checked = op::StandardsChecked(prefixes, s.Standards);
     lstStan->clearItems();
     for (int i = 0; i < prefixes.size(); ++i)
@@ -822,14 +828,27 @@ void frmOptions::ApplyEnabled()
 
 void frmOptions::cmdOK_Click()
 {
-    cmdApply_Click();
-    cmdCancel_Click();
+    // An Apply that stopped short (a setting not written) keeps the dialog open with what is
+    // still to be written, as "Принять" does.
+    if (applyAll()) cmdCancel_Click();
 }
 
 void frmOptions::cmdCancel_Click()
 {
     ctx().DialogClosed = true;
     Unload();
+}
+
+void frmOptions::showEvent(QShowEvent* event)
+{
+    velto::Form::showEvent(event);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = frameGeometry();
+    // Before the window manager has framed the window: room for its title bar all the same.
+    if (frame.height() == height()) frame.setTop(frame.top() - kOptionsTitleBar);
+    const QPoint at = op::OptionsOnScreen(frame, screen->availableGeometry());
+    if (at != frame.topLeft()) move(at);
 }
 
 void frmOptions::Form_Unload(bool& cancel)
@@ -1050,8 +1069,8 @@ void frmOptions::cboIzml_Click()
 void frmOptions::lstStan_ItemCheck(int item)
 {
     if (m_state.loading()) return;
-    // The two spellings of GOST cannot be cleared.
-    if (item == 1 || item == 2) {
+    // GOST, in either spelling, cannot be cleared.
+    if (item == 1) {
         const op::LoadGuard guard(m_state);
         lstStan->item(item)->setChecked(true);
     }

@@ -119,6 +119,8 @@ protected:
     // Entering one of the number, symbol or title boxes selects its whole text.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Unload(bool& cancel) override;
+    // A dialog opened over a window near the screen's edge is moved onto the screen's free area.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -134,6 +136,9 @@ private:
     void fillTitleLists();
     QCheckBox* boxAt(int index) const;
     bool adminUser() const;
+    // Apply: true when it ran to its end, false when a failure (said) or the database ended it
+    // early, the settings not written keeping their marks.
+    bool applyAll();
     // The steps of Apply (frmOptions_Apply.cpp); false when a step ended the run early.
     bool applyChangedSettings();
     void applyRow(const velto::SettingRow& row);

@@ -88,11 +88,20 @@ bool applyTitlesAreDefaults(const QStringList& titles)
 
 void frmOptions::cmdApply_Click()
 {
+    applyAll();
+}
+
+bool frmOptions::applyAll()
+{
     try {
-        if (applyChangedSettings()) ApplyEnabled();
+        if (!applyChangedSettings()) return false;
+        ApplyEnabled();
+        return true;
     } catch (const std::exception& e) {
-        velto::ReportFailure(QStringLiteral("cmdApply_Click"), e, velto::FailureBox::Plain);
+        // The user is told what failed, in the words of the layer that failed.
+        velto::PlainBox(velto::DescriptionOf(e));
     }
+    return false;
 }
 
 void frmOptions::applyAdministrators()

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -36,6 +37,29 @@ void plant(const QString& path, const QByteArray& bytes)
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// What a save of `path` killed before its rename leaves beside the file: a process of its own
+// begins the save, which makes its new file, and is killed.
+void leaveAKilledSave(const QString& path)
+{
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        rt::FileReplacement save(path, false);
+        if (save.failure().isEmpty()) ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save could not begin";
+}
+
+// A file as a killed save leaves it, in that place: its owner's alone to read and write.
+void plantLeftover(const QString& path, const QByteArray& bytes)
+{
+    plant(path, bytes);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
 }
 
 } // namespace
@@ -104,9 +128,9 @@ TEST(SaveFile, TheNextSaveRemovesWhatAKilledSaveLeftOfThatFileAlone)
         u(".Вал.idw.~1"),     // another process is writing it now
     };
     for (const QString& name : abandoned)
-        plant(dir.filePath(name), "whole old copy");
+        plantLeftover(dir.filePath(name), "whole old copy");
     for (const QString& name : kept)
-        if (name != u(".Вал.idw.~2")) plant(dir.filePath(name), "x");
+        if (name != u(".Вал.idw.~2")) plantLeftover(dir.filePath(name), "x");
     const QString target = dir.filePath(u("target"));
     plant(target, "target");
     ASSERT_TRUE(QFile::link(target, dir.filePath(u(".Вал.idw.~2"))));
@@ -147,6 +171,65 @@ TEST(SaveFile, TheNextSaveRemovesWhatAKilledSaveLeftOfThatFileAlone)
     EXPECT_EQ(entries(dir.path()), want);
 }
 
+// A save deleted any file that nobody held locked in the place of its new file: a read-only
+// file of another user named «.Velto.ini.~0» went with the next settings apply, unsaid. A save
+// removes only what it can tell a killed save of the program left there (its own user's, its
+// owner's alone to read and write, one name of its own, locked by nobody); any other file stays
+// as it was, and the save takes the next free place.
+TEST(SaveFile, ASaveRemovesOnlyWhatAKilledSaveLeft)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString& place)> make;
+        bool removed;
+    } cases[] = {
+        {"a read-only file of another user",
+         [](const QString& place) {
+             plant(place, "theirs");
+             QFile::setPermissions(place, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             if (::geteuid() == 0) [[maybe_unused]]
+                 const int given = ::chown(QFile::encodeName(place), 65534, 65534);
+         },
+         false},
+        {"a file of another program, open to others to read",
+         [](const QString& place) {
+             plant(place, "theirs");
+             QFile::setPermissions(place, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+         },
+         false},
+        {"a file of its owner alone, with a second name elsewhere",
+         [](const QString& place) {
+             plantLeftover(place, "theirs");
+             ::link(QFile::encodeName(place).constData(),
+                    QFile::encodeName(QFileInfo(place).path() + u("/elsewhere")).constData());
+         },
+         false},
+        {"what a killed save left",
+         [](const QString& place) { leaveAKilledSave(QFileInfo(place).path() + u("/Velto.ini")); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u("Velto.ini"));
+        plant(file, "old");
+        const QString place = dir.filePath(u(".Velto.ini.~0"));
+        c.make(place);
+        ASSERT_TRUE(QFileInfo::exists(place));
+        const QByteArray before = contentOf(place);
+        const QFile::Permissions mode = QFile::permissions(place);
+        EXPECT_EQ(rt::replaceFile(file, "new"), QString());
+        EXPECT_EQ(contentOf(file), QByteArray("new"));
+        EXPECT_EQ(QFileInfo::exists(place), !c.removed);
+        if (!c.removed) {
+            EXPECT_EQ(contentOf(place), before);
+            EXPECT_EQ(QFile::permissions(place), mode);
+        }
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(u(".Velto.ini.~1"))))
+            << "the save's own new file is gone";
+    }
+}
+
 // Each save listed its whole folder for what killed saves left: 20,000 assemblies written into
 // one folder took 125 s. A save, and its clean-up, look only for the names of its own file's new
 // files: the folder is never read (the system tells a watcher of the folder of each listing).
@@ -155,7 +238,7 @@ TEST(SaveFile, ASaveNeverListsItsFolder)
     QTemporaryDir dir;
     for (int i = 0; i < 3; ++i)
         plant(dir.filePath(u("Узел%1.iam").arg(i)), "x");
-    plant(dir.filePath(u(".Вал.iam.~0")), "left by a killed save");
+    plantLeftover(dir.filePath(u(".Вал.iam.~0")), "left by a killed save");
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_ACCESS), 0);

@@ -12,11 +12,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -135,7 +137,9 @@ TEST(SettingsFile, WhatIsNoRegularFileIsNeitherReadNorWritten)
         EXPECT_EQ(told->description, readError.description);
         EXPECT_FALSE(store.untoldRefusal(kApp)) << "said once";
         EXPECT_EQ(kindOf(file), c.kind);
-        if (c.kind == S_IFLNK) EXPECT_EQ(QFileInfo(file).symLinkTarget(), pipe);
+        if (c.kind == S_IFLNK) {
+            EXPECT_EQ(QFileInfo(file).symLinkTarget(), pipe);
+        }
     }
 }
 
@@ -174,15 +178,15 @@ TEST(SettingsFile, ALinkIsReadThroughAndAWriteReplacesItNotItsTarget)
 
 // A write rewrote the whole file through QSettings: the other programs' sections lost their
 // comments and their look, and a file of a million sections took seconds a key. A write changes
-// its section alone, every byte of the others as it was, read as QSettings reads lines: a value in
-// quotes or after "\" goes on over its line break, and a "[" there heads no section. The section's
-// parts come together in the place of its first.
+// its section alone, every byte of the others as it was, read as QSettings reads lines: a value
+// after "\" goes on over its line break, and a "[" there heads no section. The section's parts
+// come together in the place of its first.
 TEST(SettingsFile, AWriteChangesItsSectionAloneEveryOtherByteAsItWas)
 {
     const QByteArray before = "; заметки, которые никто не читает\r\n"
                               "[Other]\r\n"
                               "Path = \"C:\\\\Program Files\\\\x\" ; где лежит\r\n"
-                              "Multi=\"строка\n[Settings]\nещё\"\n"
+                              "Multi=\"строка\\nещё\"\n"
                               "Cont=a\\\n[Settings]\n"
                               "\n"
                               "[Settings]\n"
@@ -210,7 +214,7 @@ TEST(SettingsFile, AWriteChangesItsSectionAloneEveryOtherByteAsItWas)
         return all;
     };
     QMap<QString, QVariant> want = readAll(store.file(kApp));
-    ASSERT_EQ(want.value(u("Other/Multi")).toString(), u("строка\n[Settings]\nещё"));
+    ASSERT_EQ(want.value(u("Other/Multi")).toString(), u("строка\nещё"));
 
     ASSERT_TRUE(store.write(kApp, kSection, u("Standards"), u("ISO")));
     const QByteArray after = testing_support::readFile(store.file(kApp));
@@ -291,8 +295,7 @@ TEST(SettingsFile, AnEditWritesEachFileOnce)
 
 // Where a section begins and ends is read as QSettings reads it, so that the store reads what
 // QSettings reads and a write changes nothing else: a mark of UTF-8 first, blanks in the brackets,
-// a comment after them, an escaped name, a header in a comment, within quotes or after a "\",
-// a line break within quotes.
+// a comment after them, an escaped name, a header in a comment, a ";" within quotes.
 TEST(SettingsFile, SectionsAreFoundAsQSettingsFindsThem)
 {
     const char* texts[] = {
@@ -301,8 +304,6 @@ TEST(SettingsFile, SectionsAreFoundAsQSettingsFindsThem)
         "[Settings] ; the program's own\nKey=3\n",
         "[%53ettings]\nKey=4\n",
         "[Settings]\nKey=5\n;[Other]\nMore=6\n",
-        "[Other]\nA=\"x\n[Settings]\nKey=7\"\n[Settings]\nKey=8\n",
-        "[Other]\nA=x\\\n[Settings]\nKey=9\n",
         "[Settings]\nKey=\"a;b\"\n[Settings]\nKey2=c\n",
         "Key=top\n[General]\nKey2=general\n[Settings]\nKey=10\n",
         "[settings]\nKey=11\n",
@@ -343,4 +344,111 @@ TEST(SettingsFile, SectionsAreFoundAsQSettingsFindsThem)
     for (const sys::StoreError* e : {&read, &written})
         EXPECT_EQ(e->description, u("Файл настроек повреждён: ") + store.file(kApp));
     EXPECT_EQ(testing_support::readFile(store.file(kApp)), text);
+}
+
+// A line «q="abc» in another program's section swallowed the rest of the file: "[Settings]" was
+// never found, nothing written was read back, and each save added another "[Settings]" (three
+// after two saves), saying nothing. A quote left open ends with its line, so that the section is
+// found, read and written in its place; where the section's header is hidden all the same (a
+// line continued after "\"), the file is said to be damaged, once, and left as it is.
+TEST(SettingsFile, AQuoteLeftOpenEndsWithItsLineAndASaveAddsNoSecondSection)
+{
+    const struct {
+        const char* what;
+        QByteArray text;
+        QByteArray kept; // the other sections' text, which stays as it was
+        bool damaged;
+    } cases[] = {
+        {"a quote left open in another program's section",
+         "[Other]\nq=\"abc\n[Settings]\nAddLR=0\n", "[Other]\nq=\"abc\n", false},
+        {"the same before a value in quotes", "[Other]\nq=\"abc\n[Settings]\nAddLR=0\nL=\"1,2\"\n",
+         "[Other]\nq=\"abc\n", false},
+        {"a quote left open in the section itself", "[Settings]\nq=\"abc\nAddLR=0\n[Other]\nk=v\n",
+         "[Other]\nk=v\n", false},
+        {"a quote closed on a later line, the header between read all the same",
+         "[Other]\nA=\"x\n[Settings]\nAddLR=0\"\n", "[Other]\nA=\"x\n", false},
+        {"a header hidden by a line continued after \\", "[Other]\nA=C:\\\n[Settings]\nAddLR=0\n",
+         "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const sys::SettingsStore store(dir.path());
+        const QString file = store.file(kApp);
+        testing_support::writeFile(file, c.text);
+        sys::StoreError error;
+        const std::optional<sys::StoreError> told = store.untoldRefusal(kApp, kSection);
+        EXPECT_FALSE(store.untoldRefusal(kApp, kSection)) << "said once";
+        if (c.damaged) {
+            ASSERT_TRUE(told);
+            EXPECT_EQ(told->description, u("Файл настроек повреждён: ") + file);
+            EXPECT_FALSE(store.read(kApp, kSection, u("AddLR"), &error));
+            EXPECT_EQ(error.description, told->description);
+            EXPECT_FALSE(store.write(kApp, kSection, u("AddLR"), u("1"), &error));
+            EXPECT_EQ(error.description, told->description);
+            EXPECT_EQ(testing_support::readFile(file), c.text);
+            continue;
+        }
+        EXPECT_FALSE(told) << told->description.toStdString();
+        EXPECT_EQ(store.read(kApp, kSection, u("AddLR"), &error), u("0"))
+            << error.description.toStdString();
+        // Two saves, the second with a value QSettings writes in quotes.
+        ASSERT_TRUE(store.write(kApp, kSection, u("AddLR"), u("1"), &error))
+            << error.description.toStdString();
+        ASSERT_TRUE(store.write(kApp, kSection, u("Steps"), u("1,2,3"), &error))
+            << error.description.toStdString();
+        const QByteArray after = testing_support::readFile(file);
+        EXPECT_EQ(after.count("[Settings]"), 1) << after.toStdString();
+        EXPECT_TRUE(after.contains(c.kept)) << after.toStdString();
+        const sys::SettingsStore fresh(dir.path());
+        EXPECT_EQ(fresh.read(kApp, kSection, u("AddLR")), u("1"));
+        EXPECT_EQ(fresh.read(kApp, kSection, u("Steps")), u("1,2,3"));
+    }
+}
+
+// Each killed run left its folder of the settings' section copies in the temporary folder (50
+// after 50 kills). The next start removes the user's folders that no store holds, and leaves the
+// one a live store holds, and any that is not such a folder.
+TEST(SettingsFile, TheFoldersOfKilledRunsGoAndTheHeldOneStays)
+{
+    QTemporaryDir temp, settings;
+    const QByteArray tempBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    testing_support::writeFile(settings.filePath(u("Velto.ini")), "[Settings]\nAddLR=0\n");
+    auto folders = [&] {
+        return QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    // Three runs that read their settings and are killed.
+    for (int i = 0; i < 3; ++i) {
+        const pid_t run = ::fork();
+        ASSERT_GE(run, 0);
+        if (run == 0) {
+            const sys::SettingsStore store(settings.path());
+            if (store.read(kApp, kSection, u("AddLR")) == u("0")) ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(run, &status, 0), run);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the run read nothing";
+    }
+    ASSERT_EQ(folders().size(), 3);
+    // A live run's, and a folder of that name that no store made (no lock in it).
+    const sys::SettingsStore live(settings.path());
+    ASSERT_EQ(live.read(kApp, kSection, u("AddLR")), u("0"));
+    ASSERT_TRUE(QDir(temp.path()).mkpath(u("velto-settings-other/inside")));
+    QStringList kept = folders();
+    ASSERT_EQ(kept.size(), 5);
+
+    EXPECT_EQ(sys::RemoveLeftoverSectionCopies(), 3);
+    const QStringList left = folders();
+    EXPECT_EQ(left.size(), 2) << left.join(u(" ")).toStdString();
+    EXPECT_TRUE(left.contains(u("velto-settings-other")));
+    // The live store reads and writes on.
+    EXPECT_TRUE(live.write(kApp, kSection, u("AddLR"), u("1")));
+    EXPECT_EQ(live.read(kApp, kSection, u("AddLR")), u("1"));
+    EXPECT_EQ(sys::RemoveLeftoverSectionCopies(), 0);
+    if (tempBefore.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tempBefore);
 }

@@ -12,10 +12,15 @@
 
 #include <QImage>
 #include <QSettings>
+#include <algorithm>
+#include <fcntl.h>
 #include <functional>
+#include <iostream>
+#include <linux/fs.h>
 #include <map>
 #include <optional>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -161,7 +166,8 @@ TEST(OptionsApply, ChangesAreWrittenAndTakenOver)
     }
 }
 
-// A refused write ends Apply in a plain box; that step and the later ones stay pending.
+// A refused write ends Apply in a plain box that says why, naming no function; that step and
+// the later ones stay pending.
 TEST(OptionsApply, ARefusedWriteStopsWithTheMarksKept)
 {
     OptionsWorld w;
@@ -176,8 +182,8 @@ TEST(OptionsApply, ARefusedWriteStopsWithTheMarksKept)
     d.cmdApply->click();
     ASSERT_EQ(w.messages.messages().size(), 1u);
     const wid::Message& m = w.messages.last();
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral("cmdApply_Click: "))) << m.text.toStdString();
-    EXPECT_GT(m.text.size(), QStringLiteral("cmdApply_Click: ").size()) << "with a description";
+    EXPECT_TRUE(m.text.startsWith(u("Файл настроек «") + w.dir.filePath("blocked/config")))
+        << m.text.toStdString();
     EXPECT_EQ(m.icon, wid::Icon::None);
     EXPECT_EQ(m.title, ctx().AppTitle);
     EXPECT_TRUE(d.state().changed(Opt::AddLR));
@@ -662,7 +668,7 @@ TEST(OptionsApply, ASettingsFileThatIsNoFileIsSaidAndTheMarksKept)
         (ok ? d.cmdOK : d.cmdApply)->click();
         ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join(" | ").toStdString();
         const QString said = w.messages.last().text;
-        EXPECT_TRUE(said.startsWith(u("cmdApply_Click: Файл настроек «") + file) &&
+        EXPECT_TRUE(said.startsWith(u("Файл настроек «") + file) &&
                     said.contains(u("не записывается")))
             << said.toStdString();
         EXPECT_EQ(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
@@ -690,10 +696,122 @@ TEST(OptionsApply, AFileThatCannotBeWrittenAtTheEndKeepsEveryMark)
     };
     d.cmdApply->click();
     ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join(" | ").toStdString();
-    EXPECT_TRUE(w.messages.last().text.startsWith(u("cmdApply_Click: Файл настроек «") + file))
+    EXPECT_TRUE(w.messages.last().text.startsWith(u("Файл настроек «") + file))
         << w.messages.last().text.toStdString();
     EXPECT_EQ(spec->refills.size(), 1);
     EXPECT_TRUE(d.state().changed(Opt::AddLR));
     EXPECT_TRUE(d.state().changed(Opt::LenOnlyMetr));
     EXPECT_TRUE(w.applyOn());
+}
+
+namespace {
+
+// Makes a file immutable, or lets it be changed again; false where the system does not.
+bool optionsImmutable(const QString& file, bool on)
+{
+    if (!QFileInfo::exists(file)) testing_support::writeFile(file, "");
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+} // namespace
+
+// «OK» over a settings file that could not be written said so and closed the dialog, the
+// changes gone; the message began with the name of a function. «OK» after a failed write keeps
+// the dialog open with every change marked, as «Принять» does, and says only what happened;
+// once the file can be written again, «OK» writes the changes and closes.
+TEST(OptionsApply, OkAfterAFailedWriteKeepsTheDialogOpenWithItsChanges)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString& file)> spoil;
+        const char* said; // what the message says of the file
+    } cases[] = {
+        {"a folder in the file's place",
+         [](const QString& file) { QDir().mkpath(file + u("/inside")); }, "не обычный файл"},
+        {"a header without its bracket",
+         [](const QString& file) { testing_support::writeFile(file, "[Settings\nAddLR=1\n"); },
+         "повреждён"},
+        {"a link to a device", [](const QString& file) { QFile::link(u("/dev/zero"), file); },
+         "не обычный файл"},
+        {"a file the user may not write",
+         [](const QString& file) {
+             testing_support::writeFile(file, "[Settings]\nAddLR=1\n");
+             QFile::setPermissions(file, QFile::ReadOwner);
+         },
+         "нет права на запись"},
+        {"an immutable file (where the system lets the test make one)",
+         [](const QString& file) {
+             testing_support::writeFile(file, "[Settings]\nAddLR=1\n");
+             optionsImmutable(file, true);
+         },
+         "не записан"},
+    };
+    const Opt six[] = {Opt::AddLR,     Opt::FontItalic, Opt::ReplaceXOnMultiplicationSign,
+                       Opt::GroupStan, Opt::GroupPrch,  Opt::OnlyKg};
+    QTemporaryDir probe;
+    const bool immutables = optionsImmutable(probe.filePath(u("probe")), true) &&
+                            optionsImmutable(probe.filePath(u("probe")), false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (::geteuid() == 0 && QByteArray(c.said) == "нет права на запись") {
+            std::cout << "(skipped: the superuser writes any file)\n";
+            continue;
+        }
+        if (QByteArray(c.said) == "не записан" && !immutables) {
+            std::cout << "(skipped: no immutable files here)\n";
+            continue;
+        }
+        OptionsWorld w;
+        const QString file = ctx().settingsStore->file(ctx().ExeName);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile::remove(file);
+        c.spoil(file);
+        w.loadSettings();
+        w.messages.clear();
+        QWidget owner;
+        int step = 0;
+        bool keptOpen = false, keptMarks = false;
+        ShownOptionsWatch watch([&](frmOptions& d) {
+            if (step == 0) {
+                for (const Opt o : six)
+                    ClickOnItsPage(d, d.box(o));
+                d.cmdOK->click();
+            } else if (step == 1) {
+                // Still shown after the failed «OK»: the file mended, «OK» again.
+                keptOpen = true;
+                keptMarks = std::all_of(std::begin(six), std::end(six),
+                                        [&](Opt o) { return d.state().changed(o); }) &&
+                            d.cmdOK->isEnabled() && d.cmdApply->isEnabled();
+                QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+                optionsImmutable(file, false);
+                if (QFileInfo(file).isDir() && !QFileInfo(file).isSymLink())
+                    QDir(file).removeRecursively();
+                else
+                    QFile::remove(file);
+                d.cmdOK->click();
+            } else {
+                d.cmdCancel->click(); // a dialog that stays: closed, the test has failed
+            }
+            ++step;
+        });
+        frmOptions::ShowFor(&owner);
+        EXPECT_TRUE(keptOpen) << "«OK» closed the dialog after the failed write";
+        EXPECT_TRUE(keptMarks) << "the changes were dropped";
+        EXPECT_EQ(step, 2);
+        ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join(" | ").toStdString();
+        const QString text = w.messages.last().text;
+        EXPECT_TRUE(text.startsWith(u("Файл настроек")) && text.contains(u(c.said)))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(u("_Click"))) << text.toStdString();
+        EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmOptions")));
+        EXPECT_EQ(w.stored("AddLR"), u("0"));
+        EXPECT_EQ(w.stored("OnlyKg"), u("1"));
+    }
 }

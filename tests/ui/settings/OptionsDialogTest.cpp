@@ -3,6 +3,11 @@
 // specification window.
 
 #include "OptionsWorld.h"
+#include "platform/widgets/WrapCheckBox.h"
+#include "support/WidgetFit.h"
+#include "ui/settings/OptionsLayout.h"
+
+#include <QStyleOptionGroupBox>
 
 // ---- Frame
 // ----------------------------------------------------------------------------------------
@@ -47,8 +52,10 @@ TEST(OptionsDialog, ATabClickMovesThePagesAndIsStoredAtOnce)
     EXPECT_EQ(page(0)->size(), page(2)->size());
     EXPECT_FALSE(w.applyOn()) << "a tab is no setting";
 
-    // The empty tabs show an empty area: their pages stay hidden when chosen.
+    // The tabs of other hosts' pages have no caption and no place in the strip; chosen from
+    // code, their pages stay hidden.
     for (int tab : {4, 6, 7}) {
+        EXPECT_FALSE(d.tsOptions->isTabVisible(tab - 1)) << tab;
         EXPECT_TRUE(d.tsOptions->caption(tab).isEmpty()) << tab;
         EXPECT_TRUE(d.tsOptions->tabToolTip(tab - 1).isEmpty()) << tab;
         d.tsOptions->selectTab(tab);
@@ -67,8 +74,8 @@ TEST(OptionsDialog, ATabClickMovesThePagesAndIsStoredAtOnce)
 
 TEST(OptionsDialog, TheStoredTabIsOpenedAndAnythingElseOpensTabOne)
 {
-    const std::vector<std::pair<const char*, int>> cases = {
-        {"", 1}, {"9", 1}, {"x", 1}, {"5", 5}, {"8", 8}};
+    const std::vector<std::pair<const char*, int>> cases = {{"", 1},  {"9", 1}, {"x", 1},
+                                                            {"4", 1}, {"5", 5}, {"8", 8}};
     for (const auto& [stored, tab] : cases) {
         OptionsWorld w;
         w.store("LastTabOptionsSelecteted", QString::fromLatin1(stored));
@@ -89,6 +96,105 @@ TEST(OptionsDialog, TheOwnerIsKeptBothWays)
     EXPECT_EQ(d.formOwner(), &owner);
     d.FormOwner(nullptr);
     EXPECT_EQ(d.property("FormOwner").value<QObject*>(), nullptr);
+}
+
+namespace {
+
+// Where a frame's controls may stand: inside its border, under its caption, as its style draws
+// them.
+QRect optionsFrameInside(const QGroupBox* frame)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.lineWidth = 1;
+    option.textAlignment = frame->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame;
+    if (!frame->title().isEmpty()) option.subControls |= QStyle::SC_GroupBoxLabel;
+    option.features = frame->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    return frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents,
+                                          frame);
+}
+
+// What a person sees wrong on the chosen page: two controls that overlap (a frame and what
+// stands in it aside), a control that crosses its frame's border or caption, a caption cut.
+QStringList optionsPageFaults(frmOptions& d, int page)
+{
+    auto* shown = d.control<QGroupBox>(QStringLiteral("fraOptions"), page);
+    struct Placed {
+        QString name;
+        QWidget* w;
+        QRect r; // on the page
+    };
+    std::vector<Placed> controls;
+    for (const wid::ControlRow& row : op::OptionsLayout()) {
+        QWidget* w = d.control<QWidget>(row.name, row.index);
+        if (!w || w == shown || !shown->isAncestorOf(w) || !w->isVisibleTo(shown)) continue;
+        controls.push_back({w->objectName(), w, QRect(w->mapTo(shown, QPoint()), w->size())});
+    }
+    QStringList faults;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Placed& a = controls[i];
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const Placed& b = controls[j];
+            if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w)) continue;
+            if (a.r.intersects(b.r)) faults << a.name + u(" over ") + b.name;
+        }
+        const auto* frame = qobject_cast<const QGroupBox*>(a.w->parentWidget());
+        if (frame && !optionsFrameInside(frame).contains(a.w->geometry()))
+            faults << a.name + u(" across the frame of ") + frame->objectName();
+    }
+    // A caption that wraps must have the lines it takes; one on a line, the width.
+    QStringList wrapping;
+    for (const Placed& c : controls) {
+        int lines = 0, width = c.w->width();
+        QString text;
+        if (auto* box = dynamic_cast<wid::WrapCheckBox*>(c.w)) {
+            text = box->text();
+            width -= box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                     box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        } else if (auto* label = qobject_cast<QLabel*>(c.w); label && label->wordWrap()) {
+            text = label->text();
+        } else {
+            continue;
+        }
+        wrapping << c.name;
+        const QFontMetrics fm = c.w->fontMetrics();
+        lines = fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap | Qt::TextShowMnemonic,
+                                text)
+                    .height();
+        if (lines > c.w->height())
+            faults << u("cut: %1 (%2 > %3 high)").arg(c.name).arg(lines).arg(c.w->height());
+    }
+    for (const QString& cut : widget_fit::cutCaptions(shown))
+        if (!wrapping.contains(cut.section(QLatin1Char(':'), 0, 0))) faults << u("cut: ") + cut;
+    return faults;
+}
+
+} // namespace
+
+// On the «Сп» page the frames cut through their option buttons and labels overlapped each
+// other. On every page a user can choose, at the dialog's size, each control stands clear of
+// the others, inside its frame under the frame's caption, its caption whole; every tab the
+// user can choose says what it holds; the dialog fits a screen of 1366 × 768.
+TEST(OptionsDialog, OnEveryPageEachControlStandsInsideItsFrameClearOfTheOthers)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    d.show();
+    d.resize(d.minimumSize());
+    EXPECT_LE(d.frameGeometry().height(), 768 - 40) << "with the desktop's panel";
+    EXPECT_LE(d.frameGeometry().width(), 1366);
+    int pages = 0;
+    for (int tab = 1; tab <= d.tsOptions->tabItemCount(); ++tab) {
+        if (!d.tsOptions->isTabVisible(tab - 1)) continue;
+        ++pages;
+        SCOPED_TRACE(d.tsOptions->caption(tab).toStdString());
+        EXPECT_FALSE(d.tsOptions->caption(tab).isEmpty());
+        d.tsOptions->selectTab(tab);
+        EXPECT_EQ(optionsPageFaults(d, tab - 1), QStringList());
+    }
+    EXPECT_EQ(pages, 5);
 }
 
 // ---- Design page
@@ -231,11 +337,11 @@ TEST(OptionsDialog, TitleAndSpecificationPagesWithTheDefaults)
     EXPECT_EQ(w.combo("cboMassBCH")->currentText(), u("Массу одной дет."));
     EXPECT_EQ(w.text("txtDocsForWiring"), u("СБ, МЭ, Э3, Э4, ТЭ4, ТБ"));
     EXPECT_EQ(d.txtPageApprNote->Text(), u("Размножать по особому указанию"));
-    ASSERT_EQ(d.lstStan->itemCount(), 11);
-    for (int i = 1; i <= 11; ++i)
-        EXPECT_EQ(d.lstStan->item(i)->checked(), i <= 2) << i;
-    EXPECT_EQ(d.lstStan->item(1)->text(), QStringLiteral("GOST"));
-    EXPECT_EQ(d.lstStan->item(2)->text(), u("ГОСТ"));
+    ASSERT_EQ(d.lstStan->itemCount(), 10);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(d.lstStan->item(i)->checked(), i == 1) << i;
+    EXPECT_EQ(d.lstStan->item(1)->text(), u("ГОСТ"));
+    EXPECT_EQ(d.lstStan->item(2)->text(), u("ОСТ"));
     EXPECT_EQ(d.lstStan->selectedItem(), d.lstStan->item(1));
     EXPECT_TRUE(w.selected("optObozSortBy", 0));
     EXPECT_TRUE(w.selected("optSym", 0));
@@ -272,10 +378,11 @@ TEST(OptionsDialog, StoredValuesShapeTheTitleAndSpecificationPages)
          },
          [](velto::Settings& s) { s.IzmlValue = u("—"); }},
         {"standards in other letter case",
-         {{"Standards", "гост,GOST"}},
+         {{"Standards", "гост,ост,DIN"}},
          [](const OptionsWorld& w) {
+             EXPECT_FALSE(w.d().lstStan->item(1)->checked());
              EXPECT_FALSE(w.d().lstStan->item(2)->checked());
-             EXPECT_TRUE(w.d().lstStan->item(1)->checked());
+             EXPECT_TRUE(w.d().lstStan->item(7)->checked());
          }},
         {"variant Б",
          {{"VariantSpec", "1"}},
@@ -860,16 +967,16 @@ TEST(OptionsDialog, SpecificationPageHandlers)
     OptionsWorld w;
     frmOptions& d = w.open();
     d.tsOptions->selectTab(3);
-    // Standards: the two spellings of GOST cannot be cleared.
+    // Standards: GOST, one line for both spellings, cannot be cleared.
     d.lstStan->clickCheckbox(d.lstStan->item(1));
     EXPECT_TRUE(d.lstStan->item(1)->checked());
     EXPECT_FALSE(w.applyOn());
-    d.lstStan->clickCheckbox(d.lstStan->item(3));
-    d.lstStan->clickCheckbox(d.lstStan->item(8));
+    d.lstStan->clickCheckbox(d.lstStan->item(2)); // ОСТ
+    d.lstStan->clickCheckbox(d.lstStan->item(7)); // DIN
     EXPECT_EQ(d.state().pending(Opt::Standards).toString(), u("GOST,ГОСТ,ОСТ,DIN"));
     EXPECT_TRUE(d.state().changed(Opt::Standards));
-    d.lstStan->clickCheckbox(d.lstStan->item(3));
-    d.lstStan->clickCheckbox(d.lstStan->item(8));
+    d.lstStan->clickCheckbox(d.lstStan->item(2));
+    d.lstStan->clickCheckbox(d.lstStan->item(7));
     EXPECT_FALSE(d.state().changed(Opt::Standards));
 
     // Sort orders and the mass of parts without a drawing.

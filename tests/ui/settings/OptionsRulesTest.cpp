@@ -85,10 +85,28 @@ TEST(OptionsRules, TabsOfTheHostShownAndTheOthersEmpty)
     }
 }
 
+// Opened over a window low on a screen of 1366 × 768 the dialog ran off its foot (and over one
+// high, off its top): it is moved onto the screen's free area, no further than it takes.
+TEST(OptionsRules, TheDialogStandsOnTheScreen)
+{
+    const QRect screen(0, 0, 1366, 740);
+    const struct {
+        QRect frame;
+        QPoint at;
+    } cases[] = {
+        {{364, 163, 472, 645}, {364, 95}}, {{215, -82, 472, 645}, {215, 0}},
+        {{1200, 50, 472, 645}, {894, 50}}, {{-40, 50, 472, 645}, {0, 50}},
+        {{100, 50, 472, 645}, {100, 50}},  {{100, 50, 472, 900}, {100, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(op::OptionsOnScreen(c.frame, screen), c.at) << c.frame.y();
+}
+
 TEST(OptionsRules, StoredLastTab)
 {
     const std::vector<std::pair<const char*, int>> cases = {
-        {"", 1}, {"1", 1}, {"3", 3}, {"8", 8}, {"9", 1}, {"0", 1}, {"-2", 1}, {"x", 1}, {"2.5", 1},
+        {"", 1},   {"1", 1}, {"3", 3},   {"8", 8}, {"9", 1}, {"0", 1},
+        {"-2", 1}, {"x", 1}, {"2.5", 1}, {"4", 1}, {"6", 1}, {"7", 1}, // a hidden tab
     };
     for (const auto& [stored, tab] : cases)
         EXPECT_EQ(op::LastTabFromStored(QString::fromLatin1(stored)), tab) << stored;
@@ -176,16 +194,20 @@ TEST(OptionsRules, ToolbarLook)
     }
 }
 
+// The list showed the Latin «GOST» beside «ГОСТ»: one line «ГОСТ» stands for both spellings,
+// which the setting keeps and the designations are read by.
 TEST(OptionsRules, StandardsCheckedByExactEntries)
 {
-    const QStringList prefixes = {"GOST", u("ГОСТ"), u("ОСТ"), "DIN"};
+    EXPECT_EQ(op::StandardLines(), u("ГОСТ,ОСТ,СТП,СТО,ANSI,BSI,DIN,GB,ISO,JIS").split(','));
+    const QStringList lines = {u("ГОСТ"), u("ОСТ"), "DIN"};
     const std::vector<std::pair<QString, QList<bool>>> cases = {
-        {u("GOST,ГОСТ"), {true, true, false, false}}, {u("гост"), {false, false, false, false}},
-        {u("XYZ"), {false, false, false, false}},     {u("DIN,ОСТ"), {false, false, true, true}},
-        {QString(), {false, false, false, false}},    {u(" GOST"), {false, false, false, false}},
+        {u("GOST,ГОСТ"), {true, false, false}}, {u("GOST"), {true, false, false}},
+        {u("ГОСТ"), {true, false, false}},      {u("гост"), {false, false, false}},
+        {u("XYZ"), {false, false, false}},      {u("DIN,ОСТ"), {false, true, true}},
+        {QString(), {false, false, false}},     {u(" GOST"), {false, false, false}},
     };
     for (const auto& [standards, checked] : cases)
-        EXPECT_EQ(op::StandardsChecked(prefixes, standards), checked) << standards.toStdString();
+        EXPECT_EQ(op::StandardsChecked(lines, standards), checked) << standards.toStdString();
 }
 
 TEST(OptionsRules, MaterialViewsAndCounts)
@@ -409,12 +431,14 @@ TEST(OptionsRules, FontPreviewSizes)
 
 TEST(OptionsRules, SpecificationPageValues)
 {
-    const QStringList prefixes = u("GOST,ГОСТ,ОСТ,СТП,СТО,ANSI,BSI,DIN,GB,ISO,JIS").split(',');
-    QList<bool> checked(prefixes.size(), false);
-    checked[2] = true;
-    checked[7] = true;
-    EXPECT_EQ(op::StandardsOf(prefixes, checked), u("GOST,ГОСТ,ОСТ,DIN"));
-    EXPECT_EQ(op::StandardsOf(prefixes, QList<bool>(prefixes.size(), false)), u("GOST,ГОСТ"));
+    const QStringList lines = op::StandardLines();
+    QList<bool> checked(lines.size(), false);
+    checked[1] = true; // ОСТ
+    checked[6] = true; // DIN
+    EXPECT_EQ(op::StandardsOf(lines, checked), u("GOST,ГОСТ,ОСТ,DIN"));
+    EXPECT_EQ(op::StandardsOf(lines, QList<bool>(lines.size(), false)), u("GOST,ГОСТ"));
+    EXPECT_EQ(op::StandardsOf(lines, QList<bool>(lines.size(), true)),
+              u("GOST,ГОСТ,ОСТ,СТП,СТО,ANSI,BSI,DIN,GB,ISO,JIS"));
 
     const std::vector<std::pair<const char*, const char*>> notes = {
         {"Размножать\r\n\r\nпо  указанию ", "Размножать\r\nпо указанию"},

@@ -827,7 +827,7 @@ bool frmSpec::ConfirmEditsDropped(bool forLoad)
         const int answer = velto::ProgramMsgBox(
             QStringLiteral("Изменения компонентов не записаны в сборку.\r\nЗаписать их перед ") +
                 (forLoad ? QStringLiteral("загрузкой?") : QStringLiteral("закрытием?")),
-            wid::mb::YesNoCancel | wid::mb::Question);
+            wid::mb::YesNoCancel);
         if (answer == wid::mb::ResCancel) return false;
         if (answer == wid::mb::ResYes) {
             velto::ExecOptions components;

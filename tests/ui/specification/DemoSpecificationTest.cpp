@@ -971,6 +971,9 @@ TEST(DemoSpecification, ALoadAgainAsksForEditsNotWrittenIntoTheAssembly)
             ASSERT_FALSE(w.messages.messages().empty());
             EXPECT_EQ(w.messages.messages().front().text, question);
             EXPECT_EQ(w.messages.messages().front().buttons, wid::Buttons::YesNoCancel);
+            // The program's box carries its exclamation icon; a question icon added to it
+            // summed to a style that shows none.
+            EXPECT_EQ(w.messages.messages().front().icon, wid::Icon::Exclamation);
             auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
             EXPECT_EQ(load != nullptr,
                       answer != wid::mb::ResCancel && std::string(command) == "mnuFileLoad");

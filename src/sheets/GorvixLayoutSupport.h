@@ -282,6 +282,15 @@ inline void insertRunColumns(wb::Worksheet& ws, const std::vector<ColumnRun>& ru
 // (clsGorvix_FrameHelpers.cpp).
 void gridWidthsSPB(wb::Worksheet& ws);
 
+// The lettering of a quantity («1», «0,20», «1000», «X») in its table column of the given
+// millimetres, in the font: the table rows' size where the text stands clear of the column's
+// lines at it, else the standard's next smaller lettering (2.5 mm: 10 points), else the largest
+// half point at which it does (clsGorvix_FrameHelpers.cpp).
+double quantityLettering(const QString& text, const QString& font, bool italic, double columnMm);
+// Every quantity in the first cell of the runs, in the table rows of the formed pages, set in
+// its lettering for a column of the given millimetres.
+void fitQuantityLettering(wb::Worksheet& ws, const std::vector<ColumnRun>& runs, double columnMm);
+
 // The cells of the run in rows r1 to r2 of the worksheet.
 inline wb::Range runCells(wb::Worksheet& ws, const ColumnRun& run, int r1, int r2)
 {

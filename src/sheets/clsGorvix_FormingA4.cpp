@@ -237,5 +237,10 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, DocumentState s
         pagedPrintSetup(ws, Page().printColumns(), xl::Portrait, xl::PaperA4, pages);
     }
     finishTableTexts(ws);
+    if (state == DocumentState::SpaEdit) {
+        const velto::SpecFormColumn& quantity =
+            velto::SpecFormColumnAt(velto::kSpecFormAColumns, velto::SheetColQuantity);
+        fitQuantityLettering(ws, printedRuns(quantity), quantity.mm);
+    }
     SplitRowAndFreezPanes(oWorksheet, 100, 1);
 }

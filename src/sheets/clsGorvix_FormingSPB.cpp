@@ -147,10 +147,19 @@ void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const FormingS
                         settings.logoFile, intWeight, extWeight);
     const long pages =
         FormingSPBPages(oAttDoc, settings.font, settings.firstPageNumber, intWeight, extWeight);
+    const bool changeSheet = settings.addLR && pages > settings.lrSheets;
     FormingSPBFinish(oAttDoc, settings.font, settings.firstPageNumber, settings.forPrint,
-                     settings.addLR && pages > settings.lrSheets, settings.linedLR, pages,
-                     intWeight, extWeight, nPagesCount);
+                     changeSheet, settings.linedLR, pages, intWeight, extWeight, nPagesCount);
     finishTableTexts(need(oWorksheet));
+    // the change sheet's footer column stands before the grid's columns
+    std::vector<ColumnRun> quantities = spbQuantityRuns();
+    for (ColumnRun& run : quantities) {
+        run.first += changeSheet ? 1 : 0;
+        run.last += changeSheet ? 1 : 0;
+    }
+    fitQuantityLettering(
+        need(oWorksheet), quantities,
+        velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColFirstQuantity).mm);
 }
 
 bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)

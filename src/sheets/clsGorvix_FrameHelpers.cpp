@@ -7,13 +7,14 @@
 #include "sheets/clsGorvix.h"
 
 #include "platform/runtime/Like.h"
-
+#include "platform/system/Fonts.h"
 #include "platform/workbook/SheetParts.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 using namespace gorvix_layout;
@@ -108,6 +109,43 @@ void clsGorvix::GridWidthsA3()
 void gorvix_layout::gridWidthsSPB(wb::Worksheet& ws)
 {
     spbPage().grid.setWidths(ws);
+}
+
+// A quantity stands centred in its column by the width of its letters: each side keeps half a
+// millimetre to the cell's edge, of which the main line takes 0.3 mm, so that its figures stand
+// clear of the line. The drawing font's «0,20» at 14 points left its last figure 0.14 mm from it.
+constexpr double kQuantityClearMm = 0.5;
+// The standard's lettering of 2.5 mm, where the table's 3.5 mm does not fit.
+constexpr LetteringSize kSmallerQuantityLettering{10, 10, 10};
+
+double gorvix_layout::quantityLettering(const QString& text, const QString& font, bool italic,
+                                        double columnMm)
+{
+    constexpr double kPointsPerMm = 72.0 / 25.4;
+    const double room = (columnMm - 2 * kQuantityClearMm) * kPointsPerMm;
+    const double row = clsGorvix::RowFontSize(font);
+    // the width scales with the size
+    const double perPoint = sys::TextWidthPoints(text, font, row, italic) / row;
+    if (perPoint * row <= room) return row;
+    const double smaller = std::min(row, kSmallerQuantityLettering.of(font));
+    if (perPoint * smaller <= room) return smaller;
+    return std::max(1.0, std::floor(2 * room / perPoint) / 2);
+}
+
+void gorvix_layout::fitQuantityLettering(wb::Worksheet& ws, const std::vector<ColumnRun>& runs,
+                                         double columnMm)
+{
+    for (int r = 1, last = ws.lastUsedRow(); r <= last; ++r) {
+        if (!isFormedTableRowHeight(ws.rowHeight(r))) continue;
+        for (const ColumnRun& run : runs) {
+            const QString text = ws.textAt(r, run.first);
+            if (text.isEmpty()) continue;
+            const wb::Range cell = ws.Cells(r, run.first);
+            const double size =
+                quantityLettering(text, cell.Font().Name(), cell.Font().Italic(), columnMm);
+            if (size != cell.Font().Size()) cell.Font().setSize(size);
+        }
+    }
 }
 
 QString clsGorvix::ConcatenateFormula(const QString& sRef1, const QString& sRef2)

@@ -284,6 +284,24 @@ void specificationHeadings(wb::Worksheet& ws, bool variantA)
     }
 }
 
+// The quantities of a specification at the lettering of the edit form's rows again, from its
+// first table row down: the forming set each one in the lettering that keeps it clear of the
+// lines of its printed column.
+void quantitiesAtRowLettering(wb::Worksheet& ws, bool variantA, int firstRow)
+{
+    const int first =
+        velto::WorksheetColumn(variantA ? velto::SheetColQuantity : velto::SpecColFirstQuantity);
+    const int last = velto::WorksheetColumn(variantA ? velto::SheetColQuantity
+                                                     : velto::SpecColLastBlockQuantity);
+    for (int r = firstRow, end = ws.lastUsedRow(); r <= end; ++r)
+        for (int c = first; c <= last; ++c) {
+            if (ws.textAt(r, c).isEmpty()) continue;
+            const wb::Range cell = ws.Cells(r, c);
+            const double size = clsGorvix::RowFontSize(cell.Font().Name());
+            if (cell.Font().Size() != size) cell.Font().setSize(size);
+        }
+}
+
 } // namespace
 
 bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
@@ -341,7 +359,10 @@ bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
     Sheet current = oWorksheet;
     const DocumentState edit = StateOfDocument(current, rowHead, colFrmt, colPrim);
     ColumnsWidthAndHeadOf(edit, sFontName, true, 0);
-    if (IsSpecificationEdit(edit)) specificationHeadings(ws, edit == DocumentState::SpaEdit);
+    if (IsSpecificationEdit(edit)) {
+        specificationHeadings(ws, edit == DocumentState::SpaEdit);
+        quantitiesAtRowLettering(ws, edit == DocumentState::SpaEdit, firstKept);
+    }
 
     ws.Activate();
     SplitRowAndFreezPanes(oWorksheet, 100, firstKept - 1);

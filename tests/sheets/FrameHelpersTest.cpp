@@ -124,6 +124,41 @@ TEST(FrameCells, FontFitLongTextShrinksByLengthAndReturnsIt)
     }
 }
 
+// A quantity in its 10-mm column keeps the table's lettering (the drawing font at 14 points,
+// its capitals the standard's 3.5 mm; Arial at 12) where it stands clear of the lines there,
+// takes the standard's 2.5 mm (10 points) where it does not, and a text too wide for that the
+// largest half point that keeps it clear.
+TEST(FrameCells, AQuantityTakesTheLargestLetteringItStandsClearAt)
+{
+    const struct {
+        const char *font, *text;
+        double size;
+    } cases[] = {
+        {"ISOCPEUR", "1", 14},
+        {"ISOCPEUR", "X", 14},
+        {"ISOCPEUR", "100", 14},
+        {"ISOCPEUR", "2,5", 14},
+        {"ISOCPEUR", "0,20", 10},
+        {"ISOCPEUR", "12,5", 10},
+        {"ISOCPEUR", "1000", 10},
+        {"ISOCPEUR", "0,125", 10},
+        {"ISOCPEUR", "12000", 9},
+        {"Arial", "1", 12},
+        {"Arial", "0,20", 12},
+        {"Arial", "12,5", 12},
+        {"Arial", "1000", 10},
+        {"Arial", "0,125", 10},
+        {"Arial", "12000", 9},
+        {"Times New Roman", "1", 10},
+        {"Times New Roman", "0,125", 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gorvix_layout::quantityLettering(QString::fromUtf8(c.text),
+                                                   QString::fromLatin1(c.font), false, 10),
+                  c.size)
+            << c.font << " " << c.text;
+}
+
 TEST(FrameCells, OnlyAOneCellListReferenceIsAReference)
 {
     EXPECT_TRUE(FA::isReference(QStringLiteral("=список!R12C3")));

@@ -280,6 +280,76 @@ TEST(PrintedFonts, EveryKindPrintsInArialWithNoWordOnALine)
     everyKindPrints("Arial");
 }
 
+// The widest quantities the specification writes into a quantity column of 10 mm: a count of
+// four figures (and a sum of counts of five), a material's quantity of two decimals under 10
+// («0,20»), of one decimal from 10 («12,5»), a length in metres of three decimals («0,125»),
+// the marks «X» and «0» and a count of one figure; set in each quantity column of variant B (a
+// column of one grid column and one of two) and in form A's.
+const char* const kWidestQuantities[] = {"0,20", "0,125", "1000",  "9999", "12000", "12,5",
+                                         "99,5", "5,55",  "0,005", "X",    "0",     "1"};
+
+// A specification of variant B with ten executions whose rows hold the widest quantities, each
+// text in every quantity column over the rows.
+void widestQuantitiesB(Book& b)
+{
+    Sheet s = b.next();
+    const int executions = 10;
+    const int count = int(std::size(kWidestQuantities));
+    b.g.Blank_SPB(s, b.font, false, executions);
+    for (int e = 1; e <= executions; ++e) {
+        s->Cells(2, 5 + e).setConstant(
+            e == 1 ? QStringLiteral("-")
+                   : QStringLiteral("%1").arg(e - 1, 2, 10, QLatin1Char('0')));
+        s->Cells(5, 5 + e).setConstant(QStringLiteral("О1"));
+        for (int r = 7; r < 7 + count; ++r)
+            s->Cells(r, 5 + e).setConstant(
+                QString::fromUtf8(kWidestQuantities[(r - 7 + e) % count]));
+    }
+    for (int r = 7; r < 7 + count; ++r) {
+        s->Cells(r, 3).setValue(r - 6);
+        s->Cells(r, 4).setValue(QStringLiteral("АБВГ.7311%1.001").arg(r));
+        s->Cells(r, 5).setValue(QStringLiteral("Лента %1").arg(r));
+    }
+    b.form(s, false, "variant B");
+}
+
+// A specification of form A whose rows hold the widest quantities.
+void widestQuantitiesA(Book& b)
+{
+    Sheet s = b.next();
+    b.g.Blank_SPA(s, b.font, false);
+    int r = 2;
+    for (const char* quantity : kWidestQuantities) {
+        s->Cells(r, 3).setValue(r - 1);
+        s->Cells(r, 4).setValue(QStringLiteral("АБВГ.7311%1.001").arg(r));
+        s->Cells(r, 5).setValue(QStringLiteral("Лента %1").arg(r));
+        s->Cells(r, 6).setConstant(QString::fromUtf8(quantity));
+        ++r;
+    }
+    b.form(s, false, "form A");
+}
+
+// The quantity columns are 10 mm wide: in the drawing font at the standard's lettering «0,20»
+// filled one of variant B to its lines. Every quantity stands clear of its column's lines in
+// both forms and both fonts.
+TEST(PrintedFonts, TheWidestQuantitiesStandClearOfTheirColumnLines)
+{
+    Book b{QStringLiteral("ISOCPEUR")};
+    for (const char* font : {"ISOCPEUR", "Arial"}) {
+        b.font = QString::fromLatin1(font);
+        widestQuantitiesB(b);
+        widestQuantitiesA(b);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    const QString file = b.save(QStringLiteral("widest-quantities"));
+    QString skip;
+    const QJsonObject printed = testing_support::printCheck(file, skip);
+    if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    // variant B's two pages and its change sheet, form A's page, in each font
+    EXPECT_EQ(testing_support::printedPages(printed), QList<int>({3, 1, 3, 1}));
+    EXPECT_EQ(testing_support::printFaults(printed).join(u'\n').toStdString(), "");
+}
+
 } // namespace
 
 } // namespace printed_fonts_test

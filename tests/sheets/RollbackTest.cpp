@@ -216,6 +216,34 @@ TEST(Rollback, TheTableRowsStayAndTheTitlePageGoes)
         EXPECT_TRUE(f.sheet->Rows(r).Text().isEmpty()) << r;
 }
 
+// A quantity too wide for its 10 mm at the table's lettering is formed in a smaller one; the
+// rollback gives it the edit form's lettering again, as every other entry has, in both forms.
+TEST(Rollback, AQuantityComesBackAtTheTableLettering)
+{
+    for (const bool variantA : {true, false}) {
+        SCOPED_TRACE(variantA ? "form A" : "variant B");
+        Fixture f;
+        const QString font = QStringLiteral("ISOCPEUR");
+        const int row = variantA ? 2 : 7;
+        if (variantA)
+            f.g.Blank_SPA(f.sheet, font, false);
+        else
+            f.g.Blank_SPB(f.sheet, font, false, 1);
+        f.sheet->Cells(row, 5).setConstant(QStringLiteral("Лента"));
+        f.sheet->Cells(row, 6).setConstant(QStringLiteral("1000"));
+        ASSERT_EQ(f.form().status, Status::Formed);
+        const std::vector<int> formed = rowsWith(*f.sheet, QStringLiteral("1000"), 1, 80);
+        ASSERT_EQ(formed.size(), 1u);
+        const int column = columnWith(*f.sheet, formed.front(), QStringLiteral("1000"));
+        ASSERT_LT(f.sheet->Cells(formed.front(), column).Font().Size(), 14);
+
+        ASSERT_TRUE(f.g.Rollback(f.sheet, font));
+        ASSERT_EQ(f.sheet->textAt(row, 6), QStringLiteral("1000"));
+        EXPECT_EQ(f.sheet->Cells(row, 6).Font().Size(), 14);
+        EXPECT_EQ(f.sheet->Cells(row, 6).Font().Size(), f.sheet->Cells(row, 5).Font().Size());
+    }
+}
+
 // A sheet in edit form, or one without a document, is left as it is, and the caller is told.
 TEST(Rollback, ASheetWithoutAFormedDocumentIsLeftAlone)
 {

@@ -97,7 +97,8 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex,
         QList<wid::ListView::NewRow> added;
         added.reserve(qsizetype(rows.size()));
         for (velto::SpecListRow& row : rows) {
-            wid::ListView::NewRow r{row.text, row.iconKey, {}, row.tag};
+            wid::ListView::NewRow r{
+                std::move(row.text), std::move(row.iconKey), {}, std::move(row.tag)};
             if (columns) {
                 r.subItems.reserve(qsizetype(row.columns.size()));
                 for (QString& column : row.columns)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace velto {
@@ -32,15 +33,40 @@ QString specNamePart(const QString& shown)
     return OccuNameParts(shown, brace, bracket, blank);
 }
 
-// Whether the text holds ten blanks in a row.
-bool hasTenBlanksInARow(QStringView text)
+// Whether the first `size` characters hold ten blanks in a row. Every such run takes in one of
+// each ten places: only the runs through the tenth places are measured.
+bool hasTenBlanksInARow(const QChar* text, qsizetype size)
 {
-    int run = 0;
-    for (const QChar c : text) {
-        run = c == QLatin1Char(' ') ? run + 1 : 0;
-        if (run == 10) return true;
+    for (qsizetype at = 9; at < size; at += 10) {
+        if (text[at] != u' ') continue;
+        qsizetype from = at, to = at;
+        while (from > 0 && text[from - 1] == u' ' && to - from < 9)
+            --from;
+        while (to + 1 < size && text[to + 1] == u' ' && to - from < 9)
+            ++to;
+        if (to - from >= 9) return true;
     }
     return false;
+}
+
+// The text without the white space around it, shared where it has none (most texts).
+QString trimmedText(const QString& text)
+{
+    return text.front().isSpace() || text.back().isSpace() ? text.trimmed() : text;
+}
+
+// The text of a whole number, as QString::number writes it, without the locale's number forming.
+QString wholeNumberText(long long n)
+{
+    char16_t digits[21];
+    qsizetype at = std::size(digits);
+    unsigned long long rest = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : n;
+    do {
+        digits[--at] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (n < 0) digits[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(digits + at), qsizetype(std::size(digits)) - at);
 }
 
 // The file name of a virtual component. Most file names hold no angle bracket: the marker is
@@ -72,7 +98,7 @@ long long specPiecesOf(const QString& text)
 
 QString specPiecesSum(const QString& a, const QString& b)
 {
-    return QString::number(specPiecesOf(a) + specPiecesOf(b));
+    return wholeNumberText(specPiecesOf(a) + specPiecesOf(b));
 }
 
 } // namespace
@@ -159,18 +185,19 @@ QString SpecOccuShown(const QString& text)
     const bool marked =
         first == kSpecListExclude.at(0) || ((first == u'С' || first == u'Д') && text.size() >= 2 &&
                                             text.at(1) == (first == u'С' ? u'Б' : u'Е'));
-    if (text.size() > kSpecKeyLength / 2 || marked || text.contains(QLatin1Char('[')))
-        return specKeyText(text).trimmed();
-    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
-    if (colon < 0) return text.trimmed();
+    if (text.size() > kSpecKeyLength / 2 || marked) return specKeyText(text).trimmed();
+    if (QStringView(text).contains(u'[')) return specKeyText(text).trimmed();
+    const qsizetype colon = QStringView(text).lastIndexOf(u':');
+    if (colon < 0) return trimmedText(text);
+    const QChar* chars = text.constData();
     qsizetype filled = colon;
-    while (filled > 0 && text.at(filled - 1) == QLatin1Char(' '))
+    while (filled > 0 && chars[filled - 1] == u' ')
         --filled;
-    if (hasTenBlanksInARow(QStringView(text).left(filled))) return specKeyText(text).trimmed();
+    if (hasTenBlanksInARow(chars, filled)) return specKeyText(text).trimmed();
     qsizetype end = text.size();
-    while (end > colon + 1 && text.at(end - 1) == QLatin1Char(' '))
+    while (end > colon + 1 && chars[end - 1] == u' ')
         --end;
-    if (filled == colon) return end == text.size() ? text.trimmed() : text.left(end).trimmed();
+    if (filled == colon) return end == text.size() ? trimmedText(text) : text.left(end).trimmed();
     QString shown;
     shown.reserve(filled + end - colon);
     shown.append(QStringView(text).left(filled)).append(QStringView(text).mid(colon, end - colon));
@@ -272,8 +299,9 @@ const QString& iconKeyOf(const QString& sect, const QString& fileName, const QSt
 // SpecListRowChecked with the record's section read.
 bool rowChecked(const clsOccu& o, const QString& sect, bool wiringFilter)
 {
-    return !o.LineNew.startsWith(kSpecListExclude) && sect != QLatin1String("9") &&
-           (!wiringFilter || o.ForWiring());
+    // The exclusion mark is one character, the section "9" too.
+    return !(!o.LineNew.isEmpty() && o.LineNew.front() == kSpecListExclude.front()) &&
+           !(sect.size() == 1 && sect.front() == u'9') && (!wiringFilter || o.ForWiring());
 }
 
 // The texts of a row that tell its component: all its columns but the pieces, its name
@@ -367,7 +395,8 @@ public:
                               !m_virtualComponent && (o.ThisSubstitute || o.ThisZagot))),
           m_checked(rowChecked(o, m_sect, wiringFilter)), m_shown(SpecOccuShown(o.LineNew))
     {
-        if (o.PoziAsPrev == QLatin1String("1")) m_bracketed = SpecListItemNumber(o);
+        if (o.PoziAsPrev.size() == 1 && o.PoziAsPrev.front() == u'1')
+            m_bracketed = SpecListItemNumber(o);
     }
 
     bool checked() const { return m_checked; }
@@ -454,7 +483,7 @@ SpecListFill SpecListFillOf(const std::vector<std::shared_ptr<clsOccu>>& records
     RowsMerge merge(fill.rows);
     for (size_t i = 1; i < records.size(); ++i) {
         const clsOccu& o = *records[i];
-        if (o.VarNumb != inputs.execution) continue;
+        if (!SameOrEqualText(o.VarNumb, inputs.execution)) continue;
         const RecordRow record(o, inputs.projectFolder, inputs.wiringFilter);
         ++fill.total;
         // The chosen row is the first to show the text to choose, or the row it merges into.

@@ -85,7 +85,8 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex,
         if (!wasMade || !(fill.inputs == inputs)) fill = velto::SpecListFillOf(records, inputs);
         std::int32_t n = 0;
         for (size_t i = 1; i < records.size(); ++i)
-            if (clsOccu& o = *records[i]; o.VarNumb == inputs.execution) o.OccuNumber = ++n;
+            if (clsOccu& o = *records[i]; SameOrEqualText(o.VarNumb, inputs.execution))
+                o.OccuNumber = ++n;
         if (fill.wiring) {
             tabPicture = QStringLiteral("headsborwire");
             if (columns) lvOccu->setColumnWidthTwips(1, 700);

@@ -383,6 +383,7 @@ TEST(SpecListRules, TheFillMergesAsTheDetailedRowsFoldedFromTheirEnd)
         {"Шайба 8:2", "", "3"},
         {"Шайба 8:3", "12345678901234567", "3"},
         {"Шайба 8:4", "1", "3"},
+        {"Шайба 8:5", "-70", "3"},
     };
     std::vector<std::shared_ptr<clsOccu>> occu = {std::make_shared<clsOccu>()};
     for (const auto& r : records) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace velto {
@@ -335,7 +336,7 @@ bool sameComponent(const SpecListRow& above, const ComponentTexts& row)
         !SameOrEqualText(above.columns[2], *row.file))
         return false;
     for (size_t c = 0; c < row.measures.size(); ++c)
-        if (!SameOrEqualText(above.columns[c + 4], *row.measures[c])) return false;
+        if (!SameOrEqualText(above.columns[qsizetype(c) + 4], *row.measures[c])) return false;
     const QString& name = above.columns[1];
     return SameNameHead(name, *row.shown) || specNamePart(name) == specNamePart(*row.shown);
 }
@@ -418,15 +419,13 @@ public:
     SpecListRow row(int record) const
     {
         const bool wiringItem = wiring();
-        return {record,
-                m_iconKey,
-                wiringItem ? QStringLiteral("Э") : QString(),
-                wiringItem,
-                m_checked,
-                wiringItem,
-                m_o.POZI,
-                {itemNumber(), m_shown, file(), m_o.Pieces, m_o.Quantity(), m_o.Density(),
-                 m_o.Lenght(), m_o.Area(), m_o.Volume()}};
+        QStringList columns;
+        columns.reserve(9);
+        columns << itemNumber() << m_shown << file() << m_o.Pieces << m_o.Quantity()
+                << m_o.Density() << m_o.Lenght() << m_o.Area() << m_o.Volume();
+        return {record,     m_iconKey,         wiringItem ? QStringLiteral("Э") : QString(),
+                wiringItem, m_checked,         wiringItem,
+                m_o.POZI,   std::move(columns)};
     }
 
 private:
@@ -518,7 +517,7 @@ void MergeSpecListRows(std::vector<SpecListRow>& rows, int& chosen)
     int chosenKept = -1;
     for (size_t k = 0; k < rows.size(); ++k) {
         // The rows that fold stay where they are until the pieces are summed up.
-        if (!merge.folds(componentOf(rows[k]), rows[k].columns[3]))
+        if (!merge.folds(componentOf(rows[k]), std::as_const(rows[k]).columns[3]))
             kept.push_back(std::move(rows[k]));
         if (int(k) == chosen) chosenKept = int(kept.size()) - 1;
     }

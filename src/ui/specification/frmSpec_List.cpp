@@ -100,11 +100,7 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex,
         for (velto::SpecListRow& row : rows) {
             wid::ListView::NewRow r{
                 std::move(row.text), std::move(row.iconKey), {}, std::move(row.tag)};
-            if (columns) {
-                r.subItems.reserve(qsizetype(row.columns.size()));
-                for (QString& column : row.columns)
-                    r.subItems << std::move(column);
-            }
+            if (columns) r.subItems = std::move(row.columns);
             r.bold = row.bold;
             r.checked = row.checked;
             r.toolTip = QString::number(row.record);

@@ -326,7 +326,7 @@ void mergedFromTheEnd(std::vector<velto::SpecListRow>& rows, int& chosen)
         velto::SpecListRow& above = rows[size_t(k - 1)];
         const velto::SpecListRow& row = rows[size_t(k)];
         bool same = above.iconKey == row.iconKey && above.checked == row.checked;
-        for (size_t c = 0; same && c < row.columns.size(); ++c)
+        for (qsizetype c = 0; same && c < row.columns.size(); ++c)
             same = c == 1 || c == 3 || above.columns[c] == row.columns[c];
         if (!same || namePart(above.columns[1]) != namePart(row.columns[1])) continue;
         QString& pieces = above.columns[3];
@@ -414,7 +414,7 @@ TEST(SpecListRules, TheFillMergesAsTheDetailedRowsFoldedFromTheirEnd)
             EXPECT_EQ(compact.rows[k].record, expected[k].record) << chosenText << " " << k;
             EXPECT_EQ(compact.rows[k].iconKey, expected[k].iconKey) << k;
             EXPECT_EQ(compact.rows[k].checked, expected[k].checked) << k;
-            for (size_t c = 0; c < expected[k].columns.size(); ++c)
+            for (qsizetype c = 0; c < expected[k].columns.size(); ++c)
                 EXPECT_EQ(compact.rows[k].columns[c], expected[k].columns[c]) << k << " " << c;
         }
         EXPECT_EQ(compact.chosen, chosen) << chosenText;

@@ -53,7 +53,9 @@ bool hasTenBlanksInARow(const QChar* text, qsizetype size)
 // The text without the white space around it, shared where it has none (most texts).
 QString trimmedText(const QString& text)
 {
-    return text.front().isSpace() || text.back().isSpace() ? text.trimmed() : text;
+    // A printable ASCII character is no white space, without asking the character tables.
+    const auto space = [](QChar c) { return (c <= u' ' || c >= u'\x7f') && c.isSpace(); };
+    return space(text.front()) || space(text.back()) ? text.trimmed() : text;
 }
 
 // The text of a whole number, as QString::number writes it, without the locale's number forming.
@@ -70,12 +72,24 @@ QString wholeNumberText(long long n)
     return QString(reinterpret_cast<const QChar*>(digits + at), qsizetype(std::size(digits)) - at);
 }
 
-// The file name of a virtual component. Most file names hold no angle bracket: the marker is
-// looked for in those that do.
-bool isVirtualComponentFile(const QString& fileName)
+// The markers a file name may hold: a virtual component's and a leader note's. Most file names
+// hold neither an angle bracket nor a brace: one pass over the name tells them, and the markers
+// are looked for in the others.
+struct FileMarks {
+    bool virtualComponent = false;
+    bool leaderNote = false;
+};
+
+FileMarks fileMarksOf(const QString& fileName)
 {
-    return fileName.contains(QLatin1Char('<')) &&
-           fileName.contains(QStringLiteral("<Virtual Component>"));
+    const auto* chars = reinterpret_cast<const char16_t*>(fileName.constData());
+    unsigned angle = 0, brace = 0;
+    for (qsizetype i = 0; i < fileName.size(); ++i) {
+        angle |= chars[i] == u'<';
+        brace |= chars[i] == u'{';
+    }
+    return {angle && fileName.contains(QStringLiteral("<Virtual Component>")),
+            brace && fileName.contains(QStringLiteral("{Leader Note}"))};
 }
 
 // The whole number of pieces a text gives, rounded as the sum rounds it. Most texts are a few
@@ -187,8 +201,8 @@ QString SpecOccuShown(const QString& text)
         first == kSpecListExclude.at(0) || ((first == u'С' || first == u'Д') && text.size() >= 2 &&
                                             text.at(1) == (first == u'С' ? u'Б' : u'Е'));
     if (text.size() > kSpecKeyLength / 2 || marked) return specKeyText(text).trimmed();
-    if (QStringView(text).contains(u'[')) return specKeyText(text).trimmed();
-    const qsizetype colon = QStringView(text).lastIndexOf(u':');
+    if (text.contains(QLatin1Char('['))) return specKeyText(text).trimmed();
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
     if (colon < 0) return trimmedText(text);
     const QChar* chars = text.constData();
     qsizetype filled = colon;
@@ -278,16 +292,14 @@ const SectionIconKeys& sectionIconKeysOf(const QString& sect)
     return sectionIconKeys()[base];
 }
 
-// SpecIconKey with the answer of isVirtualComponentFile for the file name given, and a blank's or
-// a substitute's lock where `locked`.
+// SpecIconKey with the markers of the file name, and a blank's or a substitute's lock where
+// `locked`.
 const QString& iconKeyOf(const QString& sect, const QString& fileName, const QString& fullPath,
-                         const QString& projectFolder, bool virtualComponent, bool locked)
+                         const QString& projectFolder, FileMarks marks, bool locked)
 {
     const SectionIconKeys& keys = sectionIconKeysOf(sect);
-    if (virtualComponent) return keys.virtualComponent;
-    // Most file names hold no brace: the marker is looked for in those that do.
-    if (fileName.contains(QLatin1Char('{')) && fileName.contains(QStringLiteral("{Leader Note}")))
-        return locked ? keys.leaderNoteLock : keys.leaderNote;
+    if (marks.virtualComponent) return keys.virtualComponent;
+    if (marks.leaderNote) return locked ? keys.leaderNoteLock : keys.leaderNote;
     if (fileName.isEmpty()) return locked ? keys.noFileLock : keys.noFile;
     // The project's own files mostly carry its folder as it is written: the exact comparison
     // answers for them without folding the letters of the whole folder.
@@ -295,6 +307,12 @@ const QString& iconKeyOf(const QString& sect, const QString& fileName, const QSt
         fullPath.startsWith(projectFolder, Qt::CaseInsensitive))
         return locked ? keys.plainLock : keys.plain;
     return locked ? keys.adoptedLock : keys.adopted;
+}
+
+// Equal texts, told at once when both are empty or the very same text.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.isEmpty() || SameOrEqualText(a, b));
 }
 
 // SpecListRowChecked with the record's section read.
@@ -331,12 +349,11 @@ ComponentTexts componentOf(const SpecListRow& row)
 // their tails have that name alike without being split.
 bool sameComponent(const SpecListRow& above, const ComponentTexts& row)
 {
-    if (above.checked != row.checked || !SameOrEqualText(above.iconKey, *row.iconKey) ||
-        !SameOrEqualText(above.columns[0], *row.itemNumber) ||
-        !SameOrEqualText(above.columns[2], *row.file))
+    if (above.checked != row.checked || !sameText(above.iconKey, *row.iconKey) ||
+        !sameText(above.columns[0], *row.itemNumber) || !sameText(above.columns[2], *row.file))
         return false;
     for (size_t c = 0; c < row.measures.size(); ++c)
-        if (!SameOrEqualText(above.columns[qsizetype(c) + 4], *row.measures[c])) return false;
+        if (!sameText(above.columns[qsizetype(c) + 4], *row.measures[c])) return false;
     const QString& name = above.columns[1];
     return SameNameHead(name, *row.shown) || specNamePart(name) == specNamePart(*row.shown);
 }
@@ -391,9 +408,9 @@ private:
 class RecordRow {
 public:
     RecordRow(const clsOccu& o, const QString& projectFolder, bool wiringFilter)
-        : m_o(o), m_sect(o.Sect()), m_virtualComponent(isVirtualComponentFile(o.FileName)),
-          m_iconKey(iconKeyOf(m_sect, o.FileName, o.FullFileName, projectFolder, m_virtualComponent,
-                              !m_virtualComponent && (o.ThisSubstitute || o.ThisZagot))),
+        : m_o(o), m_sect(o.Sect()), m_marks(fileMarksOf(o.FileName)),
+          m_iconKey(iconKeyOf(m_sect, o.FileName, o.FullFileName, projectFolder, m_marks,
+                              !m_marks.virtualComponent && (o.ThisSubstitute || o.ThisZagot))),
           m_checked(rowChecked(o, m_sect, wiringFilter)), m_shown(SpecOccuShown(o.LineNew))
     {
         if (o.PoziAsPrev.size() == 1 && o.PoziAsPrev.front() == u'1')
@@ -419,10 +436,18 @@ public:
     SpecListRow row(int record) const
     {
         const bool wiringItem = wiring();
-        QStringList columns;
-        columns.reserve(9);
-        columns << itemNumber() << m_shown << file() << m_o.Pieces << m_o.Quantity()
-                << m_o.Density() << m_o.Lenght() << m_o.Area() << m_o.Volume();
+        // The nine texts written into the list in place.
+        QStringList columns(9);
+        QString* c = columns.data();
+        c[0] = itemNumber();
+        c[1] = m_shown;
+        c[2] = file();
+        c[3] = m_o.Pieces;
+        c[4] = m_o.Quantity();
+        c[5] = m_o.Density();
+        c[6] = m_o.Lenght();
+        c[7] = m_o.Area();
+        c[8] = m_o.Volume();
         return {record,     m_iconKey,         wiringItem ? QStringLiteral("Э") : QString(),
                 wiringItem, m_checked,         wiringItem,
                 m_o.POZI,   std::move(columns)};
@@ -436,7 +461,7 @@ private:
 
     const clsOccu& m_o;
     QString m_sect;
-    bool m_virtualComponent;
+    FileMarks m_marks;
     const QString& m_iconKey;
     bool m_checked;
     QString m_shown;
@@ -448,8 +473,7 @@ private:
 QString SpecIconKey(const QString& sect, const QString& fileName, const QString& fullPath,
                     const QString& projectFolder)
 {
-    return iconKeyOf(sect, fileName, fullPath, projectFolder, isVirtualComponentFile(fileName),
-                     false);
+    return iconKeyOf(sect, fileName, fullPath, projectFolder, fileMarksOf(fileName), false);
 }
 
 bool SpecListRowChecked(const clsOccu& o, bool wiringFilter)
@@ -482,7 +506,7 @@ SpecListFill SpecListFillOf(const std::vector<std::shared_ptr<clsOccu>>& records
     RowsMerge merge(fill.rows);
     for (size_t i = 1; i < records.size(); ++i) {
         const clsOccu& o = *records[i];
-        if (!SameOrEqualText(o.VarNumb, inputs.execution)) continue;
+        if (!sameText(o.VarNumb, inputs.execution)) continue;
         const RecordRow record(o, inputs.projectFolder, inputs.wiringFilter);
         ++fill.total;
         // The chosen row is the first to show the text to choose, or the row it merges into.

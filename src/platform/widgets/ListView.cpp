@@ -563,6 +563,17 @@ AppendedKind appendedKind(const ListView::NewRow& r)
 
 void ListView::appendRows(const QList<NewRow>& rows)
 {
+    appendRowsOf(rows, nullptr);
+}
+
+void ListView::appendRows(QList<NewRow>&& rows)
+{
+    // Rows shared with another list are copied as they stand.
+    appendRowsOf(rows, rows.isDetached() ? &rows : nullptr);
+}
+
+void ListView::appendRowsOf(const QList<NewRow>& rows, QList<NewRow>* taken)
+{
     for (const NewRow& r : rows)
         if (r.subItems.size() >= m_columnCount) checkColumn(int(r.subItems.size()) + 1);
     QHash<QString, QIcon> icons;
@@ -572,7 +583,8 @@ void ListView::appendRows(const QList<NewRow>& rows)
     QHash<AppendedKind, std::shared_ptr<ListItem>> patterns;
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    for (const NewRow& r : rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const NewRow& r = rows.at(i);
         std::shared_ptr<ListItem>& pattern = patterns[appendedKind(r)];
         if (!pattern) {
             pattern.reset(new ListItem());
@@ -609,11 +621,21 @@ void ListView::appendRows(const QList<NewRow>& rows)
         // The row holds its texts itself, as many as the pattern's, none told from an empty
         // one.
         item->m_holdsTexts = true;
-        item->m_text = r.text;
-        item->m_subTexts = r.subItems;
-        if (!r.toolTip.isEmpty()) item->m_toolTip = r.toolTip;
-        item->m_iconKey = r.iconKey;
-        item->m_tag = r.tag;
+        if (taken) {
+            // The texts taken over from rows the caller gives up.
+            NewRow& t = (*taken)[i];
+            item->m_text = std::move(t.text);
+            item->m_subTexts = std::move(t.subItems);
+            if (!t.toolTip.isEmpty()) item->m_toolTip = std::move(t.toolTip);
+            item->m_iconKey = std::move(t.iconKey);
+            item->m_tag = std::move(t.tag);
+        } else {
+            item->m_text = r.text;
+            item->m_subTexts = r.subItems;
+            if (!r.toolTip.isEmpty()) item->m_toolTip = r.toolTip;
+            item->m_iconKey = r.iconKey;
+            item->m_tag = r.tag;
+        }
         items << item;
     }
     const bool quiet = m_quiet;

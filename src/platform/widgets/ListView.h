@@ -162,6 +162,8 @@ public:
         QString toolTip{};             // as ListItem::setToolTipText, when not empty
     };
     void appendRows(const QList<NewRow>& rows);
+    // The same with rows the caller gives up: the rows take their texts over.
+    void appendRows(QList<NewRow>&& rows);
     // A row inserted so that it stands at the position (1-based; one past the last appends);
     // another position throws rt::Error.
     ListItem* insertItem(int index, const QString& text, const QString& iconKey = QString(),
@@ -225,6 +227,8 @@ private:
     // Takes the row out of the list without deleting it while its tick is being reported: the
     // row's own change of its check state is still running below the report.
     bool keepReportingRow(QTreeWidgetItem* row);
+    // appendRows, taking the texts over from `taken` (the same rows) where it is given.
+    void appendRowsOf(const QList<NewRow>& rows, QList<NewRow>* taken);
 
     bool m_checkboxes = false;
     bool m_quiet = false;

@@ -103,10 +103,10 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex,
             if (columns) r.subItems = std::move(row.columns);
             r.bold = row.bold;
             r.checked = row.checked;
-            r.toolTip = QString::number(row.record);
+            r.toolTip = velto::SpecListToolTip(row.record);
             added << std::move(r);
         }
-        lvOccu->appendRows(added);
+        lvOccu->appendRows(std::move(added));
         if (columns) lvOccu->setColumnWidthTwips(2, fill.itemWidth);
         ShowFilledList(rows.empty() ? 0 : fill.chosen + 1, fill.ticked, fill.total, tabPicture,
                        nTopIndex);

@@ -404,7 +404,9 @@ TEST(ListView, RowsAppendedWithTypeAndTickMatchRowsSetAfter)
 
 // Many rows of a few kinds appended at once (as the component list is filled) hold what each
 // row holds when added and given its sub-items, type, tick and tool tip through the setters:
-// every column and role, down to the kind of each value and an empty text told from none.
+// every column and role, down to the kind of each value and an empty text told from none; rows
+// the caller gives up hold the same, and rows it gives up that another list shares stay whole
+// in that list.
 TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
 {
     wid::ImageList icons;
@@ -432,8 +434,8 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
         {"", "missing", {none}, std::nullopt, std::nullopt, ""},
     };
     for (const bool boxes : {false, true}) {
-        ListView atOnce, bySetters;
-        for (ListView* list : {&atOnce, &bySetters}) {
+        ListView atOnce, givenUp, bySetters;
+        for (ListView* list : {&atOnce, &givenUp, &bySetters}) {
             addComponentColumns(*list);
             list->setSmallIcons(&icons);
             list->setCheckboxes(boxes);
@@ -455,10 +457,22 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
             item->setTag(row.tag);
         }
         atOnce.appendRows(rows);
-        ASSERT_EQ(atOnce.itemCount(), bySetters.itemCount());
-        for (int k = 1; k <= atOnce.itemCount(); ++k) {
-            const ListItem* a = atOnce.item(k);
-            const ListItem* b = bySetters.item(k);
+        QList<ListView::NewRow> own = rows;
+        own.detach();
+        givenUp.appendRows(std::move(own));
+        QList<ListView::NewRow> shared = rows;
+        atOnce.appendRows(std::move(shared));
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(rows.at(k).subItems, cases[k].subItems) << k;
+            EXPECT_EQ(rows.at(k).toolTip, QString::fromUtf8(cases[k].tip)) << k;
+        }
+        // The rows appended as given, then those given up shared, then those given up.
+        const int n = bySetters.itemCount();
+        ASSERT_EQ(atOnce.itemCount(), 2 * n);
+        ASSERT_EQ(givenUp.itemCount(), n);
+        for (int k = 1; k <= 3 * n; ++k) {
+            const ListItem* a = k <= 2 * n ? atOnce.item(k) : givenUp.item(k - 2 * n);
+            const ListItem* b = bySetters.item((k - 1) % n + 1);
             const auto where = [&](int col, int role) {
                 return testing::Message() << "boxes " << boxes << " row " << k << " column " << col
                                           << " role " << role;
@@ -506,8 +520,8 @@ TEST(ListView, RowsAppendedAtOnceTakeLaterTextsAsRowsMadeBySetters)
         {"Э", {none, QStringLiteral("Ось"), QStringLiteral("о.ipt"), empty}, false},
     };
     for (const bool boxes : {false, true}) {
-        ListView atOnce, bySetters;
-        for (ListView* list : {&atOnce, &bySetters}) {
+        ListView atOnce, givenUp, bySetters;
+        for (ListView* list : {&atOnce, &givenUp, &bySetters}) {
             addComponentColumns(*list);
             list->setSmallIcons(&icons);
             list->setCheckboxes(boxes);

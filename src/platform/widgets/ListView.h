@@ -93,7 +93,9 @@ private:
     bool m_holdsTexts = false;
     QString m_text;
     QStringList m_subTexts;
-    QVariant m_toolTip;
+    QVariant m_toolTip; // a text, or a number whose text the tip is
+    // The tool tip the row holds as the tip's text.
+    QVariant heldToolTip() const;
     // What the row holds itself written into the item as the setters write it, telling no
     // one: what the row shows stays as it was.
     void releaseHeld();
@@ -160,6 +162,9 @@ public:
         std::optional<bool> bold{};    // as ListItem::setBold
         std::optional<bool> checked{}; // as ListItem::setChecked
         QString toolTip{};             // as ListItem::setToolTipText, when not empty
+        // A tool tip that is a number, in place of toolTip: the row keeps the number and reads
+        // its text (as QString::number writes it) when the tip is asked for.
+        std::optional<int> toolTipNumber{};
     };
     void appendRows(const QList<NewRow>& rows);
     // The same with rows the caller gives up: the rows take their texts over.

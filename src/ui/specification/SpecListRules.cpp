@@ -476,11 +476,6 @@ QString SpecIconKey(const QString& sect, const QString& fileName, const QString&
     return iconKeyOf(sect, fileName, fullPath, projectFolder, fileMarksOf(fileName), false);
 }
 
-QString SpecListToolTip(int record)
-{
-    return wholeNumberText(record);
-}
-
 bool SpecListRowChecked(const clsOccu& o, bool wiringFilter)
 {
     return rowChecked(o, o.Sect(), wiringFilter);

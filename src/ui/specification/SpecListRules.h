@@ -49,9 +49,6 @@ struct SpecListRow {
     QStringList columns; // list columns 2 .. 10, nine texts
 };
 
-// The tool tip of a record's row: the record's index as a number text.
-QString SpecListToolTip(int record);
-
 // Whether the record's row is ticked: not excluded, of a section, and with the wiring filter on
 // a wiring item.
 bool SpecListRowChecked(const clsOccu& o, bool wiringFilter);

@@ -103,7 +103,7 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex,
             if (columns) r.subItems = std::move(row.columns);
             r.bold = row.bold;
             r.checked = row.checked;
-            r.toolTip = velto::SpecListToolTip(row.record);
+            r.toolTipNumber = row.record;
             added << std::move(r);
         }
         lvOccu->appendRows(std::move(added));

@@ -418,9 +418,12 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
         QStringList subItems;
         std::optional<bool> bold, checked;
         const char* tip;
+        std::optional<int> tipNumber{};
     };
     const QString none, empty = QStringLiteral("");
     const Case cases[] = {
+        {"", "deta", {QStringLiteral("1"), QStringLiteral("Вал"), none}, false, true, "", 12345},
+        {"", "stan", {empty, none, QStringLiteral("а.ipt")}, false, true, "", 0},
         {"", "deta", {QStringLiteral("1"), QStringLiteral("Вал"), none}, false, true, "3"},
         {"", "deta", {QStringLiteral("2"), empty, QStringLiteral("в.ipt")}, false, true, "4"},
         {"Э", "deta", {none, QStringLiteral("Ось"), empty}, true, true, "5"},
@@ -447,6 +450,7 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
             row.bold = c.bold;
             row.checked = c.checked;
             row.toolTip = QString::fromUtf8(c.tip);
+            row.toolTipNumber = c.tipNumber;
             rows << row;
             ListItem* item = bySetters.addItem(row.text, row.iconKey);
             for (qsizetype k = 0; k < c.subItems.size(); ++k)
@@ -454,6 +458,7 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
             if (c.bold) item->setBold(*c.bold);
             if (c.checked) item->setChecked(*c.checked);
             if (!row.toolTip.isEmpty()) item->setToolTipText(row.toolTip);
+            if (c.tipNumber) item->setToolTipText(QString::number(*c.tipNumber));
             item->setTag(row.tag);
         }
         atOnce.appendRows(rows);
@@ -499,8 +504,8 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
 // Rows appended at once take what comes after as rows made by the setters do: the model's
 // checks hold while they enter, every role of every column reads the same (the roles the list
 // keeps for itself too), texts alike, none and empty ones told apart among rows of one kind,
-// and later texts written into them, the same or others, are reported and shown alike, also
-// after the rows are sorted.
+// tips given as texts or as numbers, and later texts written into them, the same or others, are
+// reported and shown alike, also after the rows are sorted.
 TEST(ListView, RowsAppendedAtOnceTakeLaterTextsAsRowsMadeBySetters)
 {
     wid::ImageList icons;
@@ -520,8 +525,8 @@ TEST(ListView, RowsAppendedAtOnceTakeLaterTextsAsRowsMadeBySetters)
         {"Э", {none, QStringLiteral("Ось"), QStringLiteral("о.ipt"), empty}, false},
     };
     for (const bool boxes : {false, true}) {
-        ListView atOnce, givenUp, bySetters;
-        for (ListView* list : {&atOnce, &givenUp, &bySetters}) {
+        ListView atOnce, bySetters;
+        for (ListView* list : {&atOnce, &bySetters}) {
             addComponentColumns(*list);
             list->setSmallIcons(&icons);
             list->setCheckboxes(boxes);
@@ -534,14 +539,19 @@ TEST(ListView, RowsAppendedAtOnceTakeLaterTextsAsRowsMadeBySetters)
                                  QStringLiteral("t%1").arg(rows.size())};
             row.bold = !row.text.isEmpty();
             row.checked = c.checked;
-            row.toolTip = QString::number(rows.size() + 1);
+            // Every other tip given as its number.
+            const QString tip = QString::number(rows.size() + 1);
+            if (rows.size() % 2 == 0)
+                row.toolTipNumber = int(rows.size()) + 1;
+            else
+                row.toolTip = tip;
             rows << row;
             ListItem* item = bySetters.addItem(row.text, row.iconKey);
             for (qsizetype k = 0; k < c.subItems.size(); ++k)
                 item->setSubItem(int(k) + 1, c.subItems.at(k));
             item->setBold(*row.bold);
             item->setChecked(*row.checked);
-            item->setToolTipText(row.toolTip);
+            item->setToolTipText(tip);
             item->setTag(row.tag);
         }
         atOnce.appendRows(rows);

@@ -34,8 +34,8 @@ QString specNamePart(const QString& shown)
     return OccuNameParts(shown, brace, bracket, blank);
 }
 
-// Whether the first `size` characters hold ten blanks in a row. Every such run takes in one of
-// each ten places: only the runs through the tenth places are measured.
+// Whether the first `size` characters hold ten blanks in a row. Ten places in a row take in one
+// of the places 9, 19, 29 …: only the runs of blanks through those places are measured.
 bool hasTenBlanksInARow(const QChar* text, qsizetype size)
 {
     for (qsizetype at = 9; at < size; at += 10) {

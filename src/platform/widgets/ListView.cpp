@@ -240,7 +240,7 @@ QVariant ListItem::data(int column, int role) const
         if (column > 0 && column <= m_subTexts.size()) return m_subTexts.at(column - 1);
         return QVariant();
     }
-    if (column == 0 && role == Qt::ToolTipRole && m_toolTip.isValid()) return m_toolTip;
+    if (column == 0 && role == Qt::ToolTipRole && m_toolTip.isValid()) return heldToolTip();
     if (role == Qt::TextAlignmentRole && column > 0) {
         const QVariant own = QTreeWidgetItem::data(column, role);
         if (own.isValid()) return own;
@@ -270,6 +270,13 @@ void ListItem::setData(int column, int role, const QVariant& value)
     QTreeWidgetItem::setData(column, role, value);
 }
 
+QVariant ListItem::heldToolTip() const
+{
+    if (m_toolTip.metaType() == QMetaType::fromType<int>())
+        return QString::number(m_toolTip.toInt());
+    return m_toolTip;
+}
+
 void ListItem::releaseHeld()
 {
     if (!m_holdsTexts && !m_toolTip.isValid()) return;
@@ -287,7 +294,7 @@ void ListItem::releaseHeld()
         for (qsizetype c = 0; c < m_subTexts.size(); ++c)
             write(int(c) + 1, m_subTexts.at(c));
     }
-    if (m_toolTip.isValid()) item.setData(0, Qt::ToolTipRole, m_toolTip);
+    if (m_toolTip.isValid()) item.setData(0, Qt::ToolTipRole, heldToolTip());
     m_holdsTexts = false;
     m_text = QString();
     m_subTexts = QStringList();
@@ -563,6 +570,17 @@ AppendedKind appendedKind(const ListView::NewRow& r)
 
 void ListView::appendRows(const QList<NewRow>& rows)
 {
+    appendRowsOf(rows, nullptr);
+}
+
+void ListView::appendRows(QList<NewRow>&& rows)
+{
+    // Rows shared with another list are copied as they stand.
+    appendRowsOf(rows, rows.isDetached() ? &rows : nullptr);
+}
+
+void ListView::appendRowsOf(const QList<NewRow>& rows, QList<NewRow>* taken)
+{
     for (const NewRow& r : rows)
         if (r.subItems.size() >= m_columnCount) checkColumn(int(r.subItems.size()) + 1);
     QHash<QString, QIcon> icons;
@@ -572,7 +590,8 @@ void ListView::appendRows(const QList<NewRow>& rows)
     QHash<AppendedKind, std::shared_ptr<ListItem>> patterns;
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    for (const NewRow& r : rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const NewRow& r = rows.at(i);
         std::shared_ptr<ListItem>& pattern = patterns[appendedKind(r)];
         if (!pattern) {
             pattern.reset(new ListItem());
@@ -609,11 +628,23 @@ void ListView::appendRows(const QList<NewRow>& rows)
         // The row holds its texts itself, as many as the pattern's, none told from an empty
         // one.
         item->m_holdsTexts = true;
-        item->m_text = r.text;
-        item->m_subTexts = r.subItems;
-        if (!r.toolTip.isEmpty()) item->m_toolTip = r.toolTip;
-        item->m_iconKey = r.iconKey;
-        item->m_tag = r.tag;
+        if (taken) {
+            // The texts taken over from rows the caller gives up.
+            NewRow& t = (*taken)[i];
+            item->m_text = std::move(t.text);
+            item->m_subTexts = std::move(t.subItems);
+            if (!t.toolTip.isEmpty()) item->m_toolTip = std::move(t.toolTip);
+            if (t.toolTipNumber) item->m_toolTip = *t.toolTipNumber;
+            item->m_iconKey = std::move(t.iconKey);
+            item->m_tag = std::move(t.tag);
+        } else {
+            item->m_text = r.text;
+            item->m_subTexts = r.subItems;
+            if (!r.toolTip.isEmpty()) item->m_toolTip = r.toolTip;
+            if (r.toolTipNumber) item->m_toolTip = *r.toolTipNumber;
+            item->m_iconKey = r.iconKey;
+            item->m_tag = r.tag;
+        }
         items << item;
     }
     const bool quiet = m_quiet;

@@ -93,7 +93,9 @@ private:
     bool m_holdsTexts = false;
     QString m_text;
     QStringList m_subTexts;
-    QVariant m_toolTip;
+    QVariant m_toolTip; // a text, or a number whose text the tip is
+    // The tool tip the row holds as the tip's text.
+    QVariant heldToolTip() const;
     // What the row holds itself written into the item as the setters write it, telling no
     // one: what the row shows stays as it was.
     void releaseHeld();
@@ -160,8 +162,13 @@ public:
         std::optional<bool> bold{};    // as ListItem::setBold
         std::optional<bool> checked{}; // as ListItem::setChecked
         QString toolTip{};             // as ListItem::setToolTipText, when not empty
+        // A tool tip that is a number, in place of toolTip: the row keeps the number and reads
+        // its text (as QString::number writes it) when the tip is asked for.
+        std::optional<int> toolTipNumber{};
     };
     void appendRows(const QList<NewRow>& rows);
+    // The same with rows the caller gives up: the rows take their texts over.
+    void appendRows(QList<NewRow>&& rows);
     // A row inserted so that it stands at the position (1-based; one past the last appends);
     // another position throws rt::Error.
     ListItem* insertItem(int index, const QString& text, const QString& iconKey = QString(),
@@ -225,6 +232,8 @@ private:
     // Takes the row out of the list without deleting it while its tick is being reported: the
     // row's own change of its check state is still running below the report.
     bool keepReportingRow(QTreeWidgetItem* row);
+    // appendRows, taking the texts over from `taken` (the same rows) where it is given.
+    void appendRowsOf(const QList<NewRow>& rows, QList<NewRow>* taken);
 
     bool m_checkboxes = false;
     bool m_quiet = false;

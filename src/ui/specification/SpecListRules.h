@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -46,7 +45,7 @@ struct SpecListRow {
     bool checked = false;
     bool wiring = false;
     QString tag;
-    std::array<QString, 9> columns; // list columns 2 .. 10
+    QStringList columns; // list columns 2 .. 10, nine texts
 };
 
 // Whether the record's row is ticked: not excluded, of a section, and with the wiring filter on

@@ -85,7 +85,8 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex,
         if (!wasMade || !(fill.inputs == inputs)) fill = velto::SpecListFillOf(records, inputs);
         std::int32_t n = 0;
         for (size_t i = 1; i < records.size(); ++i)
-            if (clsOccu& o = *records[i]; o.VarNumb == inputs.execution) o.OccuNumber = ++n;
+            if (clsOccu& o = *records[i]; SameOrEqualText(o.VarNumb, inputs.execution))
+                o.OccuNumber = ++n;
         if (fill.wiring) {
             tabPicture = QStringLiteral("headsborwire");
             if (columns) lvOccu->setColumnWidthTwips(1, 700);
@@ -97,18 +98,15 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex,
         QList<wid::ListView::NewRow> added;
         added.reserve(qsizetype(rows.size()));
         for (velto::SpecListRow& row : rows) {
-            wid::ListView::NewRow r{row.text, row.iconKey, {}, row.tag};
-            if (columns) {
-                r.subItems.reserve(qsizetype(row.columns.size()));
-                for (QString& column : row.columns)
-                    r.subItems << std::move(column);
-            }
+            wid::ListView::NewRow r{
+                std::move(row.text), std::move(row.iconKey), {}, std::move(row.tag)};
+            if (columns) r.subItems = std::move(row.columns);
             r.bold = row.bold;
             r.checked = row.checked;
-            r.toolTip = QString::number(row.record);
+            r.toolTipNumber = row.record;
             added << std::move(r);
         }
-        lvOccu->appendRows(added);
+        lvOccu->appendRows(std::move(added));
         if (columns) lvOccu->setColumnWidthTwips(2, fill.itemWidth);
         ShowFilledList(rows.empty() ? 0 : fill.chosen + 1, fill.ticked, fill.total, tabPicture,
                        nTopIndex);

@@ -404,7 +404,9 @@ TEST(ListView, RowsAppendedWithTypeAndTickMatchRowsSetAfter)
 
 // Many rows of a few kinds appended at once (as the component list is filled) hold what each
 // row holds when added and given its sub-items, type, tick and tool tip through the setters:
-// every column and role, down to the kind of each value and an empty text told from none.
+// every column and role, down to the kind of each value and an empty text told from none; rows
+// the caller gives up hold the same, and rows it gives up that another list shares stay whole
+// in that list.
 TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
 {
     wid::ImageList icons;
@@ -416,9 +418,12 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
         QStringList subItems;
         std::optional<bool> bold, checked;
         const char* tip;
+        std::optional<int> tipNumber{};
     };
     const QString none, empty = QStringLiteral("");
     const Case cases[] = {
+        {"", "deta", {QStringLiteral("1"), QStringLiteral("Вал"), none}, false, true, "", 12345},
+        {"", "stan", {empty, none, QStringLiteral("а.ipt")}, false, true, "", 0},
         {"", "deta", {QStringLiteral("1"), QStringLiteral("Вал"), none}, false, true, "3"},
         {"", "deta", {QStringLiteral("2"), empty, QStringLiteral("в.ipt")}, false, true, "4"},
         {"Э", "deta", {none, QStringLiteral("Ось"), empty}, true, true, "5"},
@@ -432,8 +437,8 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
         {"", "missing", {none}, std::nullopt, std::nullopt, ""},
     };
     for (const bool boxes : {false, true}) {
-        ListView atOnce, bySetters;
-        for (ListView* list : {&atOnce, &bySetters}) {
+        ListView atOnce, givenUp, bySetters;
+        for (ListView* list : {&atOnce, &givenUp, &bySetters}) {
             addComponentColumns(*list);
             list->setSmallIcons(&icons);
             list->setCheckboxes(boxes);
@@ -445,6 +450,7 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
             row.bold = c.bold;
             row.checked = c.checked;
             row.toolTip = QString::fromUtf8(c.tip);
+            row.toolTipNumber = c.tipNumber;
             rows << row;
             ListItem* item = bySetters.addItem(row.text, row.iconKey);
             for (qsizetype k = 0; k < c.subItems.size(); ++k)
@@ -452,13 +458,26 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
             if (c.bold) item->setBold(*c.bold);
             if (c.checked) item->setChecked(*c.checked);
             if (!row.toolTip.isEmpty()) item->setToolTipText(row.toolTip);
+            if (c.tipNumber) item->setToolTipText(QString::number(*c.tipNumber));
             item->setTag(row.tag);
         }
         atOnce.appendRows(rows);
-        ASSERT_EQ(atOnce.itemCount(), bySetters.itemCount());
-        for (int k = 1; k <= atOnce.itemCount(); ++k) {
-            const ListItem* a = atOnce.item(k);
-            const ListItem* b = bySetters.item(k);
+        QList<ListView::NewRow> own = rows;
+        own.detach();
+        givenUp.appendRows(std::move(own));
+        QList<ListView::NewRow> shared = rows;
+        atOnce.appendRows(std::move(shared));
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(rows.at(k).subItems, cases[k].subItems) << k;
+            EXPECT_EQ(rows.at(k).toolTip, QString::fromUtf8(cases[k].tip)) << k;
+        }
+        // The rows appended as given, then those given up shared, then those given up.
+        const int n = bySetters.itemCount();
+        ASSERT_EQ(atOnce.itemCount(), 2 * n);
+        ASSERT_EQ(givenUp.itemCount(), n);
+        for (int k = 1; k <= 3 * n; ++k) {
+            const ListItem* a = k <= 2 * n ? atOnce.item(k) : givenUp.item(k - 2 * n);
+            const ListItem* b = bySetters.item((k - 1) % n + 1);
             const auto where = [&](int col, int role) {
                 return testing::Message() << "boxes " << boxes << " row " << k << " column " << col
                                           << " role " << role;
@@ -485,8 +504,8 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
 // Rows appended at once take what comes after as rows made by the setters do: the model's
 // checks hold while they enter, every role of every column reads the same (the roles the list
 // keeps for itself too), texts alike, none and empty ones told apart among rows of one kind,
-// and later texts written into them, the same or others, are reported and shown alike, also
-// after the rows are sorted.
+// tips given as texts or as numbers, and later texts written into them, the same or others, are
+// reported and shown alike, also after the rows are sorted.
 TEST(ListView, RowsAppendedAtOnceTakeLaterTextsAsRowsMadeBySetters)
 {
     wid::ImageList icons;
@@ -520,14 +539,19 @@ TEST(ListView, RowsAppendedAtOnceTakeLaterTextsAsRowsMadeBySetters)
                                  QStringLiteral("t%1").arg(rows.size())};
             row.bold = !row.text.isEmpty();
             row.checked = c.checked;
-            row.toolTip = QString::number(rows.size() + 1);
+            // Every other tip given as its number.
+            const QString tip = QString::number(rows.size() + 1);
+            if (rows.size() % 2 == 0)
+                row.toolTipNumber = int(rows.size()) + 1;
+            else
+                row.toolTip = tip;
             rows << row;
             ListItem* item = bySetters.addItem(row.text, row.iconKey);
             for (qsizetype k = 0; k < c.subItems.size(); ++k)
                 item->setSubItem(int(k) + 1, c.subItems.at(k));
             item->setBold(*row.bold);
             item->setChecked(*row.checked);
-            item->setToolTipText(row.toolTip);
+            item->setToolTipText(tip);
             item->setTag(row.tag);
         }
         atOnce.appendRows(rows);

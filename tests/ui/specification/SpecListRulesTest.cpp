@@ -3,10 +3,15 @@
 
 #include "ui/specification/SpecListRules.h"
 #include "cad/clsOccu.h"
+#include "platform/runtime/Numbers.h"
+#include "specification/SpecNames.h"
 #include "support/QtText.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 TEST(SpecListRules, TheNameKeyOfARecordText)
 {
@@ -303,4 +308,117 @@ TEST(SpecListRules, TheCompactViewMergesTheInstancesOfAComponent)
     EXPECT_EQ(rows[1].columns[3], u("6"));
     EXPECT_EQ(chosen, 1);          // the chosen row merged into the first instance
     EXPECT_FALSE(rows[2].checked); // another check state stays a row of its own
+}
+
+namespace {
+
+// The compact merge as it was first built, over the rows of the detailed view: from the last row
+// upwards a row folds into the one above when both show the same component, its pieces added to
+// that row's; then the rows that folded go, and the chosen row goes with the row it folded into.
+void mergedFromTheEnd(std::vector<velto::SpecListRow>& rows, int& chosen)
+{
+    const auto namePart = [](const QString& shown) {
+        QString brace, bracket, blank;
+        return velto::OccuNameParts(shown, brace, bracket, blank);
+    };
+    std::vector<bool> merged(rows.size(), false);
+    for (int k = int(rows.size()) - 1; k >= 1; --k) {
+        velto::SpecListRow& above = rows[size_t(k - 1)];
+        const velto::SpecListRow& row = rows[size_t(k)];
+        bool same = above.iconKey == row.iconKey && above.checked == row.checked;
+        for (qsizetype c = 0; same && c < row.columns.size(); ++c)
+            same = c == 1 || c == 3 || above.columns[c] == row.columns[c];
+        if (!same || namePart(above.columns[1]) != namePart(row.columns[1])) continue;
+        QString& pieces = above.columns[3];
+        if (pieces.isEmpty())
+            pieces = row.columns[3];
+        else if (!row.columns[3].isEmpty())
+            pieces = QString::number(std::llround(rt::Val(pieces)) +
+                                     std::llround(rt::Val(row.columns[3])));
+        merged[size_t(k)] = true;
+    }
+    while (chosen > 0 && merged[size_t(chosen)])
+        --chosen;
+    std::vector<velto::SpecListRow> kept;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (merged[k]) continue;
+        if (int(k) == chosen) chosen = int(kept.size());
+        kept.push_back(rows[k]);
+    }
+    rows = kept;
+}
+
+} // namespace
+
+// The fill merges the records as they come: it ends with the rows, pieces and chosen row of the
+// detailed view's rows folded from the end of the list, over runs of instances whose names differ
+// before their tails, whose pieces are empty, not whole or not numbers, and that another check,
+// picture or execution breaks.
+TEST(SpecListRules, TheFillMergesAsTheDetailedRowsFoldedFromTheirEnd)
+{
+    const struct {
+        const char* line;
+        const char* pieces;
+        const char* pozi;
+        bool blank = false;
+        const char* var = "";
+    } records[] = {
+        {"Шпилька М8:1", "2", "1"},
+        {"Шпилька М8:2", "", "1"},
+        {"Шпилька М8:9", "4", "1", false, "01"},
+        {"Шпилька М8:3", "1,6", "1"},
+        {"Шпилька М8:4", " 3", "1"},
+        {"Шпилька М8:5", "007", "1"},
+        {"Шпилька М8:6", "999999999999999", "1"},
+        {"Шпилька М8:7", "2", "1", true},
+        {"Шпилька М8:8", "2", "1", true},
+        {"Шпилька М8:10", "4", "1"},
+        {"Гайка М8", "x", "2"},
+        {"Гайка М8:2", "", "2"},
+        {"Гайка М8 {в сборе}:3", "1", "2"},
+        {"Гайка М8", "", "2"},
+        {"—Гайка М8:5", "5", "2"},
+        {"Гайка М8:6", "1", "2"},
+        {"Шайба 8:1", "", "3"},
+        {"Шайба 8:2", "", "3"},
+        {"Шайба 8:3", "12345678901234567", "3"},
+        {"Шайба 8:4", "1", "3"},
+        {"Шайба 8:5", "-70", "3"},
+    };
+    std::vector<std::shared_ptr<clsOccu>> occu = {std::make_shared<clsOccu>()};
+    for (const auto& r : records) {
+        auto o = std::make_shared<clsOccu>();
+        o->Sect(u("4"));
+        o->LineNew = u(r.line);
+        o->Pieces = u(r.pieces);
+        o->POZI = u(r.pozi);
+        o->ThisZagot = r.blank;
+        o->VarNumb = u(r.var);
+        o->FileName = u("Шпилька.ipt");
+        o->FullFileName = u("/proj/Шпилька.ipt");
+        occu.push_back(o);
+    }
+    for (const char* chosenText : {"", "Шпилька М8:3", "Шпилька М8:8", "Гайка М8", "Шайба 8:4"}) {
+        velto::SpecListFillInputs inputs;
+        inputs.projectFolder = u("/proj");
+        inputs.chosenText = u(chosenText);
+        inputs.detailed = true;
+        const velto::SpecListFill detailed = velto::SpecListFillOf(occu, inputs);
+        inputs.detailed = false;
+        const velto::SpecListFill compact = velto::SpecListFillOf(occu, inputs);
+        std::vector<velto::SpecListRow> expected = detailed.rows;
+        int chosen = detailed.chosen;
+        mergedFromTheEnd(expected, chosen);
+        ASSERT_EQ(compact.rows.size(), expected.size()) << chosenText;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(compact.rows[k].record, expected[k].record) << chosenText << " " << k;
+            EXPECT_EQ(compact.rows[k].iconKey, expected[k].iconKey) << k;
+            EXPECT_EQ(compact.rows[k].checked, expected[k].checked) << k;
+            for (qsizetype c = 0; c < expected[k].columns.size(); ++c)
+                EXPECT_EQ(compact.rows[k].columns[c], expected[k].columns[c]) << k << " " << c;
+        }
+        EXPECT_EQ(compact.chosen, chosen) << chosenText;
+        EXPECT_EQ(compact.ticked, detailed.ticked);
+        EXPECT_EQ(compact.total, detailed.total);
+    }
 }
